@@ -1,0 +1,58 @@
+// AudioEngine: play, stop, pause and resume sounds by id, over an AudioDevice. This is the
+// bookkeeping the game relies on: ids start at 1 and are never reused in a run; a sound that
+// cannot be played still gets an id, which stop accepts harmlessly. Owned by the Director's
+// services; game thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace pd {
+
+class AudioEngine {
+public:
+    enum class State { Playing, Paused };
+    struct SoundInfo {
+        int id = 0;
+        std::string file;
+        bool loop = false;
+        float volume = 1.0f;
+        State state = State::Playing;
+    };
+
+    static AudioEngine& instance();
+
+    /// Installs the device (a HeadlessAudioDevice when none is installed). Stops every sound.
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    AudioDevice& device();
+
+    /// Plays the asset `file` once or looping, at `volume` (0..1). Returns the sound's id.
+    int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+    void stop(int id);
+    void stopAll();
+    /// Pauses every playing sound.
+    void pauseAll();
+    /// Resumes every paused sound.
+    void resumeAll();
+
+    /// Forgets sounds that finished; the director calls it once a frame.
+    void update(float dt);
+    /// The sounds that are playing or paused, by id (for dumps and tests).
+    std::vector<SoundInfo> activeSounds() const;
+    bool isActive(int id) const;
+
+private:
+    struct Entry {
+        SoundInfo info;
+        uint32_t voice = 0;  // 0: the file could not be played
+    };
+    std::unique_ptr<AudioDevice> device_;
+    std::map<int, Entry> sounds_;
+    int nextId_ = 1;
+};
+
+}  // namespace pd

@@ -1,0 +1,87 @@
+// Renderer: what scene nodes hand their drawing to. Nodes never draw themselves: each frame the
+// director visits the tree and every visible node submits textured quads in draw order. A
+// renderer batches consecutive quads that share a texture and a blend mode. Implementations:
+// the OpenGL ES 2.0 renderer (render/gl) and the NullRenderer, which only counts (headless runs
+// with no GL). Game thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Size.h"
+
+namespace pd {
+
+class Texture;
+
+/// Blend factors, named after their GL meaning but free of GL headers.
+enum class BlendFactor : uint8_t {
+    Zero, One, SrcColor, OneMinusSrcColor, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha,
+    DstColor, OneMinusDstColor
+};
+
+struct BlendFunc {
+    BlendFactor src = BlendFactor::SrcAlpha;
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+    constexpr bool operator==(BlendFunc o) const { return src == o.src && dst == o.dst; }
+    constexpr bool operator!=(BlendFunc o) const { return !(*this == o); }
+    /// Straight-alpha "over": the default for every picture.
+    static constexpr BlendFunc alphaBlend() { return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
+};
+
+/// One corner of a quad: position in design units (world space), colour, texture coordinate
+/// (u right, v down, 0..1 over the whole texture).
+struct QuadVertex {
+    float x = 0.0f, y = 0.0f;
+    Color4B color;
+    float u = 0.0f, v = 0.0f;
+};
+
+/// Four corners: bottom-left, bottom-right, top-left, top-right (two triangles bl-br-tl, tl-br-tr).
+struct Quad {
+    QuadVertex bl, br, tl, tr;
+};
+
+/// Counters of the last finished frame, for tests and benchmarks.
+struct RenderStats {
+    size_t quads = 0;
+    size_t drawCalls = 0;
+    size_t textureBinds = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Starts a frame onto the window surface of `surfacePixels`, which shows the design area
+    /// `designSize` stretched to fill it (exact fit). Clears to `clear`.
+    virtual void beginFrame(Size surfacePixels, Size designSize, Color4F clear) = 0;
+    /// Queues quads drawn with `texture` (null: plain colour) and `blend`. Consecutive
+    /// submissions with the same texture and blend go out in one draw call.
+    virtual void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) = 0;
+    /// Sends what is queued and finishes the frame.
+    virtual void endFrame() = 0;
+
+    /// Redirects drawing into an off-screen RGBA target of `pixels`, which shows `designArea`
+    /// (origin and size in world design units) stretched over it. Returns false when the
+    /// renderer cannot draw off screen.
+    virtual bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) = 0;
+    /// Ends off-screen drawing and returns its pixels (RGBA8, straight alpha, row 0 at the top);
+    /// empty when nothing could be drawn.
+    virtual std::vector<uint8_t> endOffscreen() = 0;
+
+    /// Reads back the window surface of the last frame (RGBA8, row 0 at the top); empty when
+    /// the renderer has no pixels (NullRenderer).
+    virtual std::vector<uint8_t> readSurfacePixels(int& width, int& height) = 0;
+
+    virtual RenderStats lastFrameStats() const = 0;
+    /// A short name for logs and dumps ("gles2 llvmpipe", "null").
+    virtual std::string describe() const = 0;
+};
+
+}  // namespace pd
