@@ -1,0 +1,208 @@
+"""Writes every skeleton of the pack: NAME.json, NAME.atlas and the atlas page(s) NAME.png.
+
+Usage: make.py OUTDIR [--preview DIR] [NAME...]
+With --preview, also writes to DIR a contact sheet of each atlas page, a picture of each
+skeleton's setup pose and a strip of frames of each animation, for a person to look at."""
+
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import front  # noqa: E402
+import side   # noqa: E402
+from draw import reset_ids  # noqa: E402
+from skel import Pose, build  # noqa: E402
+
+SKELETONS = [  # (name, rig maker)
+    ("Puppy", front.puppy),
+    ("PuppyD", front.puppyd),
+    ("Loading", front.loading),
+    ("Side_puppy_1", side.side_puppy_1),
+    ("Side_puppy_2", side.side_puppy_2),
+]
+
+# What the game asks of each skeleton: slots it shows and hides by alpha, animations it plays.
+WARDROBE_SLOTS = ["%s%d" % (f, n) for f in ("dress", "belt", "cap", "gogle", "ribbon", "shoes")
+                  for n in range(1, 9)]
+RUBBISH_SLOTS = (["dirt%d" % n for n in range(1, 6)]
+                 + ["hair-ball", "hair-ball2", "hair-ball3", "hair-ball4", "dust", "leaf", "leaf2",
+                    "leaf3", "teeth  dirt"])
+RACE = ["Idle", "Run", "Jump2", "Boom"]
+NEEDS = {
+    "Puppy": (RUBBISH_SLOTS,
+              ["Idle_EB", "Food_Hungry_EB", "Food_Think_EB", "Food_Happy_EB", "Food_Idle_Bone",
+               "Food_Eating_Bone", "Food_Idle_Chicken", "Food_Eating_Chicken", "Food_Idle_Meet",
+               "Food_Eating_Meet", "Food_Idle_milk", "Food_Eating_Milk", "Food_Idle_Food",
+               "Food_Eating_Food", "Teeth_EB", "Cold"]),
+    "PuppyD": (WARDROBE_SLOTS, ["Idle_EB", "Happy_EB", "Left", "Right", "Yeah", "Think", "Tap"]),
+    "Loading": ([], ["Loading"]),
+    "Side_puppy_1": ([], RACE),
+    "Side_puppy_2": ([], RACE),
+}
+
+
+def check(name, built):
+    """The promises the scenes rely on; a broken one stops the build."""
+    data = built.data
+    slots = {s["name"]: s for s in data["slots"]}
+    toggled, anims = NEEDS[name]
+    problems = []
+    for s in toggled:
+        if s not in slots:
+            problems.append("slot %r missing" % s)
+        elif "attachment" not in slots[s]:
+            problems.append("slot %r has no setup attachment, so alpha cannot show it" % s)
+    for a in anims:
+        if a not in data["animations"]:
+            problems.append("animation %r missing" % a)
+    for aname, a in data["animations"].items():
+        for s, timelines in a.get("slots", {}).items():
+            if s in toggled:
+                problems.append("%s keys slot %r, which the game shows and hides" % (aname, s))
+            if "color" in timelines:
+                problems.append("%s keys the colour of %r" % (aname, s))
+        for bone, timelines in a.get("bones", {}).items():
+            keys = timelines.get("rotate", [])
+            for k0, k1 in zip(keys, keys[1:]):
+                if abs(k1["angle"] - k0["angle"]) >= 180:
+                    problems.append("%s: %s turns 180 degrees or more between two keys" % (aname, bone))
+    for s in data["slots"]:
+        if s.get("attachment") and s["attachment"] not in data["skins"][0]["attachments"][s["name"]]:
+            problems.append("slot %r shows a missing attachment" % s["name"])
+    for page, w, h, _ in built.pages:
+        if w > 2048 or h > 2048:
+            problems.append("page %s is %dx%d" % (page, w, h))
+    if problems:
+        raise SystemExit("%s: %s" % (name, "; ".join(problems)))
+
+
+def render(svg_text, png_path, quantise=True):
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "page.svg")
+        raw = os.path.join(tmp, "page.png")
+        with open(src, "w") as f:
+            f.write(svg_text)
+        subprocess.run(["rsvg-convert", "--format=png", "--output=" + raw, src], check=True)
+        if quantise:
+            r = subprocess.run(["pngquant", "--quality=70-95", "--speed=1", "--strip", "--force",
+                                "--output", png_path, raw])
+            if r.returncode == 0:
+                return
+        with open(raw, "rb") as f_in, open(png_path, "wb") as f_out:
+            f_out.write(f_in.read())
+
+
+# ------------------------------------------------------------------------------- previews
+
+def pose_svg(data, page_uris, anim=None, t=0.0, frame=None, pad=20):
+    """The skeleton posed at time t of `anim` (setup pose without one), drawn from its atlas
+    pages the way a runtime would: each region quad placed by its bone's world transform."""
+    atlas = data["_atlas"]
+    pose = Pose(data)
+    _, quads = pose.solve(anim, t)
+    if frame is None:
+        frame = pose.bounds(anim, t)
+    x0, y0, x1, y1 = frame
+    w, h = x1 - x0 + 2 * pad, y1 - y0 + 2 * pad
+    out = []
+    for slot, att, m, r, alpha in quads:
+        page, rx, ry, rw, rh = atlas[att]
+        # Region pixel (u, v), v down, to skeleton space, then to the picture (y down).
+        lx, ly = r["x"] - rw / 2.0, r["y"] + rh / 2.0
+        a, b, c, d, tx, ty = m
+        # world = M * (lx + u, ly - v)
+        wa, wb = a, -b
+        wc, wd = c, -d
+        we = a * lx + b * ly + tx
+        wf = c * lx + d * ly + ty
+        # picture = (world.x - x0 + pad, y1 + pad - world.y)
+        pa, pb, pc, pd = wa, wb, -wc, -wd
+        pe, pf = we - x0 + pad, y1 + pad - wf
+        out.append('<g transform="matrix(%f %f %f %f %f %f)" opacity="%s"><svg width="%d" height="%d" '
+                   'overflow="hidden"><image href="%s" x="%d" y="%d" width="%d" height="%d"/></svg></g>'
+                   % (pa, pc, pb, pd, pe, pf, alpha if alpha > 0 else 0.0, rw, rh,
+                      page_uris[page][0], -rx, -ry, page_uris[page][1], page_uris[page][2]))
+    origin = ('<path d="M %f %f h 12 M %f %f v 12" stroke="#F00" stroke-width="2"/>'
+              % (-x0 + pad - 6, y1 + pad, -x0 + pad, y1 + pad - 6))
+    return w, h, "".join(out) + origin
+
+
+def previews(name, built, outdir, preview_dir):
+    os.makedirs(preview_dir, exist_ok=True)
+    uris = []
+    for page, pw, ph, _ in built.pages:
+        with open(os.path.join(outdir, page), "rb") as f:
+            uris.append(("data:image/png;base64," + base64.b64encode(f.read()).decode(), pw, ph))
+    data = built.data
+    data["_atlas"] = built.regions
+    # Contact sheet: the pages on a checker board.
+    for i, (page, pw, ph, _) in enumerate(built.pages):
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">'
+               '<defs><pattern id="k" width="32" height="32" patternUnits="userSpaceOnUse">'
+               '<rect width="32" height="32" fill="#ddd"/><rect width="16" height="16" fill="#fff"/>'
+               '<rect x="16" y="16" width="16" height="16" fill="#fff"/></pattern></defs>'
+               '<rect width="100%%" height="100%%" fill="url(#k)"/><image href="%s" width="%d" height="%d"/>'
+               '</svg>' % (pw, ph, uris[i][0], pw, ph))
+        render(svg, os.path.join(preview_dir, "%s-page%d.png" % (name, i + 1)), quantise=False)
+    w, h, body = pose_svg(data, uris)
+    render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><rect width="100%%" '
+           'height="100%%" fill="#eef"/>%s</svg>' % (w, h, body),
+           os.path.join(preview_dir, "%s-setup.png" % name), quantise=False)
+    pose = Pose(data)
+    for anim in sorted(data["animations"]):
+        d = pose.duration(anim)
+        frames = 8
+        times = [d * i / frames for i in range(frames)]
+        boxes = [pose.bounds(anim, t) for t in times] + [pose.bounds()]
+        frame = (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes),
+                 max(b[3] for b in boxes))
+        parts, fw, fh = [], 0, 0
+        for i, t in enumerate(times):
+            fw, fh, body = pose_svg(data, uris, anim, t, frame)
+            parts.append('<g transform="translate(%d 0)"><rect width="%d" height="%d" fill="%s"/>%s'
+                         '<text x="6" y="18" font-size="16" font-family="sans-serif">%.2f s</text></g>'
+                         % (i * fw, fw, fh, "#eef" if i % 2 == 0 else "#e4e4f4", body, t))
+        scale = min(1.0, 2400.0 / (fw * frames))
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d"><g transform="scale(%f)">'
+               '%s</g></svg>' % (fw * frames * scale, fh * scale, scale, "".join(parts)))
+        render(svg, os.path.join(preview_dir, "%s-anim-%s.png" % (name, anim.replace(" ", "_"))),
+               quantise=False)
+
+
+def main(argv):
+    outdir = argv[0]
+    rest = argv[1:]
+    preview_dir = None
+    if "--preview" in rest:
+        i = rest.index("--preview")
+        preview_dir = rest[i + 1]
+        rest = rest[:i] + rest[i + 2:]
+    wanted = rest or [n for n, _ in SKELETONS]
+    os.makedirs(outdir, exist_ok=True)
+    for name, make in SKELETONS:
+        if name not in wanted:
+            continue
+        reset_ids()
+        built = build(make())
+        check(name, built)
+        with open(os.path.join(outdir, name + ".json"), "w") as f:
+            f.write(built.json_text)
+        with open(os.path.join(outdir, name + ".atlas"), "w") as f:
+            f.write(built.atlas_text)
+        for page, pw, ph, svg in built.pages:
+            render(svg, os.path.join(outdir, page))
+        lengths = ", ".join("%s %gs" % (a, Pose(built.data).duration(a))
+                            for a in sorted(built.data["animations"]))
+        print("skeleton %s: %d bones, %d slots, pages %s; %s" % (
+            name, len(built.data["bones"]), len(built.data["slots"]),
+            " ".join("%s %dx%d" % (p, w, h) for p, w, h, _ in built.pages), lengths))
+        if preview_dir:
+            previews(name, built, outdir, preview_dir)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
