@@ -238,12 +238,20 @@ def part_food(kind, bite=0):
     """What the puppy holds in its mouth while it eats: bitten down a step at a time."""
     y = 236
     if kind == "bone":
-        right = 60 - bite * 32
-        d = smooth([(-60, y + 14), (-48, y + 8), (right - 12, y + 8), (right, y + 14), (right + 6, y),
-                    (right, y - 14), (right - 12, y - 8), (-48, y - 8), (-60, y - 14), (-66, y)])
-        shapes = shaded(d, WHITE, ellipse(0, y - 8, 80, 6, shade(WHITE, 0.85), None),
-                        OUTLINE, OUTLINE_SMALL)
-        box = (-72, y - 22, 72, y + 22)
+        # A bar with two knobs at each end; bites take the right end away.
+        right = 52 - bite * 30
+        shapes = [('<rect x="-52" y="%s" width="%s" height="16" rx="4"' % (-(y + 8), right + 52)),
+                  '<circle cx="-54" cy="%s" r="11"' % -(y + 9), '<circle cx="-54" cy="%s" r="11"' % -(y - 9)]
+        if bite == 0:
+            shapes += ['<circle cx="54" cy="%s" r="11"' % -(y + 9), '<circle cx="54" cy="%s" r="11"' % -(y - 9)]
+        else:
+            shapes += ['<circle cx="%s" cy="%s" r="7"' % (right, -(y + 3)),
+                       '<circle cx="%s" cy="%s" r="6"' % (right - 4, -(y - 5))]
+        # Outline first, fill over it: one outline around the union of the pieces.
+        shapes = ("".join(p + ' fill="%s" stroke="%s" stroke-width="8"/>' % (OUTLINE, OUTLINE) for p in shapes)
+                  + "".join(p + ' fill="%s"/>' % WHITE for p in shapes)
+                  + line([(-44, y - 4), (right - 6, y - 4)], shade(WHITE, 0.85), 4))
+        box = (-70, y - 24, 70, y + 24)
     elif kind == "chicken":
         meat_r = 34 - bite * 9
         shapes = (blob([(30, y + 5), (56, y + 10), (62, y), (56, y - 10), (30, y - 5)], WHITE,
@@ -544,10 +552,10 @@ def mouth(a, name, keys=None):
     return a
 
 
-def idle(d=2.4, blink_at=1.6, mouth_name="smile"):
+def idle(d=2.4, blink_at=1.6, mouth_name="smile", head_swing=2.5):
     a = Anim(d)
     a.scale("body", wave(d, d, (1, 1), (1.02, 1.045)))
-    a.rotate("head", [(0, 0), (d * 0.25, 2.5), (d * 0.75, -2.5), (d, 0)])
+    a.rotate("head", [(0, 0), (d * 0.25, head_swing), (d * 0.75, -head_swing), (d, 0)])
     a.translate("head", wave(d, d, (0, 0), (0, -3)))
     a.rotate("tail", wave(0.6, d, -10, 14))
     a.rotate("ear-l", wave(d, d, 0, -4))
@@ -640,7 +648,8 @@ def puppy_animations():
     scenes use 0.1 to 0.5."""
     anims = {}
     anims["Idle_EB"] = idle()
-    anims["Teeth_EB"] = idle(2.0, 1.2, "grin")
+    # Gentler than the idle: the bath's hit zones for the hair balls and leaves lie over the head.
+    anims["Teeth_EB"] = idle(2.0, 1.2, "grin", head_swing=1.2)
     a = Anim(2.0)
     mouth(a, "sad")
     a.rotate("head", wave(2.0, 2.0, -3, 3))
@@ -803,10 +812,10 @@ def part_bar_fill():
 
 
 def part_bark():
-    shapes = (curve([(60, 300), (74, 312), (60, 326)], OUTLINE, 8)
-              + curve([(84, 286), (106, 312), (84, 340)], OUTLINE, 8)
-              + curve([(108, 272), (138, 312), (108, 354)], OUTLINE, 8))
-    return cut(50, 262, 146, 362, shapes, margin=6)
+    """Three arcs of sound beside the head, outside the right ear."""
+    shapes = "".join(curve([(x, 300 - r), (x + r * 0.55, 300), (x, 300 + r)], OUTLINE, 8)
+                     for x, r in ((196, 16), (220, 30), (244, 44)))
+    return cut(190, 250, 274, 350, shapes, margin=6)
 
 
 def loading():

@@ -322,7 +322,7 @@ def build(rig):
 
 def _curve(key, ease):
     if ease == "ease":
-        key.update({"curve": EASE[0], "c2": EASE[1], "c3": EASE[2], "c4": EASE[3]})
+        key.update({"curve": num(EASE[0]), "c2": num(EASE[1]), "c3": num(EASE[2]), "c4": num(EASE[3])})
     elif ease == "stepped":
         key["curve"] = "stepped"
 
