@@ -41,9 +41,9 @@ public:
     uint32_t getGeneration() const { return generation_; }
 
     /// Renderer-owned handle (0 = not uploaded). Only the renderer that set it reads it.
-    uint32_t deviceHandle = 0;
+    mutable uint32_t deviceHandle = 0;
     /// Set by the renderer that owns deviceHandle; it is told when the texture dies.
-    class TextureDeviceOwner* deviceOwner = nullptr;
+    mutable class TextureDeviceOwner* deviceOwner = nullptr;
 
     ~Texture() override;
 
