@@ -77,6 +77,13 @@ protected:
     bool done_ = false;
 };
 
+/// Hands a newly made action to the autorelease pool (null stays null).
+template <class T>
+T* autoreleased(T* action) {
+    if (action) action->autorelease();
+    return action;
+}
+
 /// Times within this many seconds of an end count as the end: frame steps of 1/60 s summed
 /// in floating point land a hair either side of round durations.
 constexpr double kActionTimeEpsilon = 1e-5;

@@ -15,12 +15,6 @@ std::vector<RefPtr<FiniteTimeAction>> collect(const FiniteTimeAction* const* beg
     return parts;
 }
 
-template <class T>
-T* autoreleased(T* action) {
-    if (action) action->autorelease();
-    return action;
-}
-
 float progressOf(double time, double duration) {
     if (duration <= 0.0) return 1.0f;
     return static_cast<float>(std::min(1.0, std::max(0.0, time / duration)));

@@ -7,14 +7,6 @@ namespace {
 
 constexpr float kOvershoot = 1.70158f;
 
-template <class T>
-T* make(ActionInterval* inner) {
-    if (!inner) return nullptr;
-    T* action = new (std::nothrow) T(inner);
-    if (action) action->autorelease();
-    return action;
-}
-
 }  // namespace
 
 EaseAction::EaseAction(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {}
@@ -34,20 +26,26 @@ void EaseAction::stop() {
     ActionInterval::stop();
 }
 
-EaseBackIn* EaseBackIn::create(ActionInterval* inner) { return make<EaseBackIn>(inner); }
+EaseBackIn* EaseBackIn::create(ActionInterval* inner) {
+    return inner ? autoreleased(new (std::nothrow) EaseBackIn(inner)) : nullptr;
+}
 float EaseBackIn::curve(float t) {
     if (t >= 1.0f) return 1.0f;
     return t * t * ((kOvershoot + 1.0f) * t - kOvershoot);
 }
 
-EaseBackOut* EaseBackOut::create(ActionInterval* inner) { return make<EaseBackOut>(inner); }
+EaseBackOut* EaseBackOut::create(ActionInterval* inner) {
+    return inner ? autoreleased(new (std::nothrow) EaseBackOut(inner)) : nullptr;
+}
 float EaseBackOut::curve(float t) {
     if (t >= 1.0f) return 1.0f;
     const float u = t - 1.0f;
     return u * u * ((kOvershoot + 1.0f) * u + kOvershoot) + 1.0f;
 }
 
-EaseBackInOut* EaseBackInOut::create(ActionInterval* inner) { return make<EaseBackInOut>(inner); }
+EaseBackInOut* EaseBackInOut::create(ActionInterval* inner) {
+    return inner ? autoreleased(new (std::nothrow) EaseBackInOut(inner)) : nullptr;
+}
 float EaseBackInOut::curve(float t) {
     if (t >= 1.0f) return 1.0f;
     const float s = kOvershoot * 1.525f;
@@ -57,7 +55,9 @@ float EaseBackInOut::curve(float t) {
     return (u * u * ((s + 1.0f) * u + s)) / 2.0f + 1.0f;
 }
 
-EaseBounceOut* EaseBounceOut::create(ActionInterval* inner) { return make<EaseBounceOut>(inner); }
+EaseBounceOut* EaseBounceOut::create(ActionInterval* inner) {
+    return inner ? autoreleased(new (std::nothrow) EaseBounceOut(inner)) : nullptr;
+}
 float EaseBounceOut::curve(float t) {
     if (t >= 1.0f) return 1.0f;
     if (t < 1.0f / 2.75f) return 7.5625f * t * t;

@@ -8,18 +8,11 @@
 namespace pd {
 namespace {
 
-template <class T, class... Args>
-T* make(Args&&... args) {
-    T* action = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (action) action->autorelease();
-    return action;
-}
-
 }  // namespace
 
-DelayTime* DelayTime::create(float seconds) { return make<DelayTime>(seconds); }
+DelayTime* DelayTime::create(float seconds) { return autoreleased(new (std::nothrow) DelayTime(seconds)); }
 
-MoveTo* MoveTo::create(float seconds, Vec2 to) { return make<MoveTo>(seconds, to); }
+MoveTo* MoveTo::create(float seconds, Vec2 to) { return autoreleased(new (std::nothrow) MoveTo(seconds, to)); }
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -30,7 +23,7 @@ void MoveTo::update(float t) {
     if (target_) target_->setPosition(t >= 1.0f ? to_ : from_.lerp(to_, t));
 }
 
-MoveBy* MoveBy::create(float seconds, Vec2 delta) { return make<MoveBy>(seconds, delta); }
+MoveBy* MoveBy::create(float seconds, Vec2 delta) { return autoreleased(new (std::nothrow) MoveBy(seconds, delta)); }
 
 void MoveBy::startWithTarget(Node* target) {
     MoveTo::startWithTarget(target);
@@ -38,7 +31,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 JumpBy* JumpBy::create(float seconds, Vec2 delta, float height, int jumps) {
-    return make<JumpBy>(seconds, delta, height, jumps);
+    return autoreleased(new (std::nothrow) JumpBy(seconds, delta, height, jumps));
 }
 
 void JumpBy::startWithTarget(Node* target) {
@@ -59,7 +52,7 @@ void JumpBy::update(float t) {
 }
 
 JumpTo* JumpTo::create(float seconds, Vec2 to, float height, int jumps) {
-    return make<JumpTo>(seconds, to, height, jumps);
+    return autoreleased(new (std::nothrow) JumpTo(seconds, to, height, jumps));
 }
 
 void JumpTo::startWithTarget(Node* target) {
@@ -67,9 +60,9 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = to_ - start_;
 }
 
-ScaleTo* ScaleTo::create(float seconds, float scale) { return make<ScaleTo>(seconds, scale, scale); }
+ScaleTo* ScaleTo::create(float seconds, float scale) { return autoreleased(new (std::nothrow) ScaleTo(seconds, scale, scale)); }
 
-ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) { return make<ScaleTo>(seconds, scaleX, scaleY); }
+ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) { return autoreleased(new (std::nothrow) ScaleTo(seconds, scaleX, scaleY)); }
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -86,7 +79,7 @@ void ScaleTo::update(float t) {
     }
 }
 
-RotateTo* RotateTo::create(float seconds, float degrees) { return make<RotateTo>(seconds, degrees); }
+RotateTo* RotateTo::create(float seconds, float degrees) { return autoreleased(new (std::nothrow) RotateTo(seconds, degrees)); }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -101,7 +94,7 @@ void RotateTo::update(float t) {
     target_->setRotation(t >= 1.0f ? start_ + diff_ : start_ + diff_ * t);
 }
 
-RotateBy* RotateBy::create(float seconds, float degrees) { return make<RotateBy>(seconds, degrees); }
+RotateBy* RotateBy::create(float seconds, float degrees) { return autoreleased(new (std::nothrow) RotateBy(seconds, degrees)); }
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -112,7 +105,7 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return make<FadeTo>(seconds, opacity); }
+FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return autoreleased(new (std::nothrow) FadeTo(seconds, opacity)); }
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -125,11 +118,11 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<uint8_t>(std::lround(value)));
 }
 
-FadeIn* FadeIn::create(float seconds) { return make<FadeIn>(seconds, uint8_t{255}); }
+FadeIn* FadeIn::create(float seconds) { return autoreleased(new (std::nothrow) FadeIn(seconds, uint8_t{255})); }
 
-FadeOut* FadeOut::create(float seconds) { return make<FadeOut>(seconds, uint8_t{0}); }
+FadeOut* FadeOut::create(float seconds) { return autoreleased(new (std::nothrow) FadeOut(seconds, uint8_t{0})); }
 
-Blink* Blink::create(float seconds, int times) { return make<Blink>(seconds, times); }
+Blink* Blink::create(float seconds, int times) { return autoreleased(new (std::nothrow) Blink(seconds, times)); }
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
