@@ -76,9 +76,9 @@ TEST_F(SceneTest, ChangesRequestedDuringAFadeWaitForItsEnd) {
     runNewScene();
     pd::Scene* old = Director::instance().getRunningScene();
     pd::Scene* a = newScene();
-    pd::Scene* b = newScene();
     Director::instance().replaceScene(a, Transition::fade(0.5f));
     frames(2);
+    pd::Scene* b = newScene();  // made now: an unclaimed object only lives to the end of its frame
     Director::instance().replaceScene(b);
     frames(28);
     EXPECT_EQ(Director::instance().getRunningScene(), old);
