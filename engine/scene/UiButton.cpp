@@ -2,6 +2,10 @@
 
 #include <new>
 
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -23,13 +27,12 @@ UiButton* UiButton::create(const std::string& normalPicture, const std::string& 
     if (!disabledPicture.empty()) button->disabledTexture_ = RefPtr<Texture>(cache.getTexture(disabledPicture));
     button->setAnchorPoint({0.5f, 0.5f});
     button->setContentSize(button->normalTexture_ ? button->normalTexture_->getContentSize() : Size{});
+    button->registerListener();
     button->autorelease();
     return button;
 }
 
-UiButton::~UiButton() {
-    unregisterListener();
-}
+UiButton::~UiButton() = default;
 
 void UiButton::setEnabled(bool enabled) {
     enabled_ = enabled;
@@ -83,26 +86,24 @@ void UiButton::onTouchCancelled() {
     report(kCancelled);
 }
 
-void UiButton::onEnter() {
-    Node::onEnter();
-    registerListener();
-}
-
 void UiButton::onExit() {
-    unregisterListener();
-    if (pressed_) {
-        pressed_ = false;
-        inside_ = false;
-    }
+    // A touch held while the button leaves the scene ends without a report: its scene is gone.
+    pressed_ = false;
+    inside_ = false;
     Node::onExit();
 }
 
 void UiButton::registerListener() {
-    // Wired to the engine's event dispatcher once it offers one-by-one listeners.
-}
-
-void UiButton::unregisterListener() {
-    listener_ = nullptr;
+    // The dispatcher hears for the button only while it runs in the shown scene, and drops the
+    // listener when the button dies.
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch->getLocation()); };
+    listener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch->getLocation()); };
+    listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch->getLocation()); };
+    listener->onTouchCancelled = [this](Touch*) { onTouchCancelled(); };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void UiButton::draw(DrawContext& context, const AffineTransform& nodeToWorld) {

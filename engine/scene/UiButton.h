@@ -16,8 +16,6 @@
 
 namespace pd {
 
-class EventListenerTouchOneByOne;
-
 class UiButton : public Node {
 public:
     enum TouchEventType { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
@@ -55,7 +53,6 @@ public:
     void onTouchEnded(Vec2 worldPoint);
     void onTouchCancelled();
 
-    void onEnter() override;
     void onExit() override;
     void draw(DrawContext& context, const AffineTransform& nodeToWorld) override;
 
@@ -66,7 +63,6 @@ protected:
 private:
     void report(int type);
     void registerListener();
-    void unregisterListener();
 
     RefPtr<Texture> normalTexture_, pressedTexture_, disabledTexture_;  // null: use the normal one
     std::string normalName_;
@@ -76,7 +72,6 @@ private:
     bool touchEnabled_ = true;
     bool pressed_ = false;  // a touch that began on the button is down
     bool inside_ = false;   // ... and is on the button now
-    EventListenerTouchOneByOne* listener_ = nullptr;
 };
 
 }  // namespace pd
