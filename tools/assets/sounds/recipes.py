@@ -6,7 +6,9 @@ SOUNDS maps a file name (without ".mp3") to a sound:
   tail    extra seconds rendered after the last event (room for reverb to ring out)
   fx      sox effects run on the whole mix (before folding)
   peak    peak level in dBFS after normalising
-  kbps    MP3 bit rate when it differs from KBPS
+  about   what it is and where the game plays it (the list in the README is made from these)
+  rotate  for a loop: where it starts ("zero": first rising zero crossing, "quiet": the quietest
+          spot), see render.rotate
 
 A layer is one of:
   synth   sox synth arguments after the length, e.g. "sine {f}/{f2}" ({name} filled from the
@@ -133,7 +135,7 @@ def yip(t, top=1050, low=560, dur=0.14, gain=0.0):
          "gain": gain - 4, "events": [(t, {"f": round(low * 1.15), "f2": top})]},
         {"synth": "sawtooth {f}-{f2}", "fx": MOUTH, "dur": dur, "env": ("perc", 0.004, dur / 3),
          "gain": gain, "events": [(t + 0.02, {"f": top, "f2": low})]},
-        noise("pinknoise", "bandpass 2500 1.5q", 0.05, ("perc", 0.003, 0.015), gain - 14, at=[t]),
+        noise("pinknoise", MOUTH, 0.08, ("perc", 0.003, 0.025), gain - 9, at=[t]),
     ]
 
 
@@ -162,9 +164,10 @@ def music():
     bass = " ".join("%s:2 %s:2" % pair for pair in ROOTS)
     beats = 4 * len(CHORDS)
     return (play(MARIMBA, seq(MELODY, BEAT), gain=0, ring=1.4)
+            + play(BELL, [(t, n[:-1] + str(int(n[-1]) + 1)) for t, n in seq(MELODY, BEAT)], gain=-18)
             + play(KEYS, seq(keys, BEAT), gain=-9, ring=0.8)
             + play(BASS, seq(bass, BEAT), gain=-2, ring=1.2, fx="lowpass 900")
-            + [noise("whitenoise", "highpass 6000 lowpass 10000", 0.05, ("perc", 0.003, 0.015), -24,
+            + [noise("whitenoise", "highpass 6000 lowpass 10000", 0.05, ("perc", 0.003, 0.015), -18,
                      at=[(i + 0.5) * BEAT for i in range(beats)])]
             + [tone(120, 50, 0.18, env=("perc", 0.002, 0.05), gain=-10,
                     at=[i * 2 * BEAT for i in range(beats // 2)])])
@@ -193,10 +196,10 @@ def chews(loop, count):
     layers = []
     for i in range(count):
         t = i * loop / count
-        layers.append(noise("brownnoise", "lowpass 500 highpass 60", 0.16, ("hump", 0.3), -4, at=[t]))
-        crunch = scatter(100 + i, 7, t + 0.01, t + 0.12, gain=(-9, 0))
-        layers.append(noise("whitenoise", "bandpass 2200 0.9q lowpass 5000", 0.018,
-                            ("perc", 0.001, 0.004), -2, events=crunch))
+        layers.append(noise("brownnoise", "lowpass 500 highpass 60", 0.16, ("hump", 0.3), -12, at=[t]))
+        crunch = scatter(100 + i, 9, t + 0.01, t + 0.14, gain=(-9, 0))
+        layers.append(noise("whitenoise", "bandpass 2000 0.8q lowpass 5000", 0.02,
+                            ("perc", 0.001, 0.005), 0, events=crunch))
     return layers
 
 
@@ -215,97 +218,131 @@ def laps(loop, count):
 SOUNDS = {}
 
 for i, line in enumerate(PRAISE, 1):
-    SOUNDS["vac_snd_%d" % i] = {"layers": [say(line)]}
+    SOUNDS["vac_snd_%d" % i] = {"about": 'praise, spoken: "%s"' % line, "layers": [say(line)]}
 for i, word in enumerate(COUNT, 1):
-    SOUNDS["123S_%d" % i] = {"layers": [say(word, pitch=78 if i == 4 else 72)]}
+    SOUNDS["123S_%d" % i] = {"about": 'race countdown, spoken: "%s"' % word,
+                             "layers": [say(word, pitch=78 if i == 4 else 72)]}
 
 SOUNDS.update({
-    "TitleVac": {"layers": [say("Puppy Day!", pitch=80, speed=130)]
+    "TitleVac": {"about": 'the title, spoken: "Puppy Day!", over a soft rising chime',
+                 "layers": [say("Puppy Day!", pitch=80, speed=115)]
                  + play(BELL, seq("C6:0.5 E6:0.5 G6:0.5 C7:1", 0.12, 0.05), gain=-16)},
 
-    "BGFSSound": {"layers": music(), "loop": 16.0, "tail": 2.0, "fx": "reverb 30 60 50",
-                  "peak": -6.0, "kbps": 64, "rotate": "zero"},
+    "BGFSSound": {"about": "background music: 8 bars in C major, marimba tune with a bell an octave up, "
+                           "off-beat keys, plucked bass, soft kick and shaker",
+                  "layers": music(), "loop": 16.0, "tail": 2.0, "fx": "reverb 30 60 50",
+                  "peak": -6.0, "rotate": "zero"},
 
-    # Taps and clicks: short, round, each its own colour so a child learns them.
-    "Click1": {"layers": [tone(620, 980, 0.07, env=("perc", 0.002, 0.02))]},
-    "tapbutton": {"layers": [tone(880, 700, 0.06, env=("perc", 0.001, 0.015)),
+    # Taps and clicks: short and round, each with its own colour so that a child learns them.
+    "Click1": {"about": "pick-up and small taps: a quick rising bloop",
+               "layers": [tone(620, 980, 0.07, env=("perc", 0.002, 0.02))]},
+    "tapbutton": {"about": "home and more-games buttons: a soft wooden tok",
+                  "layers": [tone(880, 700, 0.06, env=("perc", 0.001, 0.015)),
                              tone(1760, None, 0.04, wave="triangle", env=("perc", 0.001, 0.006), gain=-14)]},
-    "button_tap": {"layers": [tone(420, 840, 0.09, env=("perc", 0.002, 0.03))]
+    "button_tap": {"about": "the title's play button: a bloop and two bell notes",
+                   "layers": [tone(420, 840, 0.09, env=("perc", 0.002, 0.03))]
                    + play(BELL, seq("G5:1 C6:1", 0.06, 0.05), gain=-6), "tail": 0.1},
-    "nextClick": {"layers": play(BELL, seq("A5:1 E6:1", 0.07), gain=0)},
-    "click3": {"layers": [tone(2400, 1800, 0.03, env=("perc", 0.001, 0.007)),
+    "nextClick": {"about": "next, share and rematch buttons: two rising bell notes",
+                  "layers": play(BELL, seq("A5:1 E6:1", 0.07))},
+    "click3": {"about": "a tweezed hair ball dropped on the plate: a tiny tick",
+               "layers": [tone(2400, 1800, 0.03, env=("perc", 0.001, 0.007)),
                           tone(1200, None, 0.03, env=("perc", 0.001, 0.008), gain=-6)]},
-    "hairclick": {"layers": [tone(500, 1400, 0.09, env=("perc", 0.002, 0.035))]},
-    "earringclick": {"layers": play(BELL, seq("C7:1 G7:1", 0.08), gain=0), "fx": "reverb 20", "tail": 0.2},
-    "necklessparticle": {"layers": play(BELL, seq("C6:1 D6:1 E6:1 G6:1 A6:1 C7:1 D7:1 E7:1", 0.045)),
+    "hairclick": {"about": "a dress-up category button: a bubbly pop",
+                  "layers": [tone(500, 1400, 0.09, env=("perc", 0.002, 0.035))]},
+    "earringclick": {"about": "belt or ribbon put on: two high tinkling bells",
+                     "layers": play(BELL, seq("C7:1 G7:1", 0.08)), "fx": "reverb 20", "tail": 0.2},
+    "necklessparticle": {"about": "goggles put on: a quick shimmer up a pentatonic scale",
+                         "layers": play(BELL, seq("C6:1 D6:1 E6:1 G6:1 A6:1 C7:1 D7:1 E7:1", 0.045)),
                          "fx": "reverb 40", "tail": 0.3},
-    "selectlevel": {"layers": play(BELL, seq("C6:1 E6:1 G6:1 C7:1", 0.07))
+    "selectlevel": {"about": "sparkle chime of every reward and level pick: a bell arpeggio with a glint",
+                    "layers": play(BELL, seq("C6:1 E6:1 G6:1 C7:1", 0.07))
                     + play(BELL, seq("E7:1 G7:1", 0.05, 0.33), gain=-8), "fx": "reverb 40", "tail": 0.4},
-    "12_popup_open": {"layers": [tone(300, 900, 0.12, env=("perc", 0.004, 0.04))]
+    "12_popup_open": {"about": "the locked-item popup opens: a rising bloop and a bell",
+                      "layers": [tone(300, 900, 0.12, env=("perc", 0.004, 0.04))]
                       + play(BELL, [(0.08, "C6")], gain=-6)},
-    "chat": {"layers": [tone(780, 880, 0.06, env=("perc", 0.003, 0.02), at=[0.0]),
+    "chat": {"about": "the video icon: two chatty blips",
+             "layers": [tone(780, 880, 0.06, env=("perc", 0.003, 0.02), at=[0.0]),
                         tone(980, 1180, 0.07, env=("perc", 0.003, 0.025), at=[0.1])]},
 
     # Moves: whooshes and springs.
-    "inout2": {"layers": [
-        noise("pinknoise", "bandpass 600 1q", 0.45, ("hump", 0.45), 0),
-        noise("pinknoise", "bandpass 1400 1q", 0.40, ("hump", 0.5), -3, at=[0.05]),
-        noise("pinknoise", "bandpass 3000 1q", 0.32, ("hump", 0.55), -7, at=[0.12])]},
-    "inout1": {"layers": [tone(260, 780, 0.24, wave="triangle", env=("perc", 0.005, 0.09),
+    "inout2": {"about": "things sliding or popping into view: a soft whoosh, low to high",
+               "layers": [noise("pinknoise", "bandpass 600 1q", 0.45, ("hump", 0.45), 0),
+                          noise("pinknoise", "bandpass 1400 1q", 0.40, ("hump", 0.5), -3, at=[0.05]),
+                          noise("pinknoise", "bandpass 3000 1q", 0.32, ("hump", 0.55), -7, at=[0.12])]},
+    "inout1": {"about": "the race puppy jumps: a springy boing upwards",
+               "layers": [tone(260, 780, 0.24, wave="triangle", env=("perc", 0.005, 0.09),
                                fx="tremolo 28 50 lowpass 3000")]},
-    "FallDown": {"layers": [tone(900, 260, 0.5, env=("hump", 0.15), gain=-4, fx="tremolo 9 30"),
+    "FallDown": {"about": "the race puppy trips: a wobbly falling whistle and a soft bump",
+                 "layers": [tone(900, 260, 0.5, env=("hump", 0.15), gain=-4, fx="tremolo 9 30"),
                             tone(130, 50, 0.25, env=("perc", 0.002, 0.07), at=[0.48]),
                             noise("brownnoise", "lowpass 400", 0.2, ("perc", 0.003, 0.05), -6, at=[0.48])]},
 
     # The camera.
-    "CameraSound": {"layers": [
-        noise("whitenoise", "bandpass 3000 1q lowpass 6000", 0.03, ("perc", 0.001, 0.006), 0, at=[0.0, 0.09]),
-        tone(320, 160, 0.05, env=("perc", 0.001, 0.012), gain=-4, at=[0.0, 0.09])]},
-    "closecamera": {"layers": [tone(900, 350, 0.16, env=("perc", 0.004, 0.05)),
+    "CameraSound": {"about": "taking the photo: a soft click-clack shutter",
+                    "layers": [noise("whitenoise", "bandpass 3000 1q lowpass 6000", 0.03, ("perc", 0.001, 0.006), 0,
+                                     at=[0.0, 0.09]),
+                               tone(320, 160, 0.05, env=("perc", 0.001, 0.012), gain=-4, at=[0.0, 0.09])]},
+    "closecamera": {"about": "closing the photo: a falling bloop with a breath of air",
+                    "layers": [tone(900, 350, 0.16, env=("perc", 0.004, 0.05)),
                                noise("pinknoise", "bandpass 1500 1q", 0.2, ("hump", 0.3), -10)]},
 
     # Answers and results.
-    "YeahYeah": {"layers": play(MARIMBA, seq("G5:1 C6:1 E6+G6:3", 0.09), ring=0.8)
+    "YeahYeah": {"about": "the right backdrop picked: a bright ta-da on marimba and bell",
+                 "layers": play(MARIMBA, seq("G5:1 C6:1 E6+G6:3", 0.09), ring=0.8)
                  + play(BELL, [(0.18, "C7")], gain=-12)},
-    "NoNo": {"layers": play(MARIMBA, seq("E5:1 C5:1", 0.2), ring=0.5)},
-    "base_welldone": {"layers": play(MARIMBA, seq("C5:1 E5:1 G5:1 C6+E6+G6:2", 0.11), ring=1.0)
+    "NoNo": {"about": "a wrong backdrop picked: a gentle two-note uh-oh, falling",
+             "layers": play(MARIMBA, seq("E5:1 C5:1", 0.2), ring=0.5)},
+    "base_welldone": {"about": 'race won: a little fanfare, then "Well done!"',
+                      "layers": play(MARIMBA, seq("C5:1 E5:1 G5:1 C6+E6+G6:2", 0.11), ring=1.0)
                       + play(BELL, seq("r:3 C7:1", 0.11), gain=-10)
                       + [say("Well done!", at=0.75)], "fx": "reverb 20", "tail": 0.2},
-    "gameover1": {"layers": play(MARIMBA, seq("G5:1 E5:1 D5:1 C5:2", 0.2), ring=1.0)
+    "gameover1": {"about": "race lost: a soft falling tune that ends on a warm chord, not a sad one",
+                  "layers": play(MARIMBA, seq("G5:1 E5:1 D5:1 C5:2", 0.2), ring=1.0)
                   + play(KEYS, seq("r:3 C4+E4+G4:2", 0.2), gain=-6, ring=1.0), "fx": "reverb 20", "tail": 0.2},
 
     # The puppy.
-    "DogBark_1": {"layers": yip(0.0)},
-    "DogBark_2": {"layers": yip(0.0) + yip(0.2, top=1150, low=600)},
-    "DogBark_3": {"layers": yip(0.0, top=980, low=520) + yip(0.18, top=1080) + yip(0.36, top=1200, low=640)},
+    "DogBark_1": {"about": "the puppy: one yip", "layers": yip(0.0)},
+    "DogBark_2": {"about": "the puppy: two yips, the second higher",
+                  "layers": yip(0.0) + yip(0.2, top=1150, low=600)},
+    "DogBark_3": {"about": "the puppy, delighted: three rising yips",
+                  "layers": yip(0.0, top=980, low=520) + yip(0.18, top=1080) + yip(0.36, top=1200, low=640)},
 
     # Tools and food, played once.
-    "Twizzer": {"layers": [noise("whitenoise", "bandpass 4000 1q lowpass 7000", 0.012, ("perc", 0.0005, 0.003), 0),
+    "Twizzer": {"about": "a claw clipped: a tiny snip",
+                "layers": [noise("whitenoise", "bandpass 4000 1q lowpass 7000", 0.012, ("perc", 0.0005, 0.003), 0),
                            tone(1800, 1200, 0.03, env=("perc", 0.001, 0.006), gain=-6)]},
-    "PowderSound": {"layers": [
-        noise("pinknoise", "bandpass 3500 0.8q", 1.0, ("hump", 0.3), -14),
-        noise("whitenoise", "bandpass 2600 1q lowpass 6000", 0.012, ("perc", 0.001, 0.003), 0,
-              events=scatter(7, 70, 0.02, 0.95, gain=(-12, 0)))], "peak": -3.0},
+    "PowderSound": {"about": "dry food shaken from the bag into the bowl: a rattle of kibble",
+                    "layers": [noise("pinknoise", "bandpass 3500 0.8q", 1.0, ("hump", 0.3), -14),
+                               noise("whitenoise", "bandpass 2600 1q lowpass 6000", 0.012, ("perc", 0.001, 0.003), 0,
+                                     events=scatter(7, 70, 0.02, 0.95, gain=(-12, 0)))]},
 
     # Loops, quieter than the rest.
-    "EatSound": {"layers": chews(2.4, 6), "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
-    "DrinkMilkS": {"layers": laps(2.4, 8), "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
-    "PourSound2": {"layers": [bed("pinknoise", "bandpass 900 0.7q", 3.0, 0.5, -4),
+    "EatSound": {"about": "loop: crunchy chewing, six bites", "layers": chews(2.4, 6),
+                 "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
+    "DrinkMilkS": {"about": "loop: a puppy lapping milk, eight laps", "layers": laps(2.4, 8),
+                   "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
+    "PourSound2": {"about": "loop (also played once for the milk): pouring water, a bubbling stream",
+                   "layers": [bed("pinknoise", "bandpass 900 0.7q", 3.0, 0.5, -4),
                               chirps(11, 60, 0.0, 3.0, 350, 1100, dur=0.04)],
                    "loop": 3.0, "peak": -6.0, "rotate": "quiet"},
-    "Shower": {"layers": [bed("pinknoise", "highpass 700 lowpass 6500", 3.0, 0.5, 0),
+    "Shower": {"about": "loop: the shower's spray with a few drops",
+               "layers": [bed("pinknoise", "highpass 600 lowpass 4500", 3.0, 0.5, 0),
                           chirps(12, 40, 0.0, 3.0, 1800, 3800, rise=1.3, dur=0.02, gain=-10)],
                "loop": 3.0, "peak": -6.0, "rotate": "quiet"},
-    "spa_soap": {"layers": strokes(2.0, 4, "pinknoise", ["bandpass 900 0.8q", "bandpass 1300 0.8q"], 0.55, 0.45, [0, -2])
+    "spa_soap": {"about": "loop: soaping the puppy, squishy strokes and popping bubbles",
+                 "layers": strokes(2.0, 4, "pinknoise", ["bandpass 900 0.8q", "bandpass 1300 0.8q"], 0.55, 0.45, [0, -2])
                  + [chirps(13, 30, 0.0, 2.0, 1400, 3200, rise=1.4, dur=0.018, gain=-8)],
                  "loop": 2.0, "peak": -6.0, "rotate": "quiet"},
-    "mopsound": {"layers": strokes(2.4, 4, "pinknoise", ["bandpass 700 0.9q", "bandpass 1000 0.9q"], 0.58, 0.4, [0, -1])
+    "mopsound": {"about": "loop: mopping the floor, wet swishes back and forth",
+                 "layers": strokes(2.4, 4, "pinknoise", ["bandpass 700 0.9q", "bandpass 1000 0.9q"], 0.58, 0.4, [0, -1])
                  + [noise("brownnoise", "lowpass 450", 0.2, ("hump", 0.4), -6, at=[0.0, 0.6, 1.2, 1.8])],
                  "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
-    "brushteeth": {"layers": strokes(1.6, 8, "whitenoise", ["highpass 2500 lowpass 6500", "highpass 2000 lowpass 5500"],
+    "brushteeth": {"about": "loop: brushing teeth, quick bristly strokes",
+                   "layers": strokes(1.6, 8, "whitenoise", ["highpass 2500 lowpass 6500", "highpass 2000 lowpass 5500"],
                                      0.18, 0.5, [0, -2, -1]),
                    "loop": 1.6, "peak": -6.0, "rotate": "quiet"},
-    "towel_rub": {"layers": strokes(2.0, 8, "pinknoise", ["bandpass 1200 0.8q", "bandpass 1700 0.8q"], 0.24, 0.5, [0, -2])
+    "towel_rub": {"about": "loop: rubbing the puppy dry, soft towel strokes",
+                  "layers": strokes(2.0, 8, "pinknoise", ["bandpass 1200 0.8q", "bandpass 1700 0.8q"], 0.24, 0.5, [0, -2])
                   + [bed("brownnoise", "lowpass 900", 2.0, 0.4, -14)],
                   "loop": 2.0, "peak": -6.0, "rotate": "quiet"},
 })

@@ -12,6 +12,7 @@ the few jittered values in the recipes come from a seeded generator, and lame wr
 tags, so a second run gives the same bytes.
 
 Usage: render.py OUTDIR [NAME...]   (default: every sound in recipes.SOUNDS)
+       render.py --list              (the sounds as a Markdown table, for the README)
 """
 import array
 import math
@@ -244,7 +245,18 @@ def write_mp3(samples, path, kbps):
              "--noreplaygain", "--resample", str(SR // 1000), wav, path])
 
 
+def table():
+    print("| file | plays | what it is |")
+    print("|---|---|---|")
+    for name in sorted(recipes.SOUNDS, key=str.lower):
+        spec = recipes.SOUNDS[name]
+        plays = "loop %g s" % spec["loop"] if spec.get("loop") else "once"
+        print("| %s.mp3 | %s | %s |" % (name, plays, spec["about"]))
+
+
 def main():
+    if sys.argv[1:] == ["--list"]:
+        return table()
     out = sys.argv[1]
     names = sys.argv[2:] or sorted(recipes.SOUNDS)
     os.makedirs(out, exist_ok=True)
@@ -252,7 +264,7 @@ def main():
     for name in names:
         spec = recipes.SOUNDS[name]
         samples = renderer.render(spec)
-        write_mp3(samples, os.path.join(out, name + ".mp3"), spec.get("kbps", recipes.KBPS))
+        write_mp3(samples, os.path.join(out, name + ".mp3"), recipes.KBPS)
         kind = "loop" if spec.get("loop") else "once"
         print("%-18s %5.2f s  %s" % (name + ".mp3", len(samples) / SR, kind))
 
