@@ -58,12 +58,14 @@ BASS = [(1, 0, 0.40, "triangle"), (2, -12, 0.20, "sine")]
 
 
 def play(instrument, notes, gain=0.0, ring=1.0, fx=""):
-    """Layers striking `instrument` at each (time, note); each note rings for `ring` seconds."""
+    """Layers striking `instrument` at each (time, note); each note dies away within `ring`
+    seconds (partials that would ring longer are damped to fit)."""
     layers = []
     for ratio, pgain, tau, wave in instrument:
+        tau = min(tau, ring / 6)
         events = [(t, {"f": round(hz(n) * ratio, 2)}) for t, n in notes if hz(n) * ratio < SR * 0.45]
         if events:
-            layers.append({"synth": wave + " {f}", "fx": fx, "dur": min(ring, tau * 7),
+            layers.append({"synth": wave + " {f}", "fx": fx, "dur": round(tau * 6, 3),
                            "env": ("perc", 0.003, tau), "gain": gain + pgain, "events": events})
     return layers
 
@@ -107,7 +109,10 @@ def chirps(seed, count, start, end, low, high, rise=1.6, dur=0.03, gain=-6.0):
 # Voices
 
 VOICE = {"voice": "en-us+f5", "pitch": 75, "speed": 125, "amplitude": 100}
-VOICE_FX = "highpass 90 lowpass 7000 treble -2 pad 0.02 0"
+# espeak-ng leaves a thin hiss around 7-8 kHz; a steep cut above 6.5 kHz keeps the "s" sounds
+# and takes the edge off; a touch of low boost makes the small voice warmer, and a 10 ms fade
+# softens the first sound, which espeak-ng starts at full strength.
+VOICE_FX = "highpass 90 sinc -6500 bass +3 200 fade h 0.01 pad 0.02 0"
 
 
 def say(text, at=0.0, gain=0.0, **voice):
@@ -226,7 +231,7 @@ for i, word in enumerate(COUNT, 1):
 SOUNDS.update({
     "TitleVac": {"about": 'the title, spoken: "Puppy Day!", over a soft rising chime',
                  "layers": [say("Puppy Day!", pitch=80, speed=115)]
-                 + play(BELL, seq("C6:0.5 E6:0.5 G6:0.5 C7:1", 0.12, 0.05), gain=-16)},
+                 + play(BELL, seq("C6:0.5 E6:0.5 G6:0.5 C7:1", 0.12, 0.05), gain=-16, ring=1.2)},
 
     "BGFSSound": {"about": "background music: 8 bars in C major, marimba tune with a bell an octave up, "
                            "off-beat keys, plucked bass, soft kick and shaker",
@@ -241,25 +246,25 @@ SOUNDS.update({
                              tone(1760, None, 0.04, wave="triangle", env=("perc", 0.001, 0.006), gain=-14)]},
     "button_tap": {"about": "the title's play button: a bloop and two bell notes",
                    "layers": [tone(420, 840, 0.09, env=("perc", 0.002, 0.03))]
-                   + play(BELL, seq("G5:1 C6:1", 0.06, 0.05), gain=-6), "tail": 0.1},
+                   + play(BELL, seq("G5:1 C6:1", 0.06, 0.05), gain=-6, ring=0.8), "tail": 0.1},
     "nextClick": {"about": "next, share and rematch buttons: two rising bell notes",
-                  "layers": play(BELL, seq("A5:1 E6:1", 0.07))},
+                  "layers": play(BELL, seq("A5:1 E6:1", 0.07), ring=0.6)},
     "click3": {"about": "a tweezed hair ball dropped on the plate: a tiny tick",
                "layers": [tone(2400, 1800, 0.03, env=("perc", 0.001, 0.007)),
                           tone(1200, None, 0.03, env=("perc", 0.001, 0.008), gain=-6)]},
     "hairclick": {"about": "a dress-up category button: a bubbly pop",
                   "layers": [tone(500, 1400, 0.09, env=("perc", 0.002, 0.035))]},
     "earringclick": {"about": "belt or ribbon put on: two high tinkling bells",
-                     "layers": play(BELL, seq("C7:1 G7:1", 0.08)), "fx": "reverb 20", "tail": 0.2},
+                     "layers": play(BELL, seq("C7:1 G7:1", 0.08), ring=0.9), "fx": "reverb 20", "tail": 0.2},
     "necklessparticle": {"about": "goggles put on: a quick shimmer up a pentatonic scale",
-                         "layers": play(BELL, seq("C6:1 D6:1 E6:1 G6:1 A6:1 C7:1 D7:1 E7:1", 0.045)),
+                         "layers": play(BELL, seq("C6:1 D6:1 E6:1 G6:1 A6:1 C7:1 D7:1 E7:1", 0.045), ring=1.0),
                          "fx": "reverb 40", "tail": 0.3},
     "selectlevel": {"about": "sparkle chime of every reward and level pick: a bell arpeggio with a glint",
-                    "layers": play(BELL, seq("C6:1 E6:1 G6:1 C7:1", 0.07))
-                    + play(BELL, seq("E7:1 G7:1", 0.05, 0.33), gain=-8), "fx": "reverb 40", "tail": 0.4},
+                    "layers": play(BELL, seq("C6:1 E6:1 G6:1 C7:1", 0.07), ring=1.5)
+                    + play(BELL, seq("E7:1 G7:1", 0.05, 0.33), gain=-8, ring=1.0), "fx": "reverb 40", "tail": 0.4},
     "12_popup_open": {"about": "the locked-item popup opens: a rising bloop and a bell",
                       "layers": [tone(300, 900, 0.12, env=("perc", 0.004, 0.04))]
-                      + play(BELL, [(0.08, "C6")], gain=-6)},
+                      + play(BELL, [(0.08, "C6")], gain=-6, ring=0.6)},
     "chat": {"about": "the video icon: two chatty blips",
              "layers": [tone(780, 880, 0.06, env=("perc", 0.003, 0.02), at=[0.0]),
                         tone(980, 1180, 0.07, env=("perc", 0.003, 0.025), at=[0.1])]},
@@ -289,12 +294,12 @@ SOUNDS.update({
     # Answers and results.
     "YeahYeah": {"about": "the right backdrop picked: a bright ta-da on marimba and bell",
                  "layers": play(MARIMBA, seq("G5:1 C6:1 E6+G6:3", 0.09), ring=0.8)
-                 + play(BELL, [(0.18, "C7")], gain=-12)},
+                 + play(BELL, [(0.18, "C7")], gain=-12, ring=1.0)},
     "NoNo": {"about": "a wrong backdrop picked: a gentle two-note uh-oh, falling",
              "layers": play(MARIMBA, seq("E5:1 C5:1", 0.2), ring=0.5)},
     "base_welldone": {"about": 'race won: a little fanfare, then "Well done!"',
                       "layers": play(MARIMBA, seq("C5:1 E5:1 G5:1 C6+E6+G6:2", 0.11), ring=1.0)
-                      + play(BELL, seq("r:3 C7:1", 0.11), gain=-10)
+                      + play(BELL, seq("r:3 C7:1", 0.11), gain=-10, ring=1.2)
                       + [say("Well done!", at=0.75)], "fx": "reverb 20", "tail": 0.2},
     "gameover1": {"about": "race lost: a soft falling tune that ends on a warm chord, not a sad one",
                   "layers": play(MARIMBA, seq("G5:1 E5:1 D5:1 C5:2", 0.2), ring=1.0)
@@ -312,36 +317,36 @@ SOUNDS.update({
                 "layers": [noise("whitenoise", "bandpass 4000 1q lowpass 7000", 0.012, ("perc", 0.0005, 0.003), 0),
                            tone(1800, 1200, 0.03, env=("perc", 0.001, 0.006), gain=-6)]},
     "PowderSound": {"about": "dry food shaken from the bag into the bowl: a rattle of kibble",
-                    "layers": [noise("pinknoise", "bandpass 3500 0.8q", 1.0, ("hump", 0.3), -14),
-                               noise("whitenoise", "bandpass 2600 1q lowpass 6000", 0.012, ("perc", 0.001, 0.003), 0,
-                                     events=scatter(7, 70, 0.02, 0.95, gain=(-12, 0)))]},
+                    "layers": [noise("pinknoise", "bandpass 2500 0.8q", 1.0, ("hump", 0.3), -24),
+                               noise("whitenoise", "bandpass 1800 1.5q lowpass 5000", 0.015, ("perc", 0.001, 0.003), 0,
+                                     events=scatter(7, 50, 0.02, 0.95, gain=(-12, 0)))]},
 
     # Loops, quieter than the rest.
-    "EatSound": {"about": "loop: crunchy chewing, six bites", "layers": chews(2.4, 6),
+    "EatSound": {"about": "crunchy chewing, six bites", "layers": chews(2.4, 6),
                  "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
-    "DrinkMilkS": {"about": "loop: a puppy lapping milk, eight laps", "layers": laps(2.4, 8),
+    "DrinkMilkS": {"about": "a puppy lapping milk, eight laps", "layers": laps(2.4, 8),
                    "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
-    "PourSound2": {"about": "loop (also played once for the milk): pouring water, a bubbling stream",
+    "PourSound2": {"about": "(also played once, for the milk) pouring water, a bubbling stream",
                    "layers": [bed("pinknoise", "bandpass 900 0.7q", 3.0, 0.5, -4),
                               chirps(11, 60, 0.0, 3.0, 350, 1100, dur=0.04)],
                    "loop": 3.0, "peak": -6.0, "rotate": "quiet"},
-    "Shower": {"about": "loop: the shower's spray with a few drops",
+    "Shower": {"about": "the shower's spray with a few drops",
                "layers": [bed("pinknoise", "highpass 600 lowpass 4500", 3.0, 0.5, 0),
                           chirps(12, 40, 0.0, 3.0, 1800, 3800, rise=1.3, dur=0.02, gain=-10)],
                "loop": 3.0, "peak": -6.0, "rotate": "quiet"},
-    "spa_soap": {"about": "loop: soaping the puppy, squishy strokes and popping bubbles",
+    "spa_soap": {"about": "soaping the puppy, squishy strokes and popping bubbles",
                  "layers": strokes(2.0, 4, "pinknoise", ["bandpass 900 0.8q", "bandpass 1300 0.8q"], 0.55, 0.45, [0, -2])
                  + [chirps(13, 30, 0.0, 2.0, 1400, 3200, rise=1.4, dur=0.018, gain=-8)],
                  "loop": 2.0, "peak": -6.0, "rotate": "quiet"},
-    "mopsound": {"about": "loop: mopping the floor, wet swishes back and forth",
+    "mopsound": {"about": "mopping the floor, wet swishes back and forth",
                  "layers": strokes(2.4, 4, "pinknoise", ["bandpass 700 0.9q", "bandpass 1000 0.9q"], 0.58, 0.4, [0, -1])
                  + [noise("brownnoise", "lowpass 450", 0.2, ("hump", 0.4), -6, at=[0.0, 0.6, 1.2, 1.8])],
                  "loop": 2.4, "peak": -6.0, "rotate": "quiet"},
-    "brushteeth": {"about": "loop: brushing teeth, quick bristly strokes",
+    "brushteeth": {"about": "brushing teeth, quick bristly strokes",
                    "layers": strokes(1.6, 8, "whitenoise", ["highpass 2500 lowpass 6500", "highpass 2000 lowpass 5500"],
                                      0.18, 0.5, [0, -2, -1]),
                    "loop": 1.6, "peak": -6.0, "rotate": "quiet"},
-    "towel_rub": {"about": "loop: rubbing the puppy dry, soft towel strokes",
+    "towel_rub": {"about": "rubbing the puppy dry, soft towel strokes",
                   "layers": strokes(2.0, 8, "pinknoise", ["bandpass 1200 0.8q", "bandpass 1700 0.8q"], 0.24, 0.5, [0, -2])
                   + [bed("brownnoise", "lowpass 900", 2.0, 0.4, -14)],
                   "loop": 2.0, "peak": -6.0, "rotate": "quiet"},

@@ -17,6 +17,7 @@ Usage: render.py OUTDIR [NAME...]   (default: every sound in recipes.SOUNDS)
 import array
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -81,11 +82,13 @@ def envelope(kind, n, params):
         attack, tau = params
         a = max(1, int(attack * SR))
         k = 1.0 / (tau * SR)
-        end = min(n, int(0.004 * SR))  # a last few ms to zero so nothing is cut off mid-wave
+        # The last fifth (at least 4 ms) bends smoothly to zero, so a note cut short ends
+        # without a click.
+        end = min(n, max(int(0.004 * SR), n // 5))
         for i in range(n):
             g = i / a if i < a else math.exp(-(i - a) * k)
             if i >= n - end:
-                g *= (n - i) / end
+                g *= math.sin(0.5 * math.pi * (n - i) / end) ** 2
             out[i] = g
     elif kind == "hump":
         (peak,) = params
@@ -245,13 +248,33 @@ def write_mp3(samples, path, kbps):
              "--noreplaygain", "--resample", str(SR // 1000), wav, path])
 
 
+def sources(spec):
+    """What a recipe is made of, in a few words: each kind of source and how many times it sounds."""
+    counts = {}
+    for layer in spec["layers"]:
+        if "voice" in layer:
+            kind = "espeak-ng"
+        else:
+            words = layer["synth"].split()
+            kind = words[0] + (" sweep" if len(words) > 1 and "-" in words[1] else "")
+            if layer.get("fx"):
+                kind += " + " + layer["fx"].split()[0]
+        counts[kind] = counts.get(kind, 0) + len(layer.get("events") or layer.get("at", [0]))
+    text = ", ".join("%s ×%d" % kv for kv in counts.items())
+    return text + ("; mix: " + spec["fx"] if spec.get("fx") else "")
+
+
+def natural(name):
+    return [int(p) if p.isdigit() else p.lower() for p in re.split(r"(\d+)", name)]
+
+
 def table():
-    print("| file | plays | what it is |")
-    print("|---|---|---|")
-    for name in sorted(recipes.SOUNDS, key=str.lower):
+    print("| file | plays | what it is | made of (source × times heard) |")
+    print("|---|---|---|---|")
+    for name in sorted(recipes.SOUNDS, key=natural):
         spec = recipes.SOUNDS[name]
         plays = "loop %g s" % spec["loop"] if spec.get("loop") else "once"
-        print("| %s.mp3 | %s | %s |" % (name, plays, spec["about"]))
+        print("| %s.mp3 | %s | %s | %s |" % (name, plays, spec["about"], sources(spec)))
 
 
 def main():
