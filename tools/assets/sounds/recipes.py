@@ -129,17 +129,23 @@ COUNT = ["One!", "Two!", "Three!", "Go!"]
 
 # ---------------------------------------------------------------------------------------------
 # A small dog's yip: a buzzy tone that jumps up and falls quickly, a breath of noise at its
-# start, shaped by the resonances of a small mouth (peaks near 1.3 and 2.9 kHz).
+# start, shaped by the resonances of a small open mouth (peaks near 1.4 and 3 kHz) that darken
+# as it closes (near 0.9 and 2.2 kHz), with a little growl from a fast wobble in loudness.
 
-MOUTH = "highpass 350 equalizer 1300 1.2q +9 equalizer 2900 2q +6 lowpass 4500"
+MOUTH = "highpass 350 equalizer 1400 1.2q +9 equalizer 3000 2q +6 lowpass 4500"
+CLOSING = "highpass 300 equalizer 900 1.2q +9 equalizer 2200 2q +5 lowpass 3500"
+GROWL = "tremolo 150 35"
 
 
 def yip(t, top=1050, low=560, dur=0.14, gain=0.0):
+    fall = [(t + 0.02, {"f": top, "f2": low})]
     return [
         {"synth": "sawtooth {f}-{f2}", "fx": MOUTH, "dur": 0.025, "env": ("hump", 0.9),
          "gain": gain - 4, "events": [(t, {"f": round(low * 1.15), "f2": top})]},
-        {"synth": "sawtooth {f}-{f2}", "fx": MOUTH, "dur": dur, "env": ("perc", 0.004, dur / 3),
-         "gain": gain, "events": [(t + 0.02, {"f": top, "f2": low})]},
+        {"synth": "sawtooth {f}-{f2}", "fx": GROWL + " " + MOUTH, "dur": dur, "env": ("perc", 0.004, dur / 4),
+         "gain": gain, "events": fall},
+        {"synth": "sawtooth {f}-{f2}", "fx": GROWL + " " + CLOSING, "dur": dur, "env": ("hump", 0.55),
+         "gain": gain - 5, "events": fall},
         noise("pinknoise", MOUTH, 0.08, ("perc", 0.003, 0.025), gain - 9, at=[t]),
     ]
 
