@@ -200,15 +200,22 @@ def rotate(loop, how):
     """Turns a folded loop so that it starts on a rising zero crossing: a loop is seamless at
     every point, so any start is as good for looping, and this one also starts cleanly when the
     sound plays once. "zero" takes the first crossing (music keeps its downbeat); "quiet" takes the
-    crossing in the quietest 20 ms of the loop."""
+    crossing in the quietest part of the loop."""
     n = len(loop)
     start = 0
     if how == "quiet":
-        win = int(0.02 * SR)
-        energy = [sum(v * v for v in loop[i:i + win]) for i in range(0, n - win, win // 2)]
-        start = energy.index(min(energy)) * (win // 2) + win // 2
+        # The middle of the quietest 100 ms, looking all the way round the loop.
+        win, hop = int(0.1 * SR), int(0.005 * SR)
+        sums = [0.0]
+        for v in loop + loop[:win]:
+            sums.append(sums[-1] + v * v)
+        energy = [sums[i + win] - sums[i] for i in range(0, n, hop)]
+        start = energy.index(min(energy)) * hop + win // 2
     for k in range(n):
         i = (start + k) % n
+        if abs(loop[i]) < 1e-6 and abs(loop[i - 1]) < 1e-6:  # silence: start right there
+            start = i
+            break
         if loop[i - 1] <= 0.0 < loop[i]:
             start = i if abs(loop[i]) < abs(loop[i - 1]) else i - 1
             break
