@@ -231,8 +231,9 @@ SOUNDS = {}
 for i, line in enumerate(PRAISE, 1):
     SOUNDS["vac_snd_%d" % i] = {"about": 'praise, spoken: "%s"' % line, "layers": [say(line)]}
 for i, word in enumerate(COUNT, 1):
+    # Each count a little higher than the one before, so the voice climbs towards "Go!".
     SOUNDS["123S_%d" % i] = {"about": 'race countdown, spoken: "%s"' % word,
-                             "layers": [say(word, pitch=78 if i == 4 else 72)]}
+                             "layers": [say(word, pitch=67 + 3 * i)]}
 
 SOUNDS.update({
     "TitleVac": {"about": 'the title, spoken: "Puppy Day!", over a soft rising chime',
