@@ -289,6 +289,9 @@ def main():
         return table()
     out = sys.argv[1]
     names = sys.argv[2:] or sorted(recipes.SOUNDS)
+    unknown = [n for n in names if n not in recipes.SOUNDS]
+    if unknown:
+        sys.exit("no recipe for %s (names are the files without .mp3)" % ", ".join(unknown))
     os.makedirs(out, exist_ok=True)
     renderer = Renderer()
     for name in names:
