@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include <algorithm>
+#include <iterator>
 
 int MUSIC = 1;
 int LevelNo = 0;

@@ -120,8 +120,8 @@ public:
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    /// The children in draw order: by z, ties in order of arrival.
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    /// The children in draw order: by z, ties in order of arrival. Valid until the next edit.
+    const std::vector<Node*>& getChildrenInDrawOrder() const;
 
     // --- Actions ---------------------------------------------------------------------------
     /// Starts `action` on this node; it first steps in the frame it was run. Returns it.
@@ -235,6 +235,8 @@ private:
     bool running_ = false;
     bool paused_ = false;
 
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderDirty_ = true;
     mutable AffineTransform nodeToParent_;
     mutable bool transformDirty_ = true;
 };
