@@ -700,13 +700,13 @@ def puppy_animations():
     a.attach("mouth", [(round(i * 0.1, 4), "mouth-grin" if i % 2 else "mouth-sad") for i in range(7)])
     a.rotate("ear-l", [(0, 10)])
     a.rotate("ear-r", [(0, -10)])
-    a.rotate("tail", [(0, -35)])
+    a.rotate("tail", [(0, -70)])
     for side in "lr":
         a.translate("pupil-" + side, [(0, 0, 6)])
     anims["Cold"] = a
     for name, a in anims.items():
         if name.startswith("Food_"):
-            a.translate("stage", [(0, 0, -70)], "linear")
+            a.translate("stage", [(0, 0, -35)], "linear")   # design units: 70 px at rig scale 2
             a.scale("stage", [(0, 0.5, 0.5)], "linear")
     return anims
 
