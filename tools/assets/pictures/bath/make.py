@@ -17,21 +17,19 @@ METAL = P.shade_of(S.WATER_LIGHT, 0.9)
 METAL_DARK = P.shade_of(S.WATER_LIGHT, 0.72)
 TUB_WHITE = "#FFFFFF"
 TUB_INSIDE = P.shade_of(S.WATER_LIGHT, 0.93)
-TILE = P.shade_of(S.WATER_LIGHT, 1.35)
-GROUT = P.shade_of(S.WATER_LIGHT, 0.9)
 
 
 def bathroom():
     w, h = 1024, 768
-    out = [P.flat("rect", TILE, x=0, y=0, width=w, height=h)]
+    out = [P.flat("rect", P.shade_of(S.SKY, 1.3), x=0, y=0, width=w, height=h)]  # the grout
     # Square wall tiles; every tile gets the same soft lower shade so the wall stays quiet.
     size = 64
     for row in range(0, 10):
         for col in range(0, 17):
             x, y = col * size, row * size
-            out.append(P.flat("rect", P.shade_of(S.WATER_LIGHT, 1.2), x=x + 3, y=y + 3,
+            out.append(P.flat("rect", P.shade_of(S.SKY, 1.48), x=x + 3, y=y + 3,
                               width=size - 6, height=size - 6, rx=8))
-            out.append(P.flat("rect", P.shade_of(S.WATER_LIGHT, 1.45), x=x + 3, y=y + 3,
+            out.append(P.flat("rect", P.shade_of(S.SKY, 1.6), x=x + 3, y=y + 3,
                               width=size - 6, height=size - 14, rx=8))
     # A band of blue border tiles at shoulder height.
     out.append(P.flat("rect", P.shade_of(S.SKY, 1.25), x=0, y=300, width=w, height=36))
@@ -294,7 +292,7 @@ def soap(dish):
 
 
 def towel(hanging):
-    col, band = S.SKY, S.WHITE
+    col, band = S.ORANGE, S.WHITE  # warm, so it stands out on the cool tiles
     if hanging:
         # A towel folded over a rail: the back half hangs longer than the front flap.
         w, h = 150, 210

@@ -54,7 +54,6 @@ def building():
 def tree():
     w, h = 180, 260
     o = P.rrect(76, 150, 28, 108, 10, S.FLOOR, S.OUTLINE_SMALL, depth=0)
-    o += P.path("M90,196 L62,166 M90,180 L118,152", "none", 0, 0)
     o += P.stroke("M90,200 L64,170 M90,186 L118,160", S.FLOOR, 10, S.OUTLINE_SMALL)
     for cx, cy, r in ((90, 72, 62), (48, 118, 44), (132, 118, 44), (90, 140, 46)):
         o += P.circle(cx, cy, r, S.TREE, S.OUTLINE_SMALL, 10)
