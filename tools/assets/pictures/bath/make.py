@@ -196,13 +196,12 @@ TOYS = [duck, boat, ball, fish, frog, whale]  # toy n = TOYS[n - 1]; the duck is
 def tweezers(held=None):
     """Tweezers lying from the handle end (upper right) to the tips at (30, 90)."""
     w, h = 120, 120
-    arm = P.shade_of(METAL, 1.0)
-    o = ""
-    o += P.stroke("M104,14 Q70,40 36,86", arm, 9, S.OUTLINE_SMALL)
-    o += P.stroke("M108,20 Q82,58 34,90", P.shade_of(METAL, 0.95), 9, S.OUTLINE_SMALL)
-    o += P.stroke("M96,22 L80,40", S.PINK, 10, S.OUTLINE_TINY)
-    o += P.stroke("M102,32 L88,50", S.PINK, 10, S.OUTLINE_TINY)
-    o += P.circle(106, 16, 7, METAL_DARK, S.OUTLINE_TINY, 0)
+    # Two springy arms joined at the back end, bowed apart, meeting again at the tips.
+    o = P.stroke("M104,14 Q52,30 30,88", METAL, 9, S.OUTLINE_SMALL)
+    o += P.stroke("M108,20 Q92,70 32,92", P.shade_of(METAL, 0.94), 9, S.OUTLINE_SMALL)
+    o += P.stroke("M90,19 L70,26", S.PINK, 11, S.OUTLINE_TINY)
+    o += P.stroke("M102,34 L96,52", S.PINK, 11, S.OUTLINE_TINY)
+    o += P.circle(106, 17, 8, METAL_DARK, S.OUTLINE_TINY, 0)
     if held == "hair":
         o += hairball_at(26, 94, 16)
     elif held == "leaf":
@@ -211,18 +210,25 @@ def tweezers(held=None):
 
 
 def hairball_at(cx, cy, r):
-    pts = []
-    for i in range(14):
-        a = math.radians(i * 360 / 14)
-        rr = r * (1.0 if i % 2 == 0 else 0.8)
-        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    o = P.path(P.round_poly_d(pts, r * 0.15), S.EAR, S.OUTLINE_TINY, r * 0.25)
-    o += P.tag("path", d="M%s,%s q%s,%s %s,%s" % (P.num(cx - r * .5), P.num(cy - r * .1), P.num(r * .4),
-                                                   P.num(-r * .4), P.num(r), P.num(0)),
-               fill="none", stroke=S.FUR_SHADE, stroke_width=max(2, r * 0.15), stroke_linecap="round")
-    o += P.tag("path", d="M%s,%s q%s,%s %s,%s" % (P.num(cx - r * .3), P.num(cy + r * .35), P.num(r * .4),
-                                                   P.num(-r * .3), P.num(r * .8), P.num(0)),
-               fill="none", stroke=S.SPOT, stroke_width=max(2, r * 0.12), stroke_linecap="round")
+    """A fluffy ball of shed fur: a scalloped edge and a few curly strands."""
+    n = 22
+    d = ""
+    for i in range(n + 1):
+        a = math.radians(i * 360.0 / n)
+        x, y = cx + r * 0.86 * math.cos(a), cy + r * 0.86 * math.sin(a)
+        if i == 0:
+            d = "M%s,%s" % (P.num(x), P.num(y))
+            continue
+        am = math.radians((i - 0.5) * 360.0 / n)
+        d += " Q%s,%s %s,%s" % (P.num(cx + r * 1.22 * math.cos(am)), P.num(cy + r * 1.22 * math.sin(am)),
+                                P.num(x), P.num(y))
+    o = P.path(d + " Z", S.FUR_SHADE, S.OUTLINE_TINY, r * 0.25)
+    sw = max(2.0, r * 0.13)
+    for (x0, y0, x1, y1, x2, y2) in ((-.55, -.15, -.35, -.45, -.05, -.3), (.05, -.5, .35, -.6, .5, -.25),
+                                     (-.4, .35, -.1, .1, .15, .4), (.2, .05, .45, .0, .55, .3)):
+        o += P.tag("path", d="M%s,%s Q%s,%s %s,%s" % (P.num(cx + x0 * r), P.num(cy + y0 * r), P.num(cx + x1 * r),
+                                                      P.num(cy + y1 * r), P.num(cx + x2 * r), P.num(cy + y2 * r)),
+                   fill="none", stroke=S.EAR, stroke_width=sw, stroke_linecap="round")
     return o
 
 
