@@ -117,71 +117,13 @@ def carpet():
     return w, h, o
 
 
-# ------------------------------------------------------------------ wardrobe items
-def item_icon(category, cx, cy, s, fill, plain, ow=S.OUTLINE_SMALL):
-    """Wardrobe item of a category drawn in a box of size s centred on (cx, cy).
-
-    `fill` may be a pattern; `plain` is a flat colour of the same item for details."""
-    k = s / 100.0
-
-    def T(body):
-        return P.group(body, transform="translate(%s,%s) scale(%s)" % (P.num(cx - 50 * k),
-                                                                      P.num(cy - 50 * k), P.num(k)))
-    o = ow / k
-    if category == 1:  # dress
-        body = P.path("M34,10 L44,10 Q50,20 56,10 L66,10 L68,36 Q90,74 92,90 Q50,100 8,90 "
-                      "Q10,74 32,36 Z", fill, o, 8)
-        body += P.tag("path", d="M32,38 Q50,46 68,38", fill="none", stroke=S.OUTLINE, stroke_width=o * 0.8)
-        return T(body)
-    if category == 2:  # belt
-        body = P.rrect(4, 36, 92, 28, 12, fill, o, depth=6)
-        body += P.rrect(38, 28, 26, 44, 8, P.shade_of(S.YELLOW, 1.2) if plain != S.YELLOW else S.WHITE,
-                        o, depth=0)
-        body += P.rrect(46, 38, 10, 24, 4, fill, o * 0.7, depth=0)
-        for x in (16, 78, 88):
-            body += P.circle(x, 50, 3, S.OUTLINE, 0, 0)
-        return T(body)
-    if category == 3:  # cap
-        body = P.path("M50,70 L98,70 Q98,84 84,84 L50,84 Z", fill, o, 0)
-        body += P.path("M14,72 Q12,22 52,20 Q90,22 88,72 Z", fill, o, 10)
-        body += P.circle(52, 20, 6, plain if plain != S.WHITE else S.RED, o * 0.7, 0)
-        body += P.tag("path", d="M52,22 V70", fill="none", stroke=S.OUTLINE, stroke_width=o * 0.6,
-                      opacity=0.6)
-        return T(body)
-    if category == 4:  # goggles
-        body = P.stroke("M4,50 Q50,30 96,50", plain, 8, o * 0.8)
-        for x in (28, 72):
-            body += P.circle(x, 52, 22, fill, o, 0)
-            body += P.circle(x, 52, 14, P.shade_of(S.SKY, 1.2), o * 0.7, 0)
-            body += P.glint(x - 5, 46, 5, 3, 0.9)
-        body += P.rrect(44, 44, 12, 10, 4, fill, o * 0.7, depth=0)
-        return T(body)
-    if category == 5:  # ribbon bow
-        body = P.path("M46,50 L30,88 L40,86 L46,96 L52,56 Z", fill, o, 0)
-        body += P.path("M54,50 L70,88 L60,86 L54,96 L48,56 Z", fill, o, 0)
-        body += P.path("M50,48 Q30,14 10,26 Q0,50 10,72 Q30,82 50,52 Z", fill, o, 8)
-        body += P.path("M50,48 Q70,14 90,26 Q100,50 90,72 Q70,82 50,52 Z", fill, o, 8)
-        body += P.rrect(40, 38, 20, 24, 8, fill, o, depth=0)
-        return T(body)
-    if category == 6:  # a pair of shoes
-        body = ""
-        for dx in (0, 44):
-            body += P.path("M%d,44 L%d,44 Q%d,58 %d,62 Q%d,64 %d,76 L%d,82 L%d,82 Z"
-                           % (6 + dx, 24 + dx, 26 + dx, 40 + dx, 52 + dx, 52 + dx, 52 + dx, 4 + dx),
-                           fill, o, 5)
-            body += P.rrect(2 + dx, 78, 52, 10, 5, S.WHITE, o * 0.8, depth=0)
-            body += P.tag("path", d="M%d,54 L%d,58" % (24 + dx, 32 + dx), stroke=S.WHITE,
-                          stroke_width=4, stroke_linecap="round")
-        return T(body)
-    raise ValueError(category)
-
-
+# ------------------------------------------------------------------ wardrobe buttons
 def item_button(category, item):
     w, h = ITEM_BTN
     pid = P.uid("stripes")
     defs = W.stripe_pattern(pid, 7)
     o = P.rrect(3, 3, w - 6, h - 6, 20, P.shade_of(S.FUR_LIGHT, 1.5), S.OUTLINE_SMALL, depth=6)
-    o += item_icon(category, w / 2, h / 2 + 1, 70, W.fill_for(item, pid), W.shade_base(item))
+    o += W.draw_item(category, w / 2, h / 2 + 1, 70, W.fill_for(item, pid), W.shade_base(item))
     return w, h, o, defs
 
 
@@ -190,7 +132,7 @@ def main_button(category):
     colour = W.CATEGORIES[category - 1][3]
     o = P.rrect(3, 3, w - 6, h - 6, 28, colour, S.OUTLINE_LARGE, depth=10)
     o += P.glint(28, 20, 14, 6, 0.45, -10)
-    o += item_icon(category, w / 2, h / 2, 72, S.WHITE, S.WHITE, S.OUTLINE_TINY)
+    o += W.draw_item(category, w / 2, h / 2, 72, S.WHITE, S.WHITE, S.OUTLINE_TINY)
     return w, h, o
 
 

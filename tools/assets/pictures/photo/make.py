@@ -32,9 +32,10 @@ def studio():
     o += P.flat("path", calm(S.PURPLE, 1.62), d="M0,0 H1024 V520 Q512,470 0,520 Z")
     o += P.flat("path", calm(S.WOOD, 1.3), d="M0,%d Q512,%d 1024,%d V768 H0 Z" % (FLOOR_Y - 40,
                                                                                FLOOR_Y - 80, FLOOR_Y - 40))
+    o += P.flat("ellipse", calm(S.WOOD, 1.5), cx=522, cy=650, rx=260, ry=56)  # the lit spot
     for x, flip in ((120, 1), (904, -1)):  # two studio lamps on stands
-        o += P.stroke("M%d,700 L%d,330" % (x, x), S.OUTLINE, 8, 0)
-        o += P.stroke("M%d,700 L%d,740 M%d,700 L%d,740" % (x, x - 40, x, x + 40), S.OUTLINE, 8, 0)
+        o += P.stroke("M%d,700 L%d,330" % (x, x), S.OUTLINE, 12, 0)
+        o += P.stroke("M%d,700 L%d,740 M%d,700 L%d,740" % (x, x - 44, x, x + 44), S.OUTLINE, 12, 0)
         o += P.group(P.path("M-60,-40 L40,-60 L40,60 L-60,40 Z", calm(S.BLUE, 1.5), S.OUTLINE_SMALL, 0)
                      + P.ellipse(40, 0, 18, 60, S.WHITE, S.OUTLINE_SMALL, 0),
                      transform="translate(%d,300) scale(%d,1) rotate(20)" % (x, flip))
