@@ -12,6 +12,21 @@ import os
 import style as S
 
 _next_id = [0]
+_outline_scale = [1.0]
+
+
+class outline_scale:
+    """Within `with outline_scale(f):` every outline is drawn f times wider. Used where a whole
+    scene is drawn shrunk (a thumbnail), so its outlines still come out at least 2 px wide."""
+
+    def __init__(self, factor: float):
+        self.factor = factor
+
+    def __enter__(self):
+        _outline_scale.append(_outline_scale[-1] * self.factor)
+
+    def __exit__(self, *exc):
+        _outline_scale.pop()
 
 
 def uid(prefix: str = "c") -> str:
@@ -70,7 +85,8 @@ def shape(name: str, geom: dict, fill: str, ow: float = S.OUTLINE_SMALL, depth: 
     else:
         out.append(tag(name, fill=fill, **geom))
     if ow > 0:
-        out.append(tag(name, fill="none", stroke=outline, stroke_width=ow, stroke_linejoin="round",
+        out.append(tag(name, fill="none", stroke=outline, stroke_width=ow * _outline_scale[-1],
+                       stroke_linejoin="round",
                        **geom))
     g = "".join(out)
     return group(g, opacity=opacity) if opacity is not None else g
@@ -108,7 +124,8 @@ def stroke(d, colour, width, ow=S.OUTLINE_SMALL, outline=S.OUTLINE, cap="round")
     """A thick line with rounded ends, outlined: hoses, handles, stems, letters."""
     out = []
     if ow > 0:
-        out.append(tag("path", d=d, fill="none", stroke=outline, stroke_width=width + 2 * ow,
+        out.append(tag("path", d=d, fill="none", stroke=outline,
+                       stroke_width=width + 2 * ow * _outline_scale[-1],
                        stroke_linecap=cap, stroke_linejoin="round"))
     out.append(tag("path", d=d, fill="none", stroke=colour, stroke_width=width,
                    stroke_linecap=cap, stroke_linejoin="round"))

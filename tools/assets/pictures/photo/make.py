@@ -130,7 +130,10 @@ def thumbnail(draw, x, y, w, h, r):
     oy = y + (h - 768 * k) / 2
     o = '<clipPath id="%s"><rect x="%s" y="%s" width="%s" height="%s" rx="%s"/></clipPath>' % (
         cid, P.num(x), P.num(y), P.num(w), P.num(h), P.num(r))
-    o += P.group(P.group(draw(), transform="translate(%s,%s) scale(%s)" % (P.num(ox), P.num(oy), P.num(k))),
+    # The smallest outline of the scene (3 px) must still be 2 px on disk.
+    with P.outline_scale(max(1.0, 2.0 / (S.OUTLINE_TINY * k))):
+        scene = draw()
+    o += P.group(P.group(scene, transform="translate(%s,%s) scale(%s)" % (P.num(ox), P.num(oy), P.num(k))),
                  clip_path="url(#%s)" % cid)
     return o
 
