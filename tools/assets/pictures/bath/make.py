@@ -95,8 +95,8 @@ def tap(open_):
     """A gooseneck tap standing on the far rim: the spout turns left and opens downward."""
     w, h = TAP
     out = P.rrect(40, 140, 56, 26, 10, METAL, S.OUTLINE_SMALL)
-    out += P.stroke("M68,146 L68,52 Q68,18 40,18 Q18,18 16,36", METAL, 20, S.OUTLINE_SMALL)
-    out += P.rrect(4, 30, 24, 14, 5, METAL_DARK, S.OUTLINE_SMALL, depth=0)
+    out += P.stroke("M68,146 L68,40 Q68,14 44,14 L22,14", METAL, 20, S.OUTLINE_SMALL)
+    out += P.rrect(2, 8, 24, 26, 7, METAL_DARK, S.OUTLINE_SMALL, depth=0)  # mouth near (10, 155)
     # The handle: upright when closed, turned a quarter when open.
     angle = 90 if open_ else 0
     knob = P.rrect(80, 80, 36, 14, 7, S.RED, S.OUTLINE_SMALL, depth=3)
@@ -105,7 +105,7 @@ def tap(open_):
     out += P.stroke("M70,90 L94,88", METAL, 10, S.OUTLINE_SMALL)
     out += P.group(knob, transform="rotate(%d 98 87)" % (45 if open_ else 0))
     if open_:
-        out += P.path("M16,48 q-8,12 -8,18 a8,8 0 0 0 16,0 q0,-6 -8,-18 Z", S.WATER, 3, 0)
+        out += P.path("M14,40 q-8,12 -8,18 a8,8 0 0 0 16,0 q0,-6 -8,-18 Z", S.WATER, 3, 0)
     return w, h, out
 
 
