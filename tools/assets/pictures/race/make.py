@@ -185,7 +185,7 @@ def banner(start):
 def result_panel():
     w, h = 370, 340
     out = P.rrect(5, 5, w - 10, h - 10, 42, P.shade_of(S.YELLOW, 1.55), S.OUTLINE_LARGE, depth=14)
-    out += P.rrect(22, 22, w - 44, h - 160, 30, P.shade_of(S.WOOD, 1.55), 0, depth=0)
+    out += P.rrect(22, 20, w - 44, 156, 30, P.shade_of(S.WOOD, 1.55), 0, depth=0)  # behind the word at y 250
     return w, h, out
 
 
