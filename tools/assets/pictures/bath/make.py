@@ -189,7 +189,10 @@ def whale():
     return o
 
 
-TOYS = [duck, boat, ball, fish, frog, whale]  # toy n = TOYS[n - 1]; the duck is the default toy
+# Toy n = TOYS[n - 1] (the duck is the default toy), with a vertical shift that puts the toy's
+# lowest point on the middle of its shadow: the shadow sits at y 20 from the toy's bottom edge,
+# at 5 for toy 1 and 10 for toys 4 and 5 (picture rows 90, 105 and 100).
+TOYS = [(duck, -2), (boat, -10), (ball, -12), (fish, 4), (frog, -9), (whale, -10)]
 
 
 # ------------------------------------------------------------------ tools
@@ -415,8 +418,8 @@ def main(outdir):
     for n, is_open in ((1, False), (2, True)):
         pics.add("V3BTTap%d" % n, *tap(is_open))
     pics.add("V3Panel", *tray())
-    for n, draw in enumerate(TOYS, start=1):
-        pics.add("V3Toy_%d" % n, 110, 110, draw())
+    for n, (draw, dy) in enumerate(TOYS, start=1):
+        pics.add("V3Toy_%d" % n, 110, 110, P.group(draw(), transform="translate(0,%d)" % dy))
     pics.add("V3ToyS", 90, 24, P.shadow(45, 12, 42, 10, 0.25))
     for name, held in (("V3PlukS", None), ("V3PlukUse_0", None), ("V3PlukUse_1", "hair"),
                        ("V3PlukUse_2", "leaf")):
