@@ -4,6 +4,7 @@ The obstacle sizes are not free: the track tests the puppies' sensor boxes again
 boxes (see README-b.md, "Race"), so STONE and STICK below are what makes a stone trip a puppy
 that does not jump and lets a jumping one pass."""
 
+import math
 import random
 import sys
 
@@ -42,7 +43,6 @@ def wrap_x(x, w):
 
 def hills_d(base, amp, waves, phase):
     """A closed band whose top edge is a smooth wave repeating exactly across the picture."""
-    import math
     pts = []
     for i in range(0, 257):
         x = BG_W * i / 256.0
