@@ -10,7 +10,11 @@ from style import (FUR_LIGHT, FUR_SHADE, EAR, SPOT, NOSE, EYE_WHITE, IRIS, HIGHL
 from draw import (cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth, stripes, P,
                   uid)
 from skel import Rig, Anim, wave
-from wardrobe import CATEGORIES, ITEMS
+from wardrobe import CATEGORIES, ITEM_COLOURS, STRIPED, STRIPE_COLOURS
+
+# Items 1..8 as (number, main colour, stripe colour or None), from the table the buttons use.
+ITEMS = [(n, STRIPE_COLOURS[0] if c == STRIPED else c, STRIPE_COLOURS[1] if c == STRIPED else None)
+         for n, c in sorted(ITEM_COLOURS.items())]
 
 BELLY = shade(FUR_LIGHT, 1.45)
 MOUTH_IN = shade(TONGUE, 0.45)
@@ -474,9 +478,10 @@ def front_rig(name, scale, wardrobe=False, rubbish=False, foods=False, extra_bon
     def wardrobe_slots(which):
         if not wardrobe:
             return
-        for _, kind, fmt in CATEGORIES:
+        for _, kind, prefix, _ in CATEGORIES:
             if kind not in which:
                 continue
+            fmt = prefix + "%d"
             draw, bone = WARDROBE_PARTS[kind]
             for n, colour, stripe in ITEMS:
                 att = "%s-%d" % (kind, n)

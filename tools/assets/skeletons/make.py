@@ -45,6 +45,33 @@ NEEDS = {
 }
 
 
+# The bath scene's hit zones (layer space) over the puppy at (475, 200), scale 0.5: the rubbish
+# drawn on the skeleton has to sit under them.
+BATH_AT, BATH_SCALE = (475, 200), 0.5
+BATH_TARGETS = [("hair-ball", (443, 600)), ("hair-ball2", (399, 477)), ("hair-ball3", (482, 387)),
+                ("hair-ball4", (578, 351)), ("leaf", (537, 598)), ("leaf2", (381, 592)),
+                ("leaf3", (534, 411)), ("teeth  dirt", (465, 450))]
+# The teeth zone is 80 x 45 wide and the mouth stays in the middle of the face, 10 px right of it.
+BATH_TOLERANCE = {"teeth  dirt": 24}
+
+
+def bath_misses(built, tolerance=12):
+    """Rubbish whose centre, in the bath pose, is more than `tolerance` skeleton units from its
+    hit zone's centre."""
+    _, quads = Pose(built.data).solve("Teeth_EB", 0.0)
+    centres = {}
+    for slot, att, m, r, alpha in quads:
+        centres[slot] = (m[0] * r["x"] + m[1] * r["y"] + m[4], m[2] * r["x"] + m[3] * r["y"] + m[5])
+    misses = []
+    for slot, (tx, ty) in BATH_TARGETS:
+        want = ((tx - BATH_AT[0]) / BATH_SCALE, (ty - BATH_AT[1]) / BATH_SCALE)
+        got = centres[slot]
+        tol = BATH_TOLERANCE.get(slot, tolerance)
+        if abs(got[0] - want[0]) > tol or abs(got[1] - want[1]) > tol:
+            misses.append("%s at (%d, %d), its hit zone at (%d, %d)" % (slot, got[0], got[1], want[0], want[1]))
+    return misses
+
+
 def check(name, built):
     """The promises the scenes rely on; a broken one stops the build."""
     data = built.data
@@ -76,6 +103,8 @@ def check(name, built):
     for page, w, h, _ in built.pages:
         if w > 2048 or h > 2048:
             problems.append("page %s is %dx%d" % (page, w, h))
+    if name == "Puppy":
+        problems += bath_misses(built)
     if problems:
         raise SystemExit("%s: %s" % (name, "; ".join(problems)))
 
@@ -137,6 +166,7 @@ def previews(name, built, outdir, preview_dir):
     for page, pw, ph, _ in built.pages:
         with open(os.path.join(outdir, page), "rb") as f:
             uris.append(("data:image/png;base64," + base64.b64encode(f.read()).decode(), pw, ph))
+    built.uris = uris
     data = built.data
     data["_atlas"] = built.regions
     # Contact sheet: the pages on a checker board.
@@ -173,6 +203,63 @@ def previews(name, built, outdir, preview_dir):
                quantise=False)
 
 
+# The scenes' placements, to see each skeleton where the game puts it, with the scene's own
+# targets marked: (picture, [(skeleton, animation, time, x, y, node scale, slots hidden)],
+# [(x, y, w, h, label)] boxes in the scene's layer space).
+HIDE_RUBBISH = set(RUBBISH_SLOTS)
+HIDE_WARDROBE_2_8 = set(s for s in WARDROBE_SLOTS if not s.endswith("1"))
+SCENES = [
+    ("room", [("Puppy", "Idle_EB", 0, 365, 190, 0.25, HIDE_RUBBISH)], []),
+    ("map", [("Puppy", "Idle_EB", 0, 465, 60, 0.1, HIDE_RUBBISH), ("Puppy", "Idle_EB", 1, 830, 155, 0.1, HIDE_RUBBISH)], []),
+    ("feeding", [("Puppy", "Food_Hungry_EB", 0, 520, 110, 1.0, HIDE_RUBBISH)],
+     [(490, 275, 120, 120, "mouth zone (about)"), (495, 300, 8, 8, "food"), (675, 570, 160, 120, "bubble")]),
+    ("bath", [("Puppy", "Teeth_EB", 0, 475, 200, 0.5, set())],
+     [(443, 600, 56, 56, "hb1"), (399, 477, 56, 56, "hb2"), (482, 387, 56, 56, "hb3"), (578, 351, 56, 56, "hb4"),
+      (537, 598, 64, 52, "leaf1"), (381, 592, 64, 52, "leaf2"), (534, 411, 64, 52, "leaf3"),
+      (465, 450, 80, 45, "teeth"), (512, 215, 680, 280, "tub front")]),
+    ("towel", [("Puppy", "Cold", 0, 500, 20, 0.5, HIDE_RUBBISH)], []),
+    ("title", [("PuppyD", "Happy_EB", 0, 505, 55, 1.0, HIDE_WARDROBE_2_8)], []),
+    ("dressup", [("PuppyD", "Idle_EB", 0, 745, 90, 1.0, HIDE_WARDROBE_2_8)],
+     [(750, 260, 10, 10, "dress"), (720, 295, 10, 10, "belt"), (720, 485, 10, 10, "cap"),
+      (715, 400, 10, 10, "goggles"), (880, 185, 10, 10, "ribbon"), (745, 135, 10, 10, "shoes")]),
+    ("race", [("Side_puppy_1", "Run", 0, -5, 135, 0.6, set()), ("Side_puppy_2", "Run", 0.2, 14, 345, 0.6, set())],
+     [(90, 212, 40, 40, "player sensor"), (110, 411, 40, 40, "rival sensor"), (589, 163, 91, 84, "stone 1"),
+      (763, 408, 98, 140, "stick 1")]),
+    ("loading", [("Loading", "Loading", 2.1, 520, 170, 1.0, set())], []),
+]
+
+
+def scene_previews(builts, preview_dir):
+    for scene, nodes, marks in SCENES:
+        body = ""
+        for name, anim, t, x, y, scale, hidden in nodes:
+            built = builts.get(name)
+            if built is None:
+                break
+            data = built.data
+            data["_atlas"] = built.regions
+            uris = built.uris
+            saved = {s["name"]: s["color"] for s in data["slots"]}
+            for s in data["slots"]:
+                if s["name"] in hidden:
+                    s["color"] = s["color"][:6] + "00"
+            frame = (-4000.0, -4000.0, 4000.0, 4000.0)
+            _, _, nb = pose_svg(data, uris, anim, t, frame, pad=0)
+            for s in data["slots"]:
+                s["color"] = saved[s["name"]]
+            # pose_svg draws skeleton (0, 0) at (4000, 4000) of its picture, y down.
+            body += ('<g transform="translate(%f %f) scale(%f) translate(-4000 -4000)">%s</g>'
+                     % (x, 768 - y, scale, nb))
+        else:
+            for x, y, w, h, label in marks:
+                body += ('<rect x="%f" y="%f" width="%f" height="%f" fill="none" stroke="#E00" stroke-width="2"/>'
+                         '<text x="%f" y="%f" font-size="12" font-family="sans-serif" fill="#E00">%s</text>'
+                         % (x - w / 2, 768 - y - h / 2, w, h, x - w / 2, 768 - y - h / 2 - 3, label))
+            render('<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="768"><rect width="1024" '
+                   'height="768" fill="#dde"/>%s</svg>' % body,
+                   os.path.join(preview_dir, "scene-%s.png" % scene), quantise=False)
+
+
 def main(argv):
     outdir = argv[0]
     rest = argv[1:]
@@ -183,6 +270,7 @@ def main(argv):
         rest = rest[:i] + rest[i + 2:]
     wanted = rest or [n for n, _ in SKELETONS]
     os.makedirs(outdir, exist_ok=True)
+    builts = {}
     for name, make in SKELETONS:
         if name not in wanted:
             continue
@@ -202,6 +290,9 @@ def main(argv):
             " ".join("%s %dx%d" % (p, w, h) for p, w, h, _ in built.pages), lengths))
         if preview_dir:
             previews(name, built, outdir, preview_dir)
+            builts[name] = built
+    if preview_dir:
+        scene_previews(builts, preview_dir)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ COATS = {  # skeleton -> (fur, fur shade, ear, spot)
 # Animation lengths (seconds). The race holds a tripped puppy for the length of "Boom" and
 # protects a jumping one for the length of "Jump2"; README-skeletons.md has the arithmetic.
 RUN = 0.5
-JUMP = 1.6
+JUMP = 1.8
 BOOM = 1.0
 IDLE = 2.4
 
@@ -231,10 +231,11 @@ def animations():
     anims["Run"] = a
 
     # Jump2: crouch, take off, tuck, reach for the ground, land. The node itself is lifted by
-    # the race (0.1 s wait, 0.2 s up, 0.7 s held, 0.4 s down); the last 0.2 s is the landing.
+    # the race (0.1 s wait, 0.2 s up, 0.7 s held, 0.4 s down = 1.4 s); the last 0.4 s is the
+    # landing, a squash and a happy bounce, still protected from the obstacle just jumped.
     a = Anim(JUMP)
     a.translate("body", [(0, 0, 0), (0.1, 0, -12), (0.3, 0, 6), (1.0, 0, 6), (1.4, 0, 0), (1.48, 0, -12),
-                         (JUMP, 0, 0)])
+                         (1.62, 0, 10), (JUMP, 0, 0)])
     a.rotate("body", [(0, 0), (0.1, -4), (0.3, 12), (0.6, 4), (1.0, 0), (1.3, -8), (1.48, 0), (JUMP, 0)])
     a.rotate("leg-fn", [(0, RUN_START["leg-fn"]), (0.1, 20), (0.3, 70), (0.6, 45), (1.0, 40), (1.3, 25), (1.48, 0), (JUMP, RUN_START["leg-fn"])])
     a.rotate("leg-ff", [(0, RUN_START["leg-ff"]), (0.1, 15), (0.3, 62), (0.6, 40), (1.0, 35), (1.3, 20), (1.48, 0), (JUMP, RUN_START["leg-ff"])])
