@@ -5,7 +5,7 @@ parts by boxes: `cut(x0, y0, x1, y1, shapes)` makes a Part whose picture is what
 inside that box. Shapes are SVG fragments in the frame's own coordinates with y flipped
 (SVG y = -y), which the helpers below take care of."""
 
-from style import OUTLINE, OUTLINE_LARGE, OUTLINE_SMALL, OUTLINE_TINY, shade  # noqa: F401
+from style import OUTLINE, OUTLINE_LARGE, OUTLINE_SMALL
 from skel import Part, num
 
 _ids = [0]

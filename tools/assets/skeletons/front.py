@@ -5,16 +5,13 @@ All coordinates are design units of the frame in draw.py (y up, origin between t
 puppy is 446 units tall at scale 1, its head (198..446) 56 % of that."""
 
 from style import (FUR_LIGHT, FUR_SHADE, EAR, SPOT, NOSE, EYE_WHITE, IRIS, HIGHLIGHT, TONGUE,
-                   CHEEK, DIRT, DIRT_SPOT, GRASS, TREE, WOOD, FLOOR, RED, WHITE, YELLOW, SKY,
-                   OUTLINE, OUTLINE_LARGE, OUTLINE_SMALL, OUTLINE_TINY, shade)
-from draw import (cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth, stripes, P,
-                  uid)
+                   CHEEK, DIRT, DIRT_SPOT, GRASS, TREE, WOOD, FLOOR, RED, WHITE,
+                   OUTLINE, OUTLINE_SMALL, OUTLINE_TINY, shade)
+from draw import (cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth, P)
 from skel import Rig, Anim, wave
-from wardrobe import CATEGORIES, ITEM_COLOURS, STRIPED, STRIPE_COLOURS
+from wardrobe import CATEGORIES
+from front_wardrobe import ITEMS, WARDROBE_PARTS
 
-# Items 1..8 as (number, main colour, stripe colour or None), from the table the buttons use.
-ITEMS = [(n, STRIPE_COLOURS[0] if c == STRIPED else c, STRIPE_COLOURS[1] if c == STRIPED else None)
-         for n, c in sorted(ITEM_COLOURS.items())]
 
 BELLY = shade(FUR_LIGHT, 1.45)
 MOUTH_IN = shade(TONGUE, 0.45)
@@ -291,106 +288,6 @@ FOODS = [  # (animation suffix, food drawn, bitten steps drawn)
     ("Chicken", "chicken", 3),
     ("Meet", "meat", 3),
 ]
-
-
-# ------------------------------------------------------------------------- the wardrobe
-
-def _fill(d, colour, stripe, box, extra_inner="", width=OUTLINE_SMALL):
-    inner = extra_inner
-    if stripe:
-        inner = stripes(box[0], box[1], box[2], box[3], stripe, step=22, width=11) + inner
-    return shaded(d, colour, inner, OUTLINE, width)
-
-
-def part_dress(colour, stripe):
-    pts = [(-56, 206), (0, 192), (56, 206), (90, 168), (100, 110), (112, 50), (60, 38), (0, 34),
-           (-60, 38), (-112, 50), (-100, 110), (-90, 168)]
-    box = (-118, 28, 118, 212)
-    inner = ellipse(70, 80, 60, 130, shade(colour, 0.85), None, opacity=0.8)
-    if not stripe:
-        inner += "".join(ellipse(x, y, 8, 8, WHITE, None, opacity=0.9)
-                         for x, y in ((-50, 150), (10, 120), (60, 160), (-30, 80), (40, 70)))
-    collar = curve([(-54, 200), (0, 184), (54, 200)], WHITE, 8)
-    return cut(*box, _fill(smooth(pts), colour, stripe, box, inner) + collar, margin=3)
-
-
-def part_belt(colour, stripe):
-    d = ("M " + P(-104, 106) + " Q " + P(0, 96) + " " + P(104, 106) + " L " + P(104, 132)
-         + " Q " + P(0, 122) + " " + P(-104, 132) + " Z")
-    box = (-108, 92, 108, 136)
-    buckle = ('<rect x="-18" y="-130" width="36" height="28" rx="6" fill="%s" stroke="%s" '
-              'stroke-width="4"/>' % (shade(colour, 0.65) if not stripe else YELLOW, OUTLINE)
-              + '<rect x="-8" y="-122" width="16" height="12" rx="3" fill="%s"/>' % colour)
-    return cut(*box, _fill(d, colour, stripe, box) + buckle, margin=4)
-
-
-def part_cap(colour, stripe):
-    dome = ("M " + P(-100, 414) + " C " + P(-96, 492) + " " + P(96, 492) + " " + P(100, 414) + " Z")
-    box = (-124, 396, 124, 486)
-    inner = ellipse(40, 450, 50, 40, shade(colour, 0.85), None)
-    shapes = _fill(dome, colour, stripe, box, inner)
-    shapes += ellipse(0, 414, 116, 18, shade(colour, 0.8), OUTLINE, OUTLINE_SMALL)
-    shapes += ellipse(0, 476, 12, 9, WHITE if stripe is None else colour, OUTLINE, OUTLINE_TINY)
-    return cut(*box, shapes, margin=3)
-
-
-def part_goggles(colour, stripe):
-    strap = "".join('<rect x="%d" y="-318" width="58" height="16" rx="8" fill="%s" stroke="%s" '
-                    'stroke-width="3"/>' % (x, shade(colour, 0.8), OUTLINE) for x in (-150, 92))
-    shapes = strap
-    for sx in (-1, 1):
-        cx, cy = sx * 52, 306
-        shapes += ellipse(cx, cy, 49, 49, "none", OUTLINE, 3)
-        shapes += ellipse(cx, cy, 42, 42, "none", colour, 14)
-        if stripe:
-            shapes += ellipse(cx, cy, 42, 42, "none", stripe, 14).replace(
-                "/>", ' stroke-dasharray="11 11"/>')
-        shapes += ellipse(cx, cy, 35, 35, shade(SKY, 1.5), OUTLINE, 3, opacity=0.45)
-        shapes += curve([(cx - 20, cy + 14), (cx - 6, cy + 24)], WHITE, 5)
-    shapes += curve([(-12, 314), (0, 320), (12, 314)], colour, 10)
-    return cut(-154, 252, 154, 360, shapes, margin=3)
-
-
-def part_ribbon(colour, stripe):
-    loop_l = [(-6, 192), (-38, 218), (-60, 210), (-60, 176), (-38, 168)]
-    box = (-66, 150, 66, 226)
-    shapes = ""
-    for pts in (loop_l, mirror(loop_l)):
-        shapes += _fill(smooth(pts), colour, stripe, box,
-                        ellipse(0, 180, 70, 10, shade(colour, 0.8), None))
-    for sx in (-1, 1):
-        tail = [(sx * 6, 186), (sx * 26, 152), (sx * 14, 156), (sx * 2, 180)]
-        shapes += blob(tail, shade(colour, 0.85), OUTLINE, OUTLINE_TINY)
-    shapes += ellipse(0, 192, 14, 15, shade(colour, 0.9) if not stripe else stripe, OUTLINE,
-                      OUTLINE_SMALL)
-    return cut(*box, shapes, margin=3)
-
-
-def part_shoes(colour, stripe):
-    shapes = ""
-    box = (-146, -6, 146, 32)
-    for sx in (-1, 1):
-        hind = ellipse_d(sx * 106, 12, 35, 16)
-        shapes += _fill(hind, colour, stripe, box,
-                        '<rect x="%d" y="-4" width="90" height="10" fill="%s"/>' % (sx * 106 - 45, WHITE))
-    for sx in (-1, 1):
-        front = smooth([(sx * 66, 24), (sx * 38, 30), (sx * 10, 24), (sx * 8, 8), (sx * 14, -2),
-                        (sx * 62, -2), (sx * 70, 8)])
-        shapes += _fill(front, colour, stripe, box,
-                        '<rect x="%d" y="-6" width="70" height="11" fill="%s"/>' % (sx * 38 - 35, WHITE))
-        shapes += line([(sx * 30, 20), (sx * 46, 20)], WHITE, 4)
-        shapes += line([(sx * 30, 13), (sx * 46, 13)], WHITE, 4)
-    return cut(*box, shapes, margin=3)
-
-
-WARDROBE_PARTS = {  # wardrobe -> (drawing, bone it rides on)
-    "dress": (part_dress, "body"),
-    "belt": (part_belt, "body"),
-    "cap": (part_cap, "head"),
-    "goggles": (part_goggles, "head"),
-    "ribbon": (part_ribbon, "body"),
-    "shoes": (part_shoes, "hop"),
-}
 
 
 # ------------------------------------------------------------------------- the rig
@@ -769,81 +666,4 @@ def puppyd():
     rig = front_rig("PuppyD", 1.0, wardrobe=True)
     for name, a in puppyd_animations().items():
         rig.animation(name, a)
-    return rig
-
-
-# The loading screen: the skeleton stands at (520, 170) on a 1024 x 768 screen at scale 1, so it
-# brings its own backdrop, cut to cover the screen, and its loading bar under the puppy.
-LOADING_SCALE = 0.7
-SCREEN = (-528, -178, 512, 606)   # screen pixels around the origin, 8 px over every edge
-BAR = (-220, -100, 220, -52)       # the bar's frame in screen pixels
-
-
-def part_backdrop():
-    k = LOADING_SCALE
-    x0, y0, x1, y1 = (v / k for v in SCREEN)
-    sky = '<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (x0, -y1, x1 - x0, y1 - y0,
-                                                                       shade(SKY, 1.35))
-    hills = (ellipse(-560, -60, 520, 200, shade(GRASS, 1.35), None)
-             + ellipse(520, -80, 560, 220, shade(GRASS, 1.25), None))
-    ground = '<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>' % (x0, -40, x1 - x0, y1,
-                                                                          shade(GRASS, 1.15))
-    clouds = "".join(ellipse(cx, cy, rx, ry, WHITE, None, opacity=0.8)
-                     for cx, cy, rx, ry in ((-520, 700, 90, 34), (-450, 720, 70, 40), (380, 760, 110, 36),
-                                            (470, 780, 70, 40), (-60, 810, 80, 26)))
-    return cut(x0, y0, x1, y1, sky + clouds + hills + ground)
-
-
-def part_bar_frame():
-    k = LOADING_SCALE
-    x0, y0, x1, y1 = (v / k for v in BAR)
-    r = (y1 - y0) / 2
-    shapes = ('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" stroke="%s" stroke-width="%s"/>'
-              % (x0, -y1, x1 - x0, y1 - y0, r, WHITE, OUTLINE, OUTLINE_LARGE / k * 0.7))
-    return cut(x0, y0, x1, y1, shapes, margin=6)
-
-
-def part_bar_fill():
-    k = LOADING_SCALE
-    x0, y0, x1, y1 = (v / k for v in BAR)
-    inset = 9 / k
-    x0, y0, x1, y1 = x0 + inset, y0 + inset, x1 - inset, y1 - inset
-    r = (y1 - y0) / 2
-    shapes = ('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"/>'
-              % (x0, -y1, x1 - x0, y1 - y0, r, shade(RED, 1.0))
-              + '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" opacity="0.6"/>'
-              % (x0 + r * 0.6, -y1 + 3 / k, x1 - x0 - r * 1.2, (y1 - y0) * 0.3, r * 0.3, shade(RED, 1.4)))
-    return cut(x0, y0, x1, y1, shapes, margin=1)
-
-
-def part_bark():
-    """Three arcs of sound beside the head, outside the right ear."""
-    shapes = "".join(curve([(x, 300 - r), (x + r * 0.55, 300), (x, 300 + r)], OUTLINE, 8)
-                     for x, r in ((196, 16), (220, 30), (244, 44)))
-    return cut(190, 250, 274, 350, shapes, margin=6)
-
-
-def loading():
-    k = LOADING_SCALE
-    bar_left = (BAR[0] + 9) / k
-    bar_mid = (BAR[1] + BAR[3]) / 2 / k
-    extra = [("bar", "root", 0, bar_mid), ("bar-fill", "bar", bar_left, bar_mid),
-             ("bark", "head", 150, 262)]
-    back = [("backdrop", "root", [("backdrop", part_backdrop())], "backdrop"),
-            ("bar", "bar", [("bar", part_bar_frame())], "bar"),
-            ("bar-fill", "bar-fill", [("bar-fill", part_bar_fill())], "bar-fill")]
-    front = [("bark", "bark", [("bark", part_bark())])]
-    rig = front_rig("Loading", k, extra_bones=extra, back_slots=back, front_slots=front)
-    d = 5.0
-    a = idle(d, 3.3)
-    # Two barks, at 2 s and at the end: the loading screen plays its bark sounds then.
-    a.attach("mouth", [(0, "mouth-smile"), (1.9, "mouth-wide"), (2.3, "mouth-smile"),
-                       (4.6, "mouth-wide"), (4.95, "mouth-smile")])
-    a.attach("bark", [(0, None), (1.95, "bark"), (2.35, None), (4.65, "bark"), (5.0, None)])
-    a.rotate("head", [(0, 0), (1.7, 0), (1.9, 8), (2.3, 8), (2.5, 0), (4.4, 0), (4.6, 8), (4.95, 8),
-                      (5.0, 0)])
-    a.translate("hop", [(0, 0, 0), (1.85, 0, 0), (1.95, 0, 10), (2.1, 0, 0), (4.55, 0, 0), (4.65, 0, 10),
-                        (4.8, 0, 0), (5.0, 0, 0)])
-    a.scale("bar-fill", [(0, 0.04, 1), (4.5, 1, 1), (5.0, 1, 1)], "linear")
-    rig.animation("Loading", a)
     return rig

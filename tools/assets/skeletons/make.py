@@ -13,6 +13,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import front  # noqa: E402
+import loading  # noqa: E402
 import side   # noqa: E402
 from draw import reset_ids  # noqa: E402
 from skel import Pose, build  # noqa: E402
@@ -20,7 +21,7 @@ from skel import Pose, build  # noqa: E402
 SKELETONS = [  # (name, rig maker)
     ("Puppy", front.puppy),
     ("PuppyD", front.puppyd),
-    ("Loading", front.loading),
+    ("Loading", loading.loading),
     ("Side_puppy_1", side.side_puppy_1),
     ("Side_puppy_2", side.side_puppy_2),
 ]
@@ -72,6 +73,56 @@ def bath_misses(built, tolerance=12):
     return misses
 
 
+def read_atlas(text):
+    """The atlas read back the plain way: a blank line ends a page, a line without a colon names
+    a region, other lines are key: values of the current page or region."""
+    pages, regions, page, region, expect_page = [], {}, None, None, True
+    for raw in text.split("\n"):
+        line = raw.strip()
+        if not line:
+            expect_page = True
+            continue
+        if expect_page:
+            page = {"file": line}
+            pages.append(page)
+            region, expect_page = None, False
+        elif ":" not in line:
+            region = {"page": len(pages) - 1}
+            regions[line] = region
+        else:
+            key, value = (p.strip() for p in line.split(":", 1))
+            (region if region is not None else page)[key] = [v.strip() for v in value.split(",")]
+    return pages, regions
+
+
+def atlas_problems(built):
+    pages, regions = read_atlas(built.atlas_text)
+    problems = []
+    if [p["file"] for p in pages] != [p[0] for p in built.pages]:
+        problems.append("atlas pages %s differ from the pages written" % [p["file"] for p in pages])
+    boxes = []
+    for name, r in regions.items():
+        pw, ph = (int(v) for v in pages[r["page"]]["size"])
+        x, y = (int(v) for v in r["xy"])
+        w, h = (int(v) for v in r["size"])
+        if r["size"] != r["orig"] or r["offset"] != ["0", "0"] or r["rotate"] != ["false"]:
+            problems.append("region %s is trimmed or rotated" % name)
+        if x < 0 or y < 0 or x + w > pw or y + h > ph:
+            problems.append("region %s leaves its page" % name)
+        for other, (p2, x2, y2, w2, h2) in boxes:
+            if p2 == r["page"] and x < x2 + w2 and x2 < x + w and y < y2 + h2 and y2 < y + h:
+                problems.append("regions %s and %s overlap" % (name, other))
+        boxes.append((name, (r["page"], x, y, w, h)))
+    for slot, atts in built.data["skins"][0]["attachments"].items():
+        for att, a in atts.items():
+            r = regions.get(a["path"])
+            if r is None:
+                problems.append("attachment %s has no region" % att)
+            elif [int(v) for v in r["size"]] != [a["width"], a["height"]]:
+                problems.append("attachment %s is not its region's size" % att)
+    return problems
+
+
 def check(name, built):
     """The promises the scenes rely on; a broken one stops the build."""
     data = built.data
@@ -103,6 +154,7 @@ def check(name, built):
     for page, w, h, _ in built.pages:
         if w > 2048 or h > 2048:
             problems.append("page %s is %dx%d" % (page, w, h))
+    problems += atlas_problems(built)
     if name == "Puppy":
         problems += bath_misses(built)
     if problems:

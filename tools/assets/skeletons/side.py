@@ -6,7 +6,7 @@ units tall and its chest (where the race's sensor box sits) about 150 units ahea
 The race scales the node by 0.6."""
 
 from style import (FUR_LIGHT, FUR_SHADE, EAR, SPOT, NOSE, EYE_WHITE, IRIS, HIGHLIGHT, TONGUE,
-                   CHEEK, YELLOW, WHITE, OUTLINE, OUTLINE_LARGE, OUTLINE_SMALL, OUTLINE_TINY,
+                   CHEEK, YELLOW, OUTLINE, OUTLINE_SMALL, OUTLINE_TINY,
                    shade)
 from draw import cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth
 from skel import Rig, Anim, wave
