@@ -1,10 +1,12 @@
 """Writes the particle definitions of the pack as XML property lists (NAME.plist) and the SVGs of
-the small textures they name. Usage: make.py OUTDIR SVGDIR
+the small textures they name. Usage: make.py OUTDIR SVGDIR, or make.py --preview OUTDIR DIR
+to draw three moments of each emitter (read back from OUTDIR) into DIR.
 
 Only dict, key, string, real, integer, true, false and array elements are written: the engine's
 reader accepts nothing else. Sizes and speeds are design units, times seconds, angles degrees
 (0 = right, 90 = up), colours 0..1."""
 
+import math
 import os
 import plistlib
 import sys
@@ -12,11 +14,19 @@ import sys
 from style import (RED, ORANGE, YELLOW, BLUE, PINK, WATER, WATER_LIGHT, WOOD,
                    OUTLINE, WHITE, shade, svg)
 
-ADD, BLEND = (770, 1), (770, 771)   # (source, destination) GL blend factors: glowing or plain
+# (source, destination) GL blend factors: glowing, or plain (reads better on the light rooms).
+ADD, BLEND = (770, 1), (770, 771)
 
 
 def rgb(hex_colour, alpha=1.0):
     return tuple(int(hex_colour[i:i + 2], 16) / 255.0 for i in (1, 3, 5)) + (alpha,)
+
+
+def burst(count, duration, life):
+    """Keys for a burst of about `count` particles over `duration` seconds: emitters give out
+    maxParticles / particleLifespan particles a second, so a short burst needs a high maximum."""
+    return {"duration": duration, "particleLifespan": life,
+            "maxParticles": int(math.ceil(count * life / duration))}
 
 
 # Every key the emitter format has, with the value an emitter gets when its row does not say.
@@ -37,34 +47,33 @@ DEFAULTS = {
     "sourcePositionVariancex": 10.0, "sourcePositionVariancey": 10.0,
     "maxRadius": 0.0, "maxRadiusVariance": 0.0, "minRadius": 0.0, "minRadiusVariance": 0.0,
     "rotatePerSecond": 0.0, "rotatePerSecondVariance": 0.0,
-    "blend": ADD, "textureFileName": "spark.png",
+    "blend": BLEND, "textureFileName": "star.png",
 }
 
 EMITTERS = [  # (file, what it is, the keys that differ from DEFAULTS)
     ("SPar1", "small pink and gold star burst (ribbon chosen)",
-     {"textureFileName": "star.png", "start": rgb(PINK), "finish": rgb(YELLOW, 0.0),
+     {**burst(45, 0.4, 0.9), "textureFileName": "star.png", "start": rgb(PINK), "finish": rgb(YELLOW, 0.0),
       "startVariance": (0.1, 0.1, 0.1, 0.0)}),
     ("SPar2", "big star burst at a picked activity",
-     {"textureFileName": "star.png", "maxParticles": 90, "speed": 260.0, "speedVariance": 80.0,
+     {**burst(70, 0.4, 0.9), "textureFileName": "star.png", "speed": 260.0, "speedVariance": 80.0,
       "startParticleSize": 44.0, "start": rgb(YELLOW), "finish": rgb(ORANGE, 0.0),
       "sourcePositionVariancex": 20.0, "sourcePositionVariancey": 20.0}),
     ("SPar3", "warm sparkles rising from the puppy's food",
-     {"maxParticles": 50, "angle": 90.0, "angleVariance": 60.0, "speed": 150.0,
+     {**burst(40, 0.4, 0.9), "textureFileName": "spark.png", "blend": ADD, "angle": 90.0, "angleVariance": 60.0, "speed": 150.0,
       "gravityy": -60.0, "start": rgb(ORANGE), "finish": rgb(RED, 0.0),
       "startVariance": (0.1, 0.15, 0.1, 0.0), "sourcePositionVariancex": 40.0}),
     ("SPar5", "colourful sparkles (a task done)",
-     {"maxParticles": 70, "start": (0.6, 0.6, 0.6, 1.0), "startVariance": (0.4, 0.4, 0.4, 0.0),
+     {**burst(55, 0.4, 0.9), "start": (0.9, 0.7, 0.5, 1.0), "startVariance": (0.1, 0.3, 0.5, 0.0),
       "finish": (1.0, 1.0, 1.0, 0.0), "sourcePositionVariancex": 30.0,
       "sourcePositionVariancey": 30.0}),
     ("SPar6", "a ring of blue and white stars spinning outwards (bath task, race won)",
-     {"emitterType": 1, "textureFileName": "star.png", "duration": 0.4, "maxParticles": 80,
-      "particleLifespan": 1.1, "particleLifespanVariance": 0.2,
+     {**burst(50, 0.4, 1.1), "emitterType": 1, "textureFileName": "star.png",
+      "particleLifespanVariance": 0.2,
       "maxRadius": 20.0, "maxRadiusVariance": 10.0, "minRadius": 220.0, "minRadiusVariance": 30.0,
       "rotatePerSecond": 120.0, "rotatePerSecondVariance": 30.0,
       "start": rgb(WATER_LIGHT), "startVariance": (0.1, 0.1, 0.0, 0.0), "finish": rgb(BLUE, 0.0)}),
     ("PSFullSPar", "stars and sparkles over the whole screen (an activity finished)",
-     {"textureFileName": "star.png", "duration": 1.2, "maxParticles": 260,
-      "particleLifespan": 1.6, "particleLifespanVariance": 0.5, "speed": 70.0, "speedVariance": 40.0,
+     {**burst(200, 1.2, 1.6), "textureFileName": "star.png", "particleLifespanVariance": 0.5, "speed": 70.0, "speedVariance": 40.0,
       "gravityy": -50.0, "startParticleSize": 44.0, "startParticleSizeVariance": 16.0,
       "start": (0.7, 0.7, 0.5, 1.0), "startVariance": (0.3, 0.3, 0.5, 0.0),
       "finish": (1.0, 1.0, 1.0, 0.0), "sourcePositionVariancex": 520.0,
@@ -165,6 +174,84 @@ def plist(row):
     return "\n".join(lines)
 
 
+def simulate(d, t_end, seed=1):
+    """Our own reading of an emitter, for previews: the particles alive at t_end, as
+    (x, y, size, (r, g, b, a)) with y up around the emitter."""
+    import random
+    rnd = random.Random(seed)
+    var = lambda base, spread: base + spread * (rnd.random() * 2 - 1)  # noqa: E731
+    rate = d["maxParticles"] / d["particleLifespan"]
+    duration = d["duration"] if d["duration"] >= 0 else t_end
+    alive, dt, t, owed = [], 1 / 60.0, 0.0, 0.0
+    while t < t_end:
+        if t < duration:
+            owed += rate * dt
+            while owed >= 1 and len(alive) < d["maxParticles"]:
+                owed -= 1
+                a = math.radians(var(d["angle"], d["angleVariance"]))
+                sp = var(d["speed"], d["speedVariance"])
+                p = {"x": var(0, d["sourcePositionVariancex"]), "y": var(0, d["sourcePositionVariancey"]),
+                     "vx": math.cos(a) * sp, "vy": math.sin(a) * sp, "age": 0.0,
+                     "life": max(0.05, var(d["particleLifespan"], d["particleLifespanVariance"])),
+                     "s0": var(d["startParticleSize"], d["startParticleSizeVariance"]),
+                     "s1": var(d["finishParticleSize"], d["finishParticleSizeVariance"]),
+                     "ang": a, "r0": var(d["maxRadius"], d["maxRadiusVariance"]),
+                     "r1": var(d["minRadius"], d["minRadiusVariance"]),
+                     "spin": math.radians(var(d["rotatePerSecond"], d["rotatePerSecondVariance"]))}
+                c0 = [var(d["startColor" + c], d["startColorVariance" + c]) for c in ("Red", "Green", "Blue", "Alpha")]
+                c1 = [var(d["finishColor" + c], d["finishColorVariance" + c]) for c in ("Red", "Green", "Blue", "Alpha")]
+                p["c0"], p["c1"] = c0, c1
+                alive.append(p)
+        for p in alive:
+            p["age"] += dt
+            if d["emitterType"] == 1:
+                f = p["age"] / p["life"]
+                p["ang"] += p["spin"] * dt
+                r = p["r0"] + (p["r1"] - p["r0"]) * f
+                p["x"], p["y"] = math.cos(p["ang"]) * r, math.sin(p["ang"]) * r
+            else:
+                p["vx"] += d["gravityx"] * dt
+                p["vy"] += d["gravityy"] * dt
+                p["x"] += p["vx"] * dt
+                p["y"] += p["vy"] * dt
+        alive = [p for p in alive if p["age"] < p["life"]]
+        t += dt
+    out = []
+    for p in alive:
+        f = p["age"] / p["life"]
+        colour = [max(0.0, min(1.0, a + (b - a) * f)) for a, b in zip(p["c0"], p["c1"])]
+        out.append((p["x"], p["y"], max(1.0, p["s0"] + (p["s1"] - p["s0"]) * f), colour))
+    return out
+
+
+def preview(outdir, preview_dir):
+    """One picture per emitter: three moments of it on a dark and a light ground."""
+    import base64
+    import subprocess
+    os.makedirs(preview_dir, exist_ok=True)
+    for name, _, _ in EMITTERS:
+        with open(os.path.join(outdir, name + ".plist"), "rb") as f:
+            d = plistlib.load(f)
+        with open(os.path.join(outdir, d["textureFileName"]), "rb") as f:
+            tex = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+        cells = []
+        for i, t in enumerate((0.2, 0.5, 1.0)):
+            cx, cy = 300 + 600 * i, 300
+            cell = '<rect x="%d" y="0" width="600" height="600" fill="%s"/>' % (600 * i, "#2A3A4A" if i != 1 else "#CFE8F5")
+            for j, (x, y, size, (r, g, b, a)) in enumerate(simulate(d, t)):
+                fid = "f%d_%d" % (i, j)   # the texture tinted by the particle's colour
+                cell += ('<filter id="%s"><feColorMatrix type="matrix" values="%f 0 0 0 0 0 %f 0 0 0 '
+                         '0 0 %f 0 0 0 0 0 %f 0"/></filter><image href="%s" x="%f" y="%f" width="%f" '
+                         'height="%f" filter="url(#%s)"/>'
+                         % (fid, r, g, b, a, tex, cx + x - size / 2, cy - y - size / 2, size, size, fid))
+            cells.append(cell + '<text x="%d" y="20" fill="#F00" font-size="16">%s %.1f s</text>' % (600 * i + 6, name, t))
+        svg_path = os.path.join(preview_dir, name + ".svg")
+        with open(svg_path, "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="1800" height="600">%s</svg>' % "".join(cells))
+        subprocess.run(["rsvg-convert", "-o", os.path.join(preview_dir, name + ".png"), svg_path], check=True)
+        os.remove(svg_path)
+
+
 def main(outdir, svgdir):
     os.makedirs(outdir, exist_ok=True)
     os.makedirs(svgdir, exist_ok=True)
@@ -186,4 +273,7 @@ def main(outdir, svgdir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    if sys.argv[1] == "--preview":
+        preview(sys.argv[2], sys.argv[3])
+    else:
+        main(sys.argv[1], sys.argv[2])
