@@ -281,6 +281,25 @@ SCENES = [
 ]
 
 
+def wardrobe_preview(built, preview_dir):
+    """The dressed puppy eight times, wearing item n of every category."""
+    data = built.data
+    saved = {s["name"]: s["color"] for s in data["slots"]}
+    frame = Pose(data).bounds()
+    parts, fw = [], 0
+    for n in range(1, 9):
+        for s in data["slots"]:
+            if s["name"] in WARDROBE_SLOTS:
+                s["color"] = "ffffff" + ("ff" if s["name"].endswith(str(n)) and s["name"][-2:-1].isalpha() else "00")
+        fw, fh, body = pose_svg(data, built.uris, None, 0.0, frame)
+        parts.append('<g transform="translate(%d 0)"><rect width="%d" height="%d" fill="%s"/>%s</g>'
+                     % ((n - 1) * fw, fw, fh, "#eef" if n % 2 else "#e4e4f4", body))
+    for s in data["slots"]:
+        s["color"] = saved[s["name"]]
+    render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>' % (fw * 8, fh, "".join(parts)),
+           os.path.join(preview_dir, "PuppyD-wardrobe.png"), quantise=False)
+
+
 def scene_previews(builts, preview_dir):
     for scene, nodes, marks in SCENES:
         body = ""
@@ -345,6 +364,8 @@ def main(argv):
             builts[name] = built
     if preview_dir:
         scene_previews(builts, preview_dir)
+        if "PuppyD" in builts:
+            wardrobe_preview(builts["PuppyD"], preview_dir)
 
 
 if __name__ == "__main__":
