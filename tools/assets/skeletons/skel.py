@@ -18,7 +18,7 @@ import hashlib
 import json
 import math
 
-SPINE_VERSION = "3.8.99"
+FORMAT_VERSION = "3.8.99"   # the "spine" field: which generation of the format the file is
 PAGE_MAX = 2048
 PAD = 2  # transparent pixels between packed regions, so filtering never bleeds a neighbour in
 
@@ -274,7 +274,7 @@ def build(rig):
 
     anim_json = _animations(rig, k)
 
-    data = {"skeleton": {"hash": "", "spine": SPINE_VERSION, "x": 0, "y": 0, "width": 0,
+    data = {"skeleton": {"hash": "", "spine": FORMAT_VERSION, "x": 0, "y": 0, "width": 0,
                          "height": 0, "fps": 30, "images": "./", "audio": ""},
             "bones": bone_json, "slots": slot_json,
             "skins": [{"name": "default", "attachments": skin}],
