@@ -504,12 +504,15 @@ def think(d=2.0):
 
 
 def chew_keys(start, end, period=0.3):
+    """Jaw and mouth keys for chewing from `start` to `end`: whole bites only, jaw shut at both
+    ends, then the contented smile."""
+    bites = max(1, int(round((end - start) / period)))
+    half = (end - start) / (2 * bites)
     jaw, mouths = [], []
-    t = start
-    while t < end - 1e-6:
-        jaw += [(round(t, 4), 0, 0), (round(t + period / 2, 4), 0, -7)]
-        mouths += [(round(t, 4), "mouth-chew"), (round(t + period / 2, 4), "mouth-open")]
-        t += period
+    for i in range(2 * bites):
+        t = round(start + i * half, 4)
+        jaw.append((t, 0, 0 if i % 2 == 0 else -7))
+        mouths.append((t, "mouth-chew" if i % 2 == 0 else "mouth-open"))
     jaw.append((round(end, 4), 0, 0))
     mouths.append((round(end, 4), "mouth-smile"))
     return jaw, mouths

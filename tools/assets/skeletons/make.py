@@ -33,6 +33,10 @@ RUBBISH_SLOTS = (["dirt%d" % n for n in range(1, 6)]
                  + ["hair-ball", "hair-ball2", "hair-ball3", "hair-ball4", "dust", "leaf", "leaf2",
                     "leaf3", "teeth  dirt"])
 RACE = ["Idle", "Run", "Jump2", "Boom"]
+# Animations the scenes play once (or, for the loading bar, for exactly one loop); all others loop
+# and must end where they begin.
+ONCE = {"Food_Eating_Bone", "Food_Eating_Chicken", "Food_Eating_Meet", "Food_Eating_Milk",
+        "Food_Eating_Food", "Yeah", "Tap", "Jump2", "Boom", "Loading"}
 NEEDS = {
     "Puppy": (RUBBISH_SLOTS,
               ["Idle_EB", "Food_Hungry_EB", "Food_Think_EB", "Food_Happy_EB", "Food_Idle_Bone",
@@ -148,6 +152,13 @@ def check(name, built):
             for k0, k1 in zip(keys, keys[1:]):
                 if abs(k1["angle"] - k0["angle"]) >= 180:
                     problems.append("%s: %s turns 180 degrees or more between two keys" % (aname, bone))
+            for kind, keys in timelines.items():
+                times = [k["time"] for k in keys]
+                if any(b <= a for a, b in zip(times, times[1:])):
+                    problems.append("%s: %s %s key times do not increase" % (aname, bone, kind))
+                ends = [{f: k[f] for f in ("angle", "x", "y") if f in k} for k in (keys[0], keys[-1])]
+                if aname not in ONCE and ends[0] != ends[1]:
+                    problems.append("%s loops but %s %s ends elsewhere than it starts" % (aname, bone, kind))
     for s in data["slots"]:
         if s.get("attachment") and s["attachment"] not in data["skins"][0]["attachments"][s["name"]]:
             problems.append("slot %r shows a missing attachment" % s["name"])

@@ -89,14 +89,14 @@ class Anim:
 
 
 def wave(period, duration, low, high, start=0.0):
-    """Keys for a to-and-fro between two values (each a number or a tuple), starting at `low`
-    and filling `duration`, with `period` seconds for low -> high -> low."""
-    keys, t, i = [], start, 0
-    while t < duration - 1e-9:
-        keys.append((round(t, 4),) + _tuple(low if i % 2 == 0 else high))
-        t += period / 2.0
-        i += 1
-    keys.append((round(duration, 4),) + _tuple(low if i % 2 == 0 else high))
+    """Keys for a to-and-fro between two values (each a number or a tuple) from `start` to
+    `duration`, beginning and ending on `low` so that a looping animation has no seam. The period
+    is stretched a little where needed to fit a whole number of swings."""
+    span = duration - start
+    swings = max(1, int(round(span / period)))
+    half = span / (2 * swings)
+    keys = [(round(start + i * half, 4),) + _tuple(low if i % 2 == 0 else high)
+            for i in range(2 * swings + 1)]
     if start > 0:
         keys.insert(0, (0.0,) + _tuple(low))
     return keys
