@@ -6,6 +6,7 @@ shifted up), and the warm dark outline on top. Coordinates are SVG pixels, y poi
 """
 
 import math
+import os
 
 from style import OUTLINE, OUTLINE_SMALL, WHITE, shade, svg
 
@@ -291,15 +292,8 @@ def _shift_path(d, dx):
     return " ".join(out)
 
 
-def word_width(text, height, gap=0.22, weight=0.2):
-    """The drawn width of a word of that height, outline excluded."""
-    _, width = _layout(text, gap)
-    return width * height / 100.0 + weight * height
-
-
 def write_all(outdir, pictures):
     """Writes {name: Pic} as name.svg files into outdir, in name order."""
-    import os
     for name in sorted(pictures):
         with open(os.path.join(outdir, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(pictures[name].svg())

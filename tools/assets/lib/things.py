@@ -5,7 +5,7 @@ scaled by s, turned by rot degrees (clockwise). `line` is the outline width on d
 whatever the scale, so a small icon and a big item keep the outline rule.
 """
 
-from shapes import circle, ellipse, path, poly, rect, rounded_poly
+from shapes import circle, ellipse, path, rect, rounded_poly
 from style import (BLUE, FLOOR, OUTLINE, OUTLINE_SMALL, RED, WATER, WATER_LIGHT, WHITE,
                    WOOD, YELLOW, shade)
 

@@ -5,7 +5,7 @@ glyph on it that a child reads without words: an arrow to go on, a house to go h
 for the map, a speaker for sound.
 """
 
-from shapes import circle, path, poly, rect, rounded_poly, num
+from shapes import circle, rect, rounded_poly, num
 from style import OUTLINE_LARGE, OUTLINE_SMALL, WHITE, shade
 
 GLYPH_SHADE = "#DCE8F2"   # the white glyphs' inner shade: white towards the sky blue

@@ -7,10 +7,9 @@ under the root layer's 0.8 horizontal squeeze, which still covers the screen. On
 
 import sys
 
-from shapes import (Pic, blob, circle, ellipse, path, rect, rrect_d, smooth_closed, star,
-                    word_width, write_all)
+from shapes import Pic, blob, circle, ellipse, path, rect, write_all
 from style import (BLUE, FLOOR, FUR_LIGHT, GRASS, GREEN, ORANGE, OUTLINE, OUTLINE_LARGE,
-                   OUTLINE_SMALL, OUTLINE_TINY, PINK, PURPLE, RED, SKY, TREE, TREE_DARK, WATER,
+                   OUTLINE_SMALL, OUTLINE_TINY, PINK, PURPLE, RED, SKY, TREE, WATER,
                    WATER_LIGHT, WHITE, WOOD, YELLOW, shade)
 import things
 import ui
@@ -214,8 +213,8 @@ def to_map(x, y):
 
 # The six activities in order, as their buttons stand on the map (design units).
 ACTIVITY_SPOTS = [(74, 463), (477, 93), (873, 288), (942, 559), (646, 482), (361, 588)]
-MAP_TREES = [(60, 120), (960, 110), (60, 640), (960, 650), (300, 80), (700, 80), (450, 700)]
-MAP_BUSHES = [(250, 470), (690, 560), (560, 150), (980, 380), (40, 380), (360, 380)]
+MAP_BUSHES = [(250, 470), (690, 560), (560, 150), (980, 380), (40, 380), (360, 380), (150, 140),
+              (860, 120), (820, 660)]
 
 
 def map_bg():
@@ -243,11 +242,6 @@ def map_bg():
             'stroke-linecap="round"/>' % (d, soft(WOOD, 0.2)))
     for x, y in MAP_BUSHES:
         pic.cluster(puffs(BUSH_PUFFS, x, y, 1.2), soft(TREE, 0.3), line=OUTLINE_TINY, k=7,
-                    outline=SOFT_LINE)
-    for x, y in MAP_TREES:
-        pic.shape(rect(x - 7, y, 14, 30, 5), soft(FLOOR, 0.3), line=OUTLINE_TINY, k=0,
-                  outline=SOFT_LINE)
-        pic.cluster(puffs(CROWN_PUFFS, x, y - 16, 0.75), soft(TREE, 0.25), line=OUTLINE_TINY, k=8,
                     outline=SOFT_LINE)
     for i, (x, y) in enumerate(((120, 250), (880, 180), (330, 520), (700, 230), (520, 720),
                                 (940, 480), (420, 130))):

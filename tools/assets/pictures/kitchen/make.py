@@ -7,7 +7,7 @@ the left edge of the layer (x -34..41); the basket and plate are drawn where the
 
 import sys
 
-from shapes import Pic, circle, ellipse, heart, path, rect, rounded_poly, star, write_all
+from shapes import Pic, circle, ellipse, heart, path, rect, star, write_all
 from style import (BLUE, FLOOR, FUR_LIGHT, GREEN, ORANGE, OUTLINE, OUTLINE_SMALL, OUTLINE_TINY,
                    PINK, RED, SKY, TREE, WATER_LIGHT, WHITE, WOOD, YELLOW, shade)
 import things

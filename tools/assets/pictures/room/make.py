@@ -11,7 +11,7 @@ import sys
 from shapes import Pic, blob, circle, ellipse, heart, path, poly, rect, rrect_d, star, write_all
 from style import (BLUE, DIRT, DIRT_SPOT, FLOOR, FUR_LIGHT, GRASS, GREEN, ORANGE, OUTLINE,
                    OUTLINE_LARGE, OUTLINE_SMALL, OUTLINE_TINY, PINK, PURPLE, RED, SKY, TREE,
-                   WATER, WATER_LIGHT, WHITE, WOOD, YELLOW, shade)
+                   WATER_LIGHT, WHITE, WOOD, YELLOW, shade)
 import things
 
 ROOM_W, ROOM_H = 1300, 800
@@ -431,7 +431,7 @@ def pillow_pic(tilt, w=124, h=80):
 
 # ---------------------------------------------------------------- bin, basket, mop
 
-BIN_W, BIN_H = 220, 260     # at (930, 175): the rim is at layer y ~290, the bits fall to y 130
+BIN_W, BIN_H = 220, 260     # at (930, 175): the rim is at layer y 241..281; the bits fall to y 130
 RIM_Y, RIM_RY = 44, 20
 
 
