@@ -5,7 +5,7 @@ scaled by s, turned by rot degrees (clockwise). `line` is the outline width on d
 whatever the scale, so a small icon and a big item keep the outline rule.
 """
 
-from shapes import circle, ellipse, path, rect, rounded_poly
+from shapes import circle, ellipse, path, rect, rounded_poly, star
 from style import (BLUE, FLOOR, OUTLINE, OUTLINE_SMALL, RED, WATER, WATER_LIGHT, WHITE,
                    WOOD, YELLOW, shade)
 
@@ -109,27 +109,9 @@ def flag(pic, cx, cy, s=1.0, line=OUTLINE_SMALL):
         pic.shape(circle(-26, -42, 6), YELLOW, line=L, k=0)
 
 
-def ball(pic, cx, cy, r, colours=(RED, WHITE, BLUE), line=OUTLINE_SMALL):
-    """A beach ball of radius r: three coloured bands around a white top."""
-    pic.shape(circle(cx, cy, r), colours[1], line=0, k=0)
-    pic.open()
-    cid = pic.uid()
-    pic.defs.append('<clipPath id="%s">%s</clipPath>' % (cid, circle(cx, cy, r).render()))
-    pic.raw('<g clip-path="url(#%s)">' % cid)
-    pic.flat(path("M%g,%g C%g,%g %g,%g %g,%g L%g,%g Z" % (
-        cx - r, cy + r * 0.1, cx - r * 0.4, cy - r * 0.9, cx + r * 0.3, cy - r * 0.9, cx + r,
-        cy - r * 0.2, cx - r, cy - r)), colours[0])
-    pic.flat(path("M%g,%g C%g,%g %g,%g %g,%g L%g,%g Z" % (
-        cx - r, cy + r * 0.45, cx - r * 0.2, cy + r * 0.2, cx + r * 0.5, cy + r * 0.2, cx + r,
-        cy + r * 0.55, cx + r, cy + r)), colours[2])
-    pic.flat(path("M%g,%g L%g,%g L%g,%g Z" % (cx - r, cy + r * 0.45, cx + r, cy + r, cx - r,
-                                                   cy + r)), colours[2])
-    pic.raw(path("M%g,%g A%g,%g 0 0 1 %g,%g" % (cx - r * 0.7, cy + r * 0.7, r, r, cx + r * 0.7,
-                                                  cy + r * 0.7)).render(
-        fill="none", stroke="#000000", stroke_opacity=0.12, stroke_width=r * 0.3))
-    pic.raw("</g>")
-    pic.close()
-    pic.shape(circle(cx, cy, r), "none", line=line, k=0)
-    pic.shape(ellipse(cx - r * 0.4, cy - r * 0.45, r * 0.2, r * 0.12), WHITE, line=0, k=0)
-
-
+def ball(pic, cx, cy, r, colour=RED, star_colour=YELLOW, line=OUTLINE_SMALL):
+    """A toy ball of radius r with a big star on it."""
+    pic.shape(circle(cx, cy, r), colour, line=line, k=r * 0.22)
+    pic.shape(star(cx + r * 0.05, cy + r * 0.02, r * 0.5, r * 0.24), star_colour, line=line * 0.75,
+              k=r * 0.08)
+    pic.shape(ellipse(cx - r * 0.45, cy - r * 0.5, r * 0.2, r * 0.12), WHITE, line=0, k=0)

@@ -340,7 +340,7 @@ def ball_pic(size, lying):
     if lying:
         pic.flat(ellipse(size / 2, size - 8, r * 0.8, 5), OUTLINE, opacity=0.15)
     pic.open("rotate(%d %g %g)" % (35 if lying else 0, size / 2, size / 2 - 2))
-    things.ball(pic, size / 2, size / 2 - 2, r, (RED, WHITE, BLUE))
+    things.ball(pic, size / 2, size / 2 - 2, r)
     pic.close()
     return pic
 
@@ -469,8 +469,8 @@ def ground_shadow(w, h, cx, cy, rx, ry):
     return pic
 
 
-BASK_W, BASK_H = 210, 170   # at (200, 80); the front rim is at y 90 of the basket's own space
-BASK_RIM_Y, BASK_RIM_RY = 64, 18
+BASK_W, BASK_H = 210, 140   # at (200, 80); the front rim is 54..90 above the bottom of its own space
+BASK_RIM_Y, BASK_RIM_RY = 50, 18
 
 
 def basket_back():
