@@ -15,6 +15,7 @@ public:
     /// Starts the asset `file` (an MP3) on a new voice. Returns a voice handle > 0, or 0 when
     /// the file cannot be read or decoded (the engine logs it).
     virtual uint32_t start(const std::string& file, bool loop, float volume) = 0;
+    /// Ends the voice and releases it; also called for voices that finished on their own.
     virtual void stop(uint32_t voice) = 0;
     virtual void pause(uint32_t voice) = 0;
     virtual void resume(uint32_t voice) = 0;

@@ -26,11 +26,13 @@ public:
 
     static AudioEngine& instance();
 
-    /// Installs the device (a HeadlessAudioDevice when none is installed). Stops every sound.
+    /// Installs the device (a HeadlessAudioDevice when none is installed). Stops every sound
+    /// of the old device first.
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device();
 
-    /// Plays the asset `file` once or looping, at `volume` (0..1). Returns the sound's id.
+    /// Plays the asset `file` once or looping, at `volume` (clamped to 0..1). Returns the
+    /// sound's id; a file that cannot be played is logged once and gets an id all the same.
     int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
     void stop(int id);
     void stopAll();

@@ -1,6 +1,7 @@
 // Texture: a decoded picture (RGBA8, straight alpha, rows from the top) and, once a renderer
 // has uploaded it, the renderer's handle for it. Shared by reference counting between the
-// sprites that show it; the TextureCache holds one per file name. Game thread only.
+// sprites that show it; the TextureCache holds one per file name. The CPU copy is kept after
+// upload so that a lost GL context can be refilled. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,11 @@ namespace pd {
 
 class Texture : public Ref {
 public:
-    /// Wraps decoded pixels: width × height × 4 bytes, row 0 at the top.
+    /// Wraps decoded pixels: width × height × 4 bytes, row 0 at the top. The new texture is
+    /// handed to the autorelease pool. Null when the sizes and the byte count disagree.
     static Texture* createWithPixels(std::string name, int width, int height, std::vector<uint8_t> pixels);
+    /// A visible stand-in of width × height: magenta and white checks of 16 pixels.
+    static Texture* createPlaceholder(std::string name, int width, int height);
 
     const std::string& getName() const { return name_; }
     int getPixelsWide() const { return width_; }
@@ -28,13 +32,18 @@ public:
     /// True for the stand-in drawn when a picture cannot be read.
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool placeholder) { placeholder_ = placeholder; }
-    /// Bytes this texture holds on the CPU and (estimated) on the GPU.
+    /// Bytes this texture holds on the CPU and (estimated, once uploaded) on the GPU.
     size_t getByteCount() const;
+    /// Replaces the pixels (same rules as createWithPixels); a renderer that uploaded the old
+    /// ones uploads again on next use. Returns false when the sizes disagree.
+    bool updatePixels(int width, int height, std::vector<uint8_t> pixels);
+    /// Bumped by updatePixels, so renderers notice stale uploads.
+    uint32_t getGeneration() const { return generation_; }
 
     /// Renderer-owned handle (0 = not uploaded). Only the renderer that set it reads it.
-    uint32_t deviceHandle = 0;
+    mutable uint32_t deviceHandle = 0;
     /// Set by the renderer that owns deviceHandle; it is told when the texture dies.
-    class TextureDeviceOwner* deviceOwner = nullptr;
+    mutable class TextureDeviceOwner* deviceOwner = nullptr;
 
     ~Texture() override;
 
@@ -45,7 +54,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     bool placeholder_ = false;
-    bool uploadedOnce_ = false;
+    uint32_t generation_ = 0;
     friend class TextureCache;
 };
 

@@ -1,10 +1,12 @@
 // KeyValueStore: the persisted settings (bool and int values by string key), kept in one file
 // of the writable directory. Every set writes the whole file atomically, so a crash at any
 // moment leaves the old or the new contents. A file that cannot be parsed is logged and set
-// aside under another name, never silently replaced by defaults. Game thread only.
+// aside under another name, never silently replaced by defaults. Reads and writes go through
+// FileSystem::instance(), which must outlive the store. Game thread only.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -21,6 +23,10 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
 
+    /// A corrupt or unreadable file gives the defaults for the session and is left untouched
+    /// until the first set, which renames it to "settings.kv.corrupt-N" (the first free N)
+    /// before writing. A set that changes nothing writes nothing.
+
     /// Forgets what was read so the next access reads the file again (a host swapped the
     /// file system, or a test restarted the "app").
     void reload();
@@ -29,9 +35,16 @@ public:
 
 private:
     using Value = std::variant<bool, int>;
+    static std::string serialize(const std::map<std::string, Value>& values);
+    static std::optional<std::map<std::string, Value>> parse(const std::string& text, std::string& problem);
     void ensureLoaded();
+    void set(const std::string& key, Value value);
     void persist();
+    bool setAsideCorruptFile();
+
     bool loaded_ = false;
+    bool setAsidePending_ = false;  // the file on disk is corrupt and not yet set aside
+    bool inSync_ = true;            // the file holds values_ (the last write succeeded)
     std::map<std::string, Value> values_;
 };
 

@@ -1,0 +1,147 @@
+// Director: runs the one current scene and the scene stack, the frame loop, the scheduler and
+// the action manager, converts host input into design units and draws through the installed
+// Renderer. Scene changes requested during a frame take effect at the start of the next one.
+// The process has one director; hosts drive it with tick() once per frame. Game thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/scene/Ref.h"
+
+namespace pd {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+/// How a replacement scene comes in.
+struct Transition {
+    enum class Kind { None, Fade, SlideInRight };
+    Kind kind = Kind::None;
+    float duration = 0.0f;  // seconds
+    Color3B fadeColor = Color3B::black();
+    static Transition none() { return {}; }
+    static Transition fade(float seconds) { return {Kind::Fade, seconds, Color3B::black()}; }
+    static Transition slideInRight(float seconds) { return {Kind::SlideInRight, seconds, Color3B::black()}; }
+};
+
+class Director {
+public:
+    static constexpr float kMaxFrameDelta = 1.0f / 15.0f;  // seconds; a stall never jumps further
+
+    static Director& instance();
+
+    // --- Scenes ----------------------------------------------------------------------------
+    /// Runs the first scene.
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene (after any transition); the old one is released.
+    void replaceScene(Scene* scene, Transition transition = Transition::none());
+    /// Suspends the running scene under `scene`.
+    void pushScene(Scene* scene);
+    /// Ends the running scene and resumes the one below it.
+    void popScene();
+    /// Asks the host to end the application.
+    void end();
+    bool isEndRequested() const { return endRequested_; }
+    /// The scene the player sees and touches (during a transition: the one being left).
+    Scene* getRunningScene() const;
+    /// The scene stack, bottom first.
+    std::vector<Scene*> getSceneStack() const;
+    bool isInTransition() const;
+
+    // --- Frame loop ------------------------------------------------------------------------
+    /// One frame: pending scene changes, timers, actions, per-frame updates, drawing.
+    /// `dt` is capped at kMaxFrameDelta. Does nothing while the frame loop is stopped.
+    void tick(float dt);
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    float getAnimationInterval() const { return animationInterval_; }
+    /// Seconds of frames run so far (the virtual clock of headless runs).
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getFrameCount() const { return frames_; }
+    void setDisplayStats(bool shown) { displayStats_ = shown; }
+
+    // --- Surface and design space ----------------------------------------------------------
+    /// The host's surface size in pixels.
+    void setSurfaceSize(Size pixels);
+    Size getSurfaceSize() const { return surface_; }
+    /// Sets the design resolution with exact fit: x and y stretch independently to fill the
+    /// surface. Before it is set, the visible size is the surface size.
+    void setDesignResolutionSize(Size design);
+    Size getDesignResolutionSize() const { return design_; }
+    /// The visible area in design units (the design size once set, else the surface size).
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {}; }
+    Size getWinSize() const { return getVisibleSize(); }
+    /// Surface pixels (origin top-left, y down) to design units (origin bottom-left, y up).
+    Vec2 surfaceToDesign(Vec2 pixel) const;
+    /// Design scale factors: surface / design, per axis.
+    float getScaleX() const;
+    float getScaleY() const;
+
+    // --- Services --------------------------------------------------------------------------
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actionManager_; }
+    EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
+    /// The renderer frames are drawn with (not owned; null draws nothing).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    void setClearColor(Color4F color) { clearColor_ = color; }
+
+    // --- Host input ------------------------------------------------------------------------
+    /// A touch from the host, in surface pixels. One touch at a time: while one finger is
+    /// down, other ids are ignored.
+    void handleTouch(TouchPhase phase, int id, Vec2 surfacePixel);
+    /// A released key (engine key code; the back key is 6).
+    void handleKeyReleased(int keyCode);
+
+    /// Drops every scene and pending change and resets the clock (tests, app restart).
+    void reset();
+
+    ~Director();
+
+private:
+    Director();
+    struct SceneChange;
+    struct TransitionState;
+    void applyPendingChanges();
+    void finishTransition();
+    void drawFrame();
+    void stepTransition(float dt);
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::vector<RefPtr<Scene>> stack_;
+    std::vector<SceneChange> pending_;
+    std::unique_ptr<TransitionState> transition_;
+    Renderer* renderer_ = nullptr;
+    Size surface_{1024.0f, 768.0f};
+    Size design_;
+    bool designSet_ = false;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    bool displayStats_ = false;
+    float animationInterval_ = 1.0f / 60.0f;
+    double totalTime_ = 0.0;
+    uint64_t frames_ = 0;
+    Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+/// Key codes the engine dispatches.
+namespace KeyCode {
+constexpr int kBack = 6;
+constexpr int kUnknown = 0;
+}  // namespace KeyCode
+
+}  // namespace pd

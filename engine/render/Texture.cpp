@@ -1,0 +1,71 @@
+#include "engine/render/Texture.h"
+
+#include <new>
+
+namespace pd {
+namespace {
+
+constexpr int kCheckSize = 16;  // pixels per placeholder check
+
+bool sizesAgree(int width, int height, size_t bytes) {
+    return width > 0 && height > 0 &&
+           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+}
+
+}  // namespace
+
+Texture* Texture::createWithPixels(std::string name, int width, int height, std::vector<uint8_t> pixels) {
+    if (!sizesAgree(width, height, pixels.size())) return nullptr;
+    Texture* texture = new (std::nothrow) Texture();
+    if (!texture) return nullptr;
+    texture->name_ = std::move(name);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(pixels);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createPlaceholder(std::string name, int width, int height) {
+    if (width <= 0) width = 64;
+    if (height <= 0) height = 64;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool magenta = ((x / kCheckSize) + (y / kCheckSize)) % 2 == 0;
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u];
+            p[0] = 255;
+            p[1] = magenta ? 0 : 255;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    }
+    Texture* texture = createWithPixels(std::move(name), width, height, std::move(pixels));
+    if (texture) texture->placeholder_ = true;
+    return texture;
+}
+
+void Texture::releasePixels() {
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+size_t Texture::getByteCount() const {
+    size_t bytes = pixels_.size();
+    if (deviceHandle != 0) bytes += static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
+    return bytes;
+}
+
+bool Texture::updatePixels(int width, int height, std::vector<uint8_t> pixels) {
+    if (!sizesAgree(width, height, pixels.size())) return false;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    ++generation_;
+    return true;
+}
+
+Texture::~Texture() {
+    if (deviceOwner) deviceOwner->onTextureDestroyed(*this);
+}
+
+}  // namespace pd

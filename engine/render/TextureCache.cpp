@@ -1,0 +1,155 @@
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <stb_image.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace pd {
+namespace {
+
+std::string lowerCase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Size TextureCache::placeholderSizeFor(const std::string& name) {
+    // Backgrounds are named "...BG...", "..._bg..." or "...bglandscape..."; a stand-in of the
+    // screen's size keeps their scene's layout and hit areas readable. Buttons on backgrounds
+    // ("BGBtn") are small.
+    const std::string lower = lowerCase(name);
+    if (lower.find("bg") != std::string::npos && lower.find("btn") == std::string::npos) {
+        return {1024.0f, 768.0f};
+    }
+    return {64.0f, 64.0f};
+}
+
+std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8_t>& bytes, int& width,
+                                                         int& height, std::string& error) {
+    width = height = 0;
+    if (bytes.empty()) {
+        error = "empty file";
+        return std::nullopt;
+    }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = "file too large";
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
+        return std::nullopt;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    if (!data) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    stbi_image_free(data);
+    width = w;
+    height = h;
+    return pixels;
+}
+
+Texture* TextureCache::load(const std::string& name) {
+    FileSystem& fs = FileSystem::instance();
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string problem;
+    if (isBareFileName(name)) {
+        bytes = fs.readAsset(name);
+        if (!bytes) problem = "missing";
+    } else {
+        const std::string writable = fs.getWritablePath();
+        const bool inWritable = !writable.empty() && name.size() > writable.size() &&
+                                name.compare(0, writable.size(), writable) == 0 &&
+                                isBareFileName(name.substr(writable.size()));
+        if (inWritable) {
+            bytes = fs.readWritable(name.substr(writable.size()));
+            if (!bytes) problem = "missing";
+        } else {
+            problem = name.empty() ? "no name given" : "not an asset name";
+        }
+    }
+    if (bytes) {
+        int width = 0, height = 0;
+        auto pixels = decode(*bytes, width, height, problem);
+        if (pixels) {
+            Texture* texture = Texture::createWithPixels(name, width, height, std::move(*pixels));
+            if (texture) return texture;
+            problem = "out of memory";
+        }
+    }
+    logOnce("texture:" + name, LogLevel::Warning, "texture", "cannot load picture \"%s\" (%s): showing a placeholder",
+            name.c_str(), problem.c_str());
+    const Size size = placeholderSizeFor(name);
+    return Texture::createPlaceholder(name, static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
+Texture* TextureCache::getTexture(const std::string& name) {
+    auto found = textures_.find(name);
+    if (found != textures_.end()) return found->second.get();
+    Texture* texture = load(name);
+    if (!texture) {
+        // Only an allocation failure gets here; a tiny stand-in still keeps callers safe.
+        texture = Texture::createPlaceholder(name, 1, 1);
+        if (!texture) return nullptr;
+    }
+    textures_[name] = RefPtr<Texture>(texture);
+    return texture;
+}
+
+bool TextureCache::contains(const std::string& name) const {
+    return textures_.count(name) != 0;
+}
+
+void TextureCache::addTexture(const std::string& name, Texture* texture) {
+    if (!texture) {
+        textures_.erase(name);
+        return;
+    }
+    textures_[name] = RefPtr<Texture>(texture);
+}
+
+void TextureCache::removeTexture(const std::string& name) {
+    textures_.erase(name);
+}
+
+void TextureCache::releaseUnused() {
+    // A texture still waiting in the autorelease pool counts as used until the pool drains.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::releaseAll() {
+    textures_.clear();
+}
+
+size_t TextureCache::getTotalBytes() const {
+    size_t total = 0;
+    for (const auto& entry : textures_) total += entry.second->getByteCount();
+    return total;
+}
+
+}  // namespace pd

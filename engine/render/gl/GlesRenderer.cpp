@@ -1,0 +1,423 @@
+#include "engine/render/gl/GlesRenderer.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include <GLES2/gl2.h>
+
+#include "engine/base/Log.h"
+
+namespace pd {
+namespace {
+
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kColorAttribute = 1;
+constexpr GLuint kUvAttribute = 2;
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    v_color = a_color;
+    v_uv = a_uv;
+}
+)";
+
+const char* const kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+GLenum glFactor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLuint compileShader(GLenum kind, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+const void* bufferOffset(size_t bytes) {
+    // GL takes buffer offsets in a pointer argument.
+    return reinterpret_cast<const void*>(bytes);
+}
+
+void flipRows(std::vector<uint8_t>& pixels, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4u;
+    std::vector<uint8_t> line(row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = &pixels[static_cast<size_t>(top) * row];
+        uint8_t* b = &pixels[static_cast<size_t>(bottom) * row];
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+}
+
+// Straight-alpha pictures blended "over" a transparent target leave colour multiplied by
+// coverage in the target (premultiplied). Pictures handed out are straight alpha again.
+void unpremultiply(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) {
+            const unsigned v = (pixels[i + c] * 255u + a / 2u) / a;
+            pixels[i + c] = static_cast<uint8_t>(v > 255u ? 255u : v);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<GlesRenderer> GlesRenderer::create(Surface surface, std::string& error) {
+    std::unique_ptr<GlesRenderer> renderer(new (std::nothrow) GlesRenderer());
+    if (!renderer) {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (!renderer->init(surface, error)) return nullptr;
+    return renderer;
+}
+
+bool GlesRenderer::init(Surface surface, std::string& error) {
+    surface_ = surface;
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    if (!rendererName) {
+        error = "no current OpenGL ES context";
+        return false;
+    }
+    description_ = std::string("gles2 ") + reinterpret_cast<const char*>(rendererName);
+
+    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kPositionAttribute, "a_position");
+    glBindAttribLocation(program_, kColorAttribute, "a_color");
+    glBindAttribLocation(program_, kUvAttribute, "a_uv");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char log[512] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        return false;
+    }
+    projectionScale_ = glGetUniformLocation(program_, "u_scale");
+    projectionOffset_ = glGetUniformLocation(program_, "u_offset");
+    sampler_ = glGetUniformLocation(program_, "u_texture");
+
+    // Every draw call addresses its quads from index 0 (the vertex pointers move instead), so
+    // one index buffer for the largest batch serves them all.
+    std::vector<GLushort> indices(QuadBatch::kMaxQuadsPerDraw * 6u);
+    for (size_t q = 0; q < QuadBatch::kMaxQuadsPerDraw; ++q) {
+        const auto base = static_cast<GLushort>(q * 4u);
+        const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 3)};
+        std::memcpy(&indices[q * 6u], quad, sizeof quad);
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    if (glGetError() != GL_NO_ERROR) {
+        error = "OpenGL ES set-up failed";
+        return false;
+    }
+    return true;
+}
+
+GlesRenderer::~GlesRenderer() {
+    for (const auto& entry : uploaded_) {
+        const Texture* texture = entry.first;
+        GLuint handle = texture->deviceHandle;
+        glDeleteTextures(1, &handle);
+        texture->deviceHandle = 0;
+        texture->deviceOwner = nullptr;
+    }
+    destroyTarget(surfaceTarget_);
+    destroyTarget(offscreenTarget_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (program_) glDeleteProgram(program_);
+}
+
+GlesRenderer::Projection GlesRenderer::projectionFor(float originX, float originY, Size area) {
+    Projection p;
+    const float w = area.width > 0.0f ? area.width : 1.0f;
+    const float h = area.height > 0.0f ? area.height : 1.0f;
+    p.scaleX = 2.0f / w;
+    p.scaleY = 2.0f / h;
+    p.offsetX = -1.0f - originX * p.scaleX;
+    p.offsetY = -1.0f - originY * p.scaleY;
+    return p;
+}
+
+bool GlesRenderer::makeTarget(Target& target, int width, int height) {
+    if (target.framebuffer && target.width == width && target.height == height) return true;
+    destroyTarget(target);
+    glGenTextures(1, &target.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, target.colorTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        destroyTarget(target);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    target.width = width;
+    target.height = height;
+    return true;
+}
+
+void GlesRenderer::destroyTarget(Target& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.colorTexture) glDeleteTextures(1, &target.colorTexture);
+    target = Target{};
+}
+
+void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear) {
+    surfaceWidth_ = surfacePixels.width >= 1.0f ? static_cast<int>(surfacePixels.width) : 1;
+    surfaceHeight_ = surfacePixels.height >= 1.0f ? static_cast<int>(surfacePixels.height) : 1;
+    GLuint framebuffer = 0;
+    if (surface_ == Surface::Offscreen) {
+        if (!makeTarget(surfaceTarget_, surfaceWidth_, surfaceHeight_)) {
+            logOnce("gles:surface", LogLevel::Error, "render", "cannot make a %d x %d drawing surface",
+                    surfaceWidth_, surfaceHeight_);
+        }
+        framebuffer = surfaceTarget_.framebuffer;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Exact fit: the design area fills the surface, x and y stretched independently.
+    frameProjection_ = projectionFor(0.0f, 0.0f, designSize);
+    frame_.clear();
+    pending_ = RenderStats{};
+    inFrame_ = true;
+}
+
+void GlesRenderer::submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
+    (inOffscreen_ ? offscreen_ : frame_).add(texture, blend, quads, count);
+}
+
+void GlesRenderer::endFrame() {
+    if (!inFrame_) return;
+    flush(frame_, frameProjection_);
+    inFrame_ = false;
+    stats_ = pending_;
+}
+
+uint32_t GlesRenderer::textureHandle(const Texture* texture) {
+    if (!texture) return whiteTexture_;
+    auto found = uploaded_.find(texture);
+    if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0) {
+        return texture->deviceHandle;
+    }
+    GLuint handle = texture->deviceHandle;
+    if (handle == 0) glGenTextures(1, &handle);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto& pixels = texture->getPixels();
+    if (!pixels.empty()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+    } else {
+        const uint8_t magenta[4] = {255, 0, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
+    }
+    texture->deviceHandle = handle;
+    texture->deviceOwner = this;
+    uploaded_[texture] = texture->getGeneration();
+    return handle;
+}
+
+void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
+    if (batch.empty()) return;
+    glUseProgram(program_);
+    glUniform2f(projectionScale_, projection.scaleX, projection.scaleY);
+    glUniform2f(projectionOffset_, projection.offsetX, projection.offsetY);
+    glUniform1i(sampler_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+
+    // Textures first: an upload binds, and the draw loop below keeps its own bind state.
+    for (const QuadBatch::Run& run : batch.runs()) textureHandle(run.texture);
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.quads().size() * sizeof(Quad)), batch.quads().data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    glEnableVertexAttribArray(kUvAttribute);
+
+    GLuint bound = 0;
+    bool anyBound = false;
+    BlendFunc blend;
+    bool anyBlend = false;
+    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    for (const QuadBatch::Run& run : batch.runs()) {
+        const GLuint handle = run.texture ? run.texture->deviceHandle : whiteTexture_;
+        if (!anyBound || handle != bound) {
+            glBindTexture(GL_TEXTURE_2D, handle);
+            bound = handle;
+            anyBound = true;
+            ++pending_.textureBinds;
+        }
+        if (!anyBlend || run.blend != blend) {
+            // Colour by the node's blend; alpha always "over", so the drawn picture keeps the
+            // coverage a reader of the pixels expects (straight alpha, not squared).
+            glBlendFuncSeparate(glFactor(run.blend.src), glFactor(run.blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            blend = run.blend;
+            anyBlend = true;
+        }
+        const size_t base = run.first * sizeof(Quad);
+        glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                              bufferOffset(base + offsetof(QuadVertex, x)));
+        glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              bufferOffset(base + offsetof(QuadVertex, color)));
+        glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                              bufferOffset(base + offsetof(QuadVertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6u), GL_UNSIGNED_SHORT, nullptr);
+        ++pending_.drawCalls;
+        pending_.quads += run.count;
+    }
+    batch.clear();
+}
+
+bool GlesRenderer::beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) {
+    if (inOffscreen_ || pixels.width < 1.0f || pixels.height < 1.0f) return false;
+    const int width = static_cast<int>(pixels.width);
+    const int height = static_cast<int>(pixels.height);
+    // What the frame queued so far belongs to the surface: send it there first.
+    if (inFrame_) flush(frame_, frameProjection_);
+    if (!makeTarget(offscreenTarget_, width, height)) {
+        log(LogLevel::Error, "render", "cannot make a %d x %d off-screen target", width, height);
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreenTarget_.framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    offscreenProjection_ = projectionFor(originX, originY, designArea);
+    offscreen_.clear();
+    inOffscreen_ = true;
+    return true;
+}
+
+std::vector<uint8_t> GlesRenderer::endOffscreen() {
+    if (!inOffscreen_) return {};
+    const RenderStats frameSoFar = pending_;
+    flush(offscreen_, offscreenProjection_);
+    pending_ = frameSoFar;  // off-screen passes are not part of the frame's figures
+    inOffscreen_ = false;
+    std::vector<uint8_t> pixels = readPixels(offscreenTarget_.width, offscreenTarget_.height);
+    unpremultiply(pixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, surface_ == Surface::Offscreen ? surfaceTarget_.framebuffer : 0);
+    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
+    return pixels;
+}
+
+std::vector<uint8_t> GlesRenderer::readPixels(int width, int height) const {
+    if (width <= 0 || height <= 0) return {};
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (glGetError() != GL_NO_ERROR) return {};
+    flipRows(pixels, width, height);  // GL's row 0 is the bottom one
+    return pixels;
+}
+
+std::vector<uint8_t> GlesRenderer::readSurfacePixels(int& width, int& height) {
+    width = height = 0;
+    if (surfaceWidth_ <= 0) return {};
+    if (surface_ == Surface::Offscreen && !surfaceTarget_.framebuffer) return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, surface_ == Surface::Offscreen ? surfaceTarget_.framebuffer : 0);
+    std::vector<uint8_t> pixels = readPixels(surfaceWidth_, surfaceHeight_);
+    if (!pixels.empty()) {
+        width = surfaceWidth_;
+        height = surfaceHeight_;
+    }
+    return pixels;
+}
+
+void GlesRenderer::onTextureDestroyed(Texture& texture) {
+    auto found = uploaded_.find(&texture);
+    if (found == uploaded_.end()) return;
+    GLuint handle = texture.deviceHandle;
+    if (handle) glDeleteTextures(1, &handle);
+    texture.deviceHandle = 0;
+    texture.deviceOwner = nullptr;
+    uploaded_.erase(found);
+}
+
+}  // namespace pd

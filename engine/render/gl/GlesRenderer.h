@@ -1,0 +1,90 @@
+// GlesRenderer: the OpenGL ES 2.0 renderer. One shader pair, one vertex buffer refilled each
+// pass, quads batched by texture and blend (QuadBatch), textures uploaded on first use and
+// released when they die, straight-alpha blending that keeps the alpha of a picture read
+// back, off-screen targets with read-back. Made by the host on a current context; the context
+// must outlive it. Game thread (the context's thread) only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/QuadBatch.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace pd {
+
+class GlesRenderer : public Renderer, public TextureDeviceOwner {
+public:
+    /// Where frames go: the window's framebuffer, or (headless) a framebuffer object of the
+    /// surface size that readSurfacePixels reads.
+    enum class Surface { Window, Offscreen };
+
+    /// Compiles the shaders and makes the buffers on the current context. Null with `error`
+    /// set when that fails.
+    static std::unique_ptr<GlesRenderer> create(Surface surface, std::string& error);
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
+    void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
+    void endFrame() override;
+    bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) override;
+    std::vector<uint8_t> endOffscreen() override;
+    std::vector<uint8_t> readSurfacePixels(int& width, int& height) override;
+    RenderStats lastFrameStats() const override { return stats_; }
+    std::string describe() const override { return description_; }
+
+    void onTextureDestroyed(Texture& texture) override;
+    /// Textures currently uploaded (tests check that dead textures are released).
+    size_t uploadedTextureCount() const { return uploaded_.size(); }
+
+private:
+    struct Target {
+        uint32_t framebuffer = 0;
+        uint32_t colorTexture = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct Projection {
+        float scaleX = 1.0f, scaleY = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
+    };
+
+    GlesRenderer() = default;
+    bool init(Surface surface, std::string& error);
+    void flush(QuadBatch& batch, const Projection& projection);
+    uint32_t textureHandle(const Texture* texture);
+    bool makeTarget(Target& target, int width, int height);
+    void destroyTarget(Target& target);
+    std::vector<uint8_t> readPixels(int width, int height) const;
+    static Projection projectionFor(float originX, float originY, Size area);
+
+    Surface surface_ = Surface::Window;
+    uint32_t program_ = 0;
+    int projectionScale_ = -1;   // uniform locations
+    int projectionOffset_ = -1;
+    int sampler_ = -1;
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+    uint32_t whiteTexture_ = 0;  // stands in for "no texture" so one shader draws everything
+    std::unordered_map<const Texture*, uint32_t> uploaded_;  // texture → generation uploaded
+
+    QuadBatch frame_;
+    QuadBatch offscreen_;
+    Projection frameProjection_;
+    Projection offscreenProjection_;
+    Target surfaceTarget_;   // Surface::Offscreen only
+    Target offscreenTarget_;
+    bool inFrame_ = false;
+    bool inOffscreen_ = false;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    RenderStats stats_;
+    RenderStats pending_;
+    std::string description_;
+};
+
+}  // namespace pd

@@ -1,0 +1,101 @@
+#include "engine/scene/Sprite.h"
+
+#include <new>
+
+#include "engine/render/TextureCache.h"
+
+namespace pd {
+namespace {
+
+const std::string kNoPicture;
+
+Sprite* finish(Sprite* sprite) {
+    if (sprite) sprite->autorelease();
+    return sprite;
+}
+
+}  // namespace
+
+Sprite::Sprite() { setAnchorPoint(Vec2{0.5f, 0.5f}); }
+
+Sprite::~Sprite() = default;
+
+Sprite* Sprite::create() {
+    Sprite* sprite = new (std::nothrow) Sprite();
+    if (sprite && !sprite->init()) {
+        delete sprite;
+        return nullptr;
+    }
+    return finish(sprite);
+}
+
+Sprite* Sprite::create(const std::string& fileName) {
+    Sprite* sprite = create();
+    if (sprite) sprite->setTexture(fileName);
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    Sprite* sprite = create();
+    if (sprite) {
+        sprite->texture_ = RefPtr<Texture>(texture);
+        sprite->setTextureRect(rect);
+    }
+    return sprite;
+}
+
+void Sprite::setTexture(const std::string& fileName) { setTexture(TextureCache::instance().getTexture(fileName)); }
+
+void Sprite::setTexture(Texture* texture) {
+    texture_ = RefPtr<Texture>(texture);
+    if (texture) {
+        setTextureRect(Rect{0.0f, 0.0f, static_cast<float>(texture->getPixelsWide()),
+                            static_cast<float>(texture->getPixelsHigh())});
+    } else {
+        setTextureRect(Rect{});
+    }
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    textureRect_ = rect;
+    setContentSize(rect.size);
+}
+
+const std::string& Sprite::getPictureName() const { return texture_ ? texture_->getName() : kNoPicture; }
+
+Quad Sprite::makeQuad(const Rect& region, const Rect& target, const AffineTransform& nodeToWorld) const {
+    const Texture* texture = texture_.get();
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {
+        const float w = static_cast<float>(texture->getPixelsWide());
+        const float h = static_cast<float>(texture->getPixelsHigh());
+        u0 = region.getMinX() / w;
+        u1 = region.getMaxX() / w;
+        v0 = region.getMinY() / h;  // texture rows run from the top
+        v1 = region.getMaxY() / h;
+    }
+    if (flippedX_) std::swap(u0, u1);
+    if (flippedY_) std::swap(v0, v1);
+    const Color3B c = getColor();
+    const Color4B color{c.r, c.g, c.b, getOpacity()};
+    auto corner = [&](float x, float y, float u, float v) {
+        const Vec2 p = nodeToWorld.apply(Vec2{x, y});
+        return QuadVertex{p.x, p.y, color, u, v};
+    };
+    Quad quad;
+    quad.bl = corner(target.getMinX(), target.getMinY(), u0, v1);
+    quad.br = corner(target.getMaxX(), target.getMinY(), u1, v1);
+    quad.tl = corner(target.getMinX(), target.getMaxY(), u0, v0);
+    quad.tr = corner(target.getMaxX(), target.getMaxY(), u1, v0);
+    return quad;
+}
+
+void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
+    if (!texture_ || !context.renderer || getOpacity() == 0) return;
+    const Size size = getContentSize();
+    if (size.isEmpty()) return;
+    const Quad quad = makeQuad(textureRect_, Rect{0.0f, 0.0f, size.width, size.height}, nodeToWorld);
+    context.renderer->submitQuads(texture_.get(), blend_, &quad, 1);
+}
+
+}  // namespace pd

@@ -1,0 +1,62 @@
+// Sprite: a node that shows a region of a texture, tinted by its colour and opacity. Its
+// content size is the region's size, so a picture's pixel size is the sprite's size in design
+// units. An empty sprite (no picture) has content size 0 and draws nothing. Owned by its
+// parent; the texture is shared through the TextureCache. Game thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace pd {
+
+class Sprite : public Node {
+public:
+    /// An empty sprite: no picture, content size 0.
+    static Sprite* create();
+    /// A sprite of the picture `fileName` (an asset name). A picture that cannot be read is
+    /// logged once and shown as a placeholder; the sprite is still created.
+    static Sprite* create(const std::string& fileName);
+    /// A sprite of `rect` (pixels, origin top-left) of `texture`.
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect);
+
+    const char* getClassName() const override { return "Sprite"; }
+
+    /// Shows the whole picture `fileName`; the content size becomes its size.
+    void setTexture(const std::string& fileName);
+    /// Shows the whole of `texture` (null: nothing); the content size becomes its size.
+    void setTexture(Texture* texture);
+    /// Shows `rect` (pixels, origin top-left) of the current texture; sets the content size.
+    void setTextureRect(const Rect& rect);
+    Texture* getTexture() const { return texture_.get(); }
+    const Rect& getTextureRect() const { return textureRect_; }
+    /// The asset name of the picture shown ("" for an empty sprite), for dumps.
+    const std::string& getPictureName() const;
+
+    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    BlendFunc getBlendFunc() const { return blend_; }
+
+    void draw(DrawContext& context, const AffineTransform& nodeToWorld) override;
+
+protected:
+    Sprite();
+    ~Sprite() override;
+    /// Builds the quad of `region` (pixels, origin top-left) of the texture over `target`
+    /// (node space), with the node's colour and opacity.
+    Quad makeQuad(const Rect& region, const Rect& target, const AffineTransform& nodeToWorld) const;
+
+private:
+    RefPtr<Texture> texture_;
+    Rect textureRect_;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    BlendFunc blend_ = BlendFunc::alphaBlend();
+};
+
+}  // namespace pd

@@ -1,0 +1,256 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/DiskFileSystem.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+using pdtest::bytesOf;
+using pdtest::LogCapture;
+using pdtest::TempDir;
+
+// Every test runs against a store file in its own temporary directory.
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto disk = std::make_unique<pd::DiskFileSystem>(dir / "assets", dir / "data");
+        fs = disk.get();
+        previous = pd::FileSystem::setInstance(std::move(disk));
+        fs->getWritablePath();
+    }
+    void TearDown() override { pd::FileSystem::setInstance(std::move(previous)); }
+
+    std::string path(const std::string& name) const { return dir / ("data/" + name); }
+    std::vector<uint8_t> fileBytes() const { return pdtest::readFileBytes(path(pd::KeyValueStore::kFileName)); }
+    void plant(const std::vector<uint8_t>& bytes) const { pdtest::writeFileBytes(path(pd::KeyValueStore::kFileName), bytes); }
+
+    // A store as the next launch of the app would see it.
+    static std::map<std::string, std::string> readFresh() {
+        pd::KeyValueStore store;
+        return store.snapshot();
+    }
+
+    TempDir dir;
+    pd::DiskFileSystem* fs = nullptr;
+    std::unique_ptr<pd::FileSystem> previous;
+};
+
+std::string dressUpKey(int category, int item) {
+    char key[32];
+    std::snprintf(key, sizeof key, "dressupview_%d_%d", category, item);
+    return key;
+}
+
+TEST_F(KeyValueStoreTest, MissingFileGivesTheDefaults) {
+    pd::KeyValueStore store;
+    EXPECT_FALSE(store.getBoolForKey("FirstTimeRateUs"));
+    EXPECT_TRUE(store.getBoolForKey("FirstTimeRateUs", true));
+    EXPECT_EQ(store.getIntegerForKey(dressUpKey(3, 5)), 0);
+    EXPECT_EQ(store.getIntegerForKey(dressUpKey(3, 5), 7), 7);
+    EXPECT_TRUE(store.snapshot().empty());
+    EXPECT_FALSE(fs->writableExists(pd::KeyValueStore::kFileName));  // reading writes nothing
+}
+
+TEST_F(KeyValueStoreTest, ValuesSurviveARestart) {
+    struct Entry {
+        std::string key;
+        bool isBool;
+        int value;
+    };
+    const Entry entries[] = {
+        {"FirstTimeRateUs", true, 1},
+        {dressUpKey(3, 5), false, 1},
+        {dressUpKey(6, 8), false, 0},
+        {"with blanks  in it ", false, -42},
+        {"tab\there", true, 0},
+        {"new\nline and \r return", false, INT_MAX},
+        {"back\\slash \\t not a tab", false, INT_MIN},
+        {std::string("nul\0byte", 8), true, 1},
+        {"", false, 5},
+        {"sp\xC3\xA4ter", false, 3},  // UTF-8 passes through unchanged
+    };
+    {
+        pd::KeyValueStore store;
+        for (const Entry& e : entries) {
+            if (e.isBool) {
+                store.setBoolForKey(e.key, e.value != 0);
+            } else {
+                store.setIntegerForKey(e.key, e.value);
+            }
+        }
+    }
+    pd::KeyValueStore store;
+    for (const Entry& e : entries) {
+        if (e.isBool) {
+            EXPECT_EQ(store.getBoolForKey(e.key, e.value == 0), e.value != 0) << e.key;
+        } else {
+            EXPECT_EQ(store.getIntegerForKey(e.key, 12345), e.value) << e.key;
+        }
+    }
+    EXPECT_EQ(store.snapshot().size(), std::size(entries));
+    EXPECT_EQ(store.snapshot().at("FirstTimeRateUs"), "true");
+    EXPECT_EQ(store.snapshot().at(dressUpKey(6, 8)), "0");
+
+    const std::vector<uint8_t> bytes = fileBytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).rfind("puppyday-settings 1\n", 0), 0u);
+}
+
+TEST_F(KeyValueStoreTest, ReloadReadsTheFileAgain) {
+    pd::KeyValueStore store;
+    store.setIntegerForKey("a", 1);
+    {
+        pd::KeyValueStore other;  // another writer, e.g. a host that swapped the file
+        other.setIntegerForKey("a", 2);
+    }
+    EXPECT_EQ(store.getIntegerForKey("a"), 1);
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("a"), 2);
+}
+
+TEST_F(KeyValueStoreTest, ACutOffWriteLeavesTheOldOrTheNewContents) {
+    const std::map<std::string, std::string> before = {{"FirstTimeRateUs", "true"}, {dressUpKey(1, 1), "1"}};
+    {
+        pd::KeyValueStore store;
+        store.setBoolForKey("FirstTimeRateUs", true);
+        store.setIntegerForKey(dressUpKey(1, 1), 1);
+    }
+    ASSERT_EQ(readFresh(), before);
+
+    // The size of the file the interrupted write would have produced.
+    size_t newSize = 0;
+    {
+        TempDir scratch;
+        std::unique_ptr<pd::FileSystem> mine = pd::FileSystem::setInstance(
+            std::make_unique<pd::DiskFileSystem>(scratch / "a", scratch / "d"));
+        pd::KeyValueStore store;
+        store.setBoolForKey("FirstTimeRateUs", true);
+        store.setIntegerForKey(dressUpKey(1, 1), 1);
+        store.setIntegerForKey(dressUpKey(1, 2), 1);
+        newSize = pd::FileSystem::instance().readWritable(pd::KeyValueStore::kFileName)->size();
+        pd::FileSystem::setInstance(std::move(mine));
+    }
+    ASSERT_GT(newSize, 40u);
+
+    LogCapture quiet;
+    for (size_t cut = 0; cut <= newSize; ++cut) {
+        pd::KeyValueStore writer;
+        fs->simulateCrashAfterBytes(cut);
+        writer.setIntegerForKey(dressUpKey(1, 2), 1);
+        EXPECT_EQ(readFresh(), before) << "cut after " << cut << " bytes";
+    }
+
+    pd::KeyValueStore writer;
+    writer.setIntegerForKey(dressUpKey(1, 2), 1);
+    std::map<std::string, std::string> after = before;
+    after[dressUpKey(1, 2)] = "1";
+    EXPECT_EQ(readFresh(), after);
+    EXPECT_EQ(fileBytes().size(), newSize);
+    // The temporary files the "crashes" left were cleared by the successful write.
+    EXPECT_EQ(pdtest::listDir(dir / "data"), std::vector<std::string>{pd::KeyValueStore::kFileName});
+}
+
+// A file damaged by something else (a copy cut short, a flipped bit) is never half read.
+TEST_F(KeyValueStoreTest, ATruncatedOrGarbledFileIsNeverHalfRead) {
+    {
+        pd::KeyValueStore store;
+        store.setBoolForKey("FirstTimeRateUs", true);
+        store.setIntegerForKey(dressUpKey(2, 3), 1);
+        store.setIntegerForKey(dressUpKey(2, 4), 0);
+    }
+    const std::vector<uint8_t> good = fileBytes();
+    LogCapture log;
+    for (size_t size = 0; size < good.size(); ++size) {
+        plant(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
+        log.clear();
+        EXPECT_TRUE(readFresh().empty()) << "cut to " << size << " bytes";
+        EXPECT_EQ(log.count("corrupt"), 1u) << "cut to " << size << " bytes";
+    }
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (const uint8_t flip : {uint8_t{0x01}, uint8_t{0x20}, uint8_t{0x80}}) {
+            std::vector<uint8_t> bad = good;
+            bad[at] = static_cast<uint8_t>(bad[at] ^ flip);
+            plant(bad);
+            EXPECT_TRUE(readFresh().empty()) << "byte " << at << " flipped by " << int{flip};
+        }
+    }
+    std::vector<uint8_t> extra = good;
+    extra.push_back('x');
+    plant(extra);
+    EXPECT_TRUE(readFresh().empty());
+}
+
+TEST_F(KeyValueStoreTest, ACorruptFileIsSetAsideAtTheFirstWriteOnly) {
+    const std::vector<uint8_t> garbage = bytesOf("puppyday-settings 1\nFirstTimeRateUs\tbool\ttr");
+    plant(garbage);
+    LogCapture log;
+    pd::KeyValueStore store;
+    EXPECT_EQ(store.getIntegerForKey(dressUpKey(1, 3), 9), 9);
+    EXPECT_FALSE(store.getBoolForKey("FirstTimeRateUs"));
+    EXPECT_EQ(log.count("corrupt"), 1u);
+    EXPECT_EQ(fileBytes(), garbage);  // reading leaves the bytes where they are
+
+    store.setBoolForKey("FirstTimeRateUs", true);
+    EXPECT_EQ(pdtest::readFileBytes(path("settings.kv.corrupt-1")), garbage);
+    EXPECT_EQ(readFresh(), (std::map<std::string, std::string>{{"FirstTimeRateUs", "true"}}));
+
+    // A second corruption goes beside the first, which stays as it was.
+    plant(bytesOf("second garbage"));
+    store.reload();
+    store.setIntegerForKey("x", 1);
+    EXPECT_EQ(pdtest::readFileBytes(path("settings.kv.corrupt-1")), garbage);
+    EXPECT_EQ(pdtest::readFileBytes(path("settings.kv.corrupt-2")), bytesOf("second garbage"));
+    EXPECT_EQ(readFresh(), (std::map<std::string, std::string>{{"x", "1"}}));
+}
+
+TEST_F(KeyValueStoreTest, SettingAsideSkipsNamesAlreadyTaken) {
+    pdtest::writeFileBytes(path("settings.kv.corrupt-1"), bytesOf("older"));
+    plant(bytesOf("\x01\x02 binary junk"));
+    LogCapture quiet;
+    pd::KeyValueStore store;
+    store.setIntegerForKey("k", 3);
+    EXPECT_EQ(pdtest::readFileBytes(path("settings.kv.corrupt-1")), bytesOf("older"));
+    EXPECT_EQ(pdtest::readFileBytes(path("settings.kv.corrupt-2")), bytesOf("\x01\x02 binary junk"));
+    EXPECT_EQ(readFresh(), (std::map<std::string, std::string>{{"k", "3"}}));
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideToo) {
+    std::filesystem::create_directory(path(pd::KeyValueStore::kFileName));  // a directory, not a file
+    LogCapture quiet;
+    pd::KeyValueStore store;
+    EXPECT_EQ(store.getIntegerForKey("k", 4), 4);
+    store.setIntegerForKey("k", 5);
+    EXPECT_TRUE(std::filesystem::is_directory(path("settings.kv.corrupt-1")));
+    EXPECT_EQ(readFresh(), (std::map<std::string, std::string>{{"k", "5"}}));
+}
+
+TEST_F(KeyValueStoreTest, SettingTheSameValueAgainWritesNothing) {
+    pd::KeyValueStore store;
+    store.setIntegerForKey(dressUpKey(4, 1), 1);
+    const std::vector<uint8_t> written = fileBytes();
+    fs->simulateCrashAfterBytes(0);  // any write from here on would be cut off
+    store.setIntegerForKey(dressUpKey(4, 1), 1);
+    EXPECT_EQ(fileBytes(), written);
+    EXPECT_EQ(pdtest::listDir(dir / "data"), std::vector<std::string>{pd::KeyValueStore::kFileName});
+}
+
+TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndKeptForTheSession) {
+    LogCapture log;
+    pd::KeyValueStore store;
+    store.setIntegerForKey("a", 1);
+    fs->simulateCrashAfterBytes(3);
+    store.setIntegerForKey("a", 2);
+    EXPECT_EQ(log.count("cannot save"), 1u);
+    EXPECT_EQ(store.getIntegerForKey("a"), 2);
+    EXPECT_EQ(readFresh().at("a"), "1");
+    store.setIntegerForKey("a", 2);  // not in the file yet, so it is written this time
+    EXPECT_EQ(readFresh().at("a"), "2");
+}
+
+}  // namespace

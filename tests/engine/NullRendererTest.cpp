@@ -1,0 +1,100 @@
+// NullRenderer and QuadBatch: the batching rule every renderer shares, counted without pixels.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "engine/render/NullRenderer.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/Texture.h"
+
+namespace pd {
+namespace {
+
+struct Submission {
+    int texture;  // index into the fixture's textures; -1 for plain colour
+    bool additive;
+    size_t count;
+};
+
+struct BatchCase {
+    const char* what;
+    std::vector<Submission> submissions;
+    size_t drawCalls;
+    size_t textureBinds;
+};
+
+class NullRendererTest : public ::testing::TestWithParam<BatchCase> {
+protected:
+    void SetUp() override {
+        for (auto& t : textures) {
+            t = RefPtr<Texture>(Texture::createWithPixels("t", 1, 1, std::vector<uint8_t>(4)));
+        }
+        AutoreleasePool::instance().drain();
+    }
+    RefPtr<Texture> textures[2];
+};
+
+TEST_P(NullRendererTest, CountsQuadsAndDrawCalls) {
+    const BatchCase& c = GetParam();
+    NullRenderer renderer;
+    renderer.beginFrame({1024, 768}, {1024, 768}, {});
+    size_t quads = 0;
+    for (const Submission& s : c.submissions) {
+        std::vector<Quad> q(s.count);
+        const Texture* texture = s.texture < 0 ? nullptr : textures[s.texture].get();
+        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(),
+                             q.size());
+        quads += s.count;
+    }
+    renderer.endFrame();
+    const RenderStats stats = renderer.lastFrameStats();
+    EXPECT_EQ(stats.quads, quads);
+    EXPECT_EQ(stats.drawCalls, c.drawCalls);
+    EXPECT_EQ(stats.textureBinds, c.textureBinds);
+}
+
+const BatchCase kBatchCases[] = {
+    {"empty frame", {}, 0, 0},
+    {"one texture, many submissions", {{0, false, 1}, {0, false, 5}, {0, false, 2000}}, 1, 1},
+    {"alternating textures", {{0, false, 1}, {1, false, 1}, {0, false, 1}}, 3, 3},
+    {"same texture, blend change", {{0, false, 1}, {0, true, 1}, {0, false, 1}}, 3, 1},
+    {"plain colour is its own batch", {{-1, false, 2}, {0, false, 1}, {-1, false, 3}}, 3, 3},
+    {"zero quads break nothing", {{0, false, 1}, {1, false, 0}, {0, false, 1}}, 1, 1},
+    {"a run longer than 16-bit indices splits", {{0, false, QuadBatch::kMaxQuadsPerDraw + 1}}, 2, 1},
+    {"split across submissions", {{0, false, QuadBatch::kMaxQuadsPerDraw - 1}, {0, false, 3}}, 2, 1},
+};
+
+std::string caseName(const ::testing::TestParamInfo<BatchCase>& param) {
+    std::string name;
+    for (const char* p = param.param.what; *p; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Batching, NullRendererTest, ::testing::ValuesIn(kBatchCases), caseName);
+
+TEST(NullRendererOffscreen, KeepsFrameAndOffscreenQuadsApartAndFillsTheClearColour) {
+    NullRenderer renderer;
+    Quad quad;
+    renderer.beginFrame({1024, 768}, {1024, 768}, {});
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &quad, 1);
+    ASSERT_TRUE(renderer.beginOffscreen({3, 2}, 0, 0, {3, 2}, Color4F{1.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(renderer.beginOffscreen({3, 2}, 0, 0, {3, 2}, {}));  // no nesting
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &quad, 1);
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &quad, 1);
+    const std::vector<uint8_t> pixels = renderer.endOffscreen();
+    ASSERT_EQ(pixels.size(), 3u * 2u * 4u);
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[3], 0);
+    EXPECT_EQ(renderer.lastOffscreenBatch().quads().size(), 2u);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.lastFrameStats().quads, 1u);
+    EXPECT_TRUE(renderer.endOffscreen().empty());
+    int w = -1, h = -1;
+    EXPECT_TRUE(renderer.readSurfacePixels(w, h).empty());
+    EXPECT_EQ(w, 0);
+}
+
+}  // namespace
+}  // namespace pd

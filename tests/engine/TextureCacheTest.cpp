@@ -1,0 +1,192 @@
+// TextureCache: decoding, sharing, placeholders for bad pictures, byte counts and release.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include <stb_image_write.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/TextureCache.h"
+
+namespace pd {
+namespace {
+
+// Files in memory: enough of a file system for the cache.
+class MemoryFileSystem : public FileSystem {
+public:
+    std::map<std::string, std::vector<uint8_t>> assets;
+    std::map<std::string, std::vector<uint8_t>> writable;
+    std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
+        auto it = assets.find(name);
+        if (it == assets.end()) return std::nullopt;
+        return it->second;
+    }
+    bool assetExists(const std::string& name) override { return assets.count(name) != 0; }
+    std::string getWritablePath() override { return "/data/"; }
+    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override {
+        auto it = writable.find(name);
+        if (it == writable.end()) return std::nullopt;
+        return it->second;
+    }
+    bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        writable[name] = bytes;
+        return true;
+    }
+    bool renameWritable(const std::string&, const std::string&) override { return false; }
+    bool writableExists(const std::string& name) override { return writable.count(name) != 0; }
+};
+
+std::vector<uint8_t> encodePng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
+    }
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto fs = std::make_unique<MemoryFileSystem>();
+        files = fs.get();
+        previous = FileSystem::setInstance(std::move(fs));
+        resetLogOnce();
+        oldSink = setLogSink([this](LogLevel, const std::string& tag, const std::string& message) {
+            lines.push_back(tag + ": " + message);
+        });
+        TextureCache::instance().releaseAll();
+    }
+    void TearDown() override {
+        TextureCache::instance().releaseAll();
+        AutoreleasePool::instance().drain();
+        setLogSink(oldSink);
+        FileSystem::setInstance(std::move(previous));
+    }
+    size_t linesMentioning(const std::string& word) const {
+        size_t n = 0;
+        for (const auto& line : lines) n += line.find(word) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    MemoryFileSystem* files = nullptr;
+    std::unique_ptr<FileSystem> previous;
+    LogSink oldSink;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TextureCacheTest, DecodesAPictureOnceAndSharesIt) {
+    files->assets["dog.png"] = encodePng(3, 2, 10, 20, 30, 128);
+    TextureCache& cache = TextureCache::instance();
+    Texture* first = cache.getTexture("dog.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isPlaceholder());
+    EXPECT_EQ(first->getPixelsWide(), 3);
+    EXPECT_EQ(first->getPixelsHigh(), 2);
+    EXPECT_EQ(first->getContentSize(), (Size{3.0f, 2.0f}));
+    ASSERT_EQ(first->getPixels().size(), 24u);
+    // Straight alpha: the colour is kept as stored, not multiplied by alpha.
+    EXPECT_EQ(first->getPixels()[0], 10);
+    EXPECT_EQ(first->getPixels()[3], 128);
+    files->assets.erase("dog.png");
+    EXPECT_EQ(cache.getTexture("dog.png"), first);
+    EXPECT_EQ(cache.getTotalBytes(), 24u);
+}
+
+struct BadPicture {
+    const char* name;
+    std::vector<uint8_t> bytes;  // empty with `present` false: the file is missing
+    bool present;
+    int expectedWidth, expectedHeight;
+};
+
+TEST_F(TextureCacheTest, BadPicturesBecomeSizedPlaceholdersLoggedOnce) {
+    const BadPicture cases[] = {
+        {"missing.png", {}, false, 64, 64},
+        {"V3BG.png", {}, false, 1024, 768},                     // a background: screen-sized
+        {"backbglandscape.png", {}, false, 1024, 768},
+        {"V5BGBtn_1.png", {}, false, 64, 64},                   // a button on a background
+        {"garbage.png", {1, 2, 3, 4, 5, 6, 7, 8}, true, 64, 64},
+        {"empty.png", {}, true, 64, 64},
+        {"../escape.png", {}, false, 64, 64},                    // never leaves the asset root
+    };
+    TextureCache& cache = TextureCache::instance();
+    for (const BadPicture& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.present) files->assets[c.name] = c.bytes;
+        Texture* texture = cache.getTexture(c.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getPixelsWide(), c.expectedWidth);
+        EXPECT_EQ(texture->getPixelsHigh(), c.expectedHeight);
+        // Opaque magenta in the first check, white in the next: visible on any background.
+        const auto& px = texture->getPixels();
+        EXPECT_EQ(px[0], 255);
+        EXPECT_EQ(px[1], 0);
+        EXPECT_EQ(px[3], 255);
+        EXPECT_EQ(px[16 * 4 + 1], 255);
+        cache.removeTexture(c.name);
+        cache.getTexture(c.name);
+        EXPECT_EQ(linesMentioning(std::string("\"") + c.name + "\""), 1u);
+    }
+}
+
+TEST_F(TextureCacheTest, OversizedPictureIsRefused) {
+    // Wider than any device draws: refused before decoding.
+    files->assets["huge.png"] = encodePng(TextureCache::kMaxPictureSide + 1, 1, 0, 0, 0, 255);
+    Texture* texture = TextureCache::instance().getTexture("huge.png");
+    EXPECT_TRUE(texture->isPlaceholder());
+    EXPECT_EQ(linesMentioning("too large"), 1u);
+}
+
+TEST_F(TextureCacheTest, ReadsSavedPicturesFromTheWritableDirectory) {
+    files->writable["screenshot1.png"] = encodePng(5, 4, 1, 2, 3, 255);
+    Texture* texture = TextureCache::instance().getTexture("/data/screenshot1.png");
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(texture->getPixelsWide(), 5);
+    // A path elsewhere is not read.
+    EXPECT_TRUE(TextureCache::instance().getTexture("/etc/screenshot1.png")->isPlaceholder());
+    EXPECT_TRUE(TextureCache::instance().getTexture("/data/../screenshot1.png")->isPlaceholder());
+}
+
+TEST_F(TextureCacheTest, ReleaseUnusedKeepsOnlyTexturesStillHeld) {
+    files->assets["a.png"] = encodePng(2, 2, 0, 0, 0, 255);
+    files->assets["b.png"] = encodePng(4, 4, 0, 0, 0, 255);
+    TextureCache& cache = TextureCache::instance();
+    RefPtr<Texture> held(cache.getTexture("a.png"));
+    cache.getTexture("b.png");
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(cache.getTotalBytes(), 16u + 64u);
+    cache.releaseUnused();
+    EXPECT_TRUE(cache.contains("a.png"));
+    EXPECT_FALSE(cache.contains("b.png"));
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(cache.getTotalBytes(), 16u);
+}
+
+TEST(TextureTest, RejectsPixelsThatDisagreeWithTheSize) {
+    EXPECT_EQ(Texture::createWithPixels("x", 2, 2, std::vector<uint8_t>(15)), nullptr);
+    EXPECT_EQ(Texture::createWithPixels("x", 0, 2, {}), nullptr);
+    Texture* ok = Texture::createWithPixels("x", 2, 2, std::vector<uint8_t>(16));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->updatePixels(3, 3, std::vector<uint8_t>(16)));
+    const uint32_t generation = ok->getGeneration();
+    EXPECT_TRUE(ok->updatePixels(1, 1, std::vector<uint8_t>(4)));
+    EXPECT_NE(ok->getGeneration(), generation);
+    EXPECT_EQ(ok->getPixelsWide(), 1);
+    AutoreleasePool::instance().drain();
+}
+
+}  // namespace
+}  // namespace pd

@@ -1,0 +1,170 @@
+// GlesRenderer with raw quads: exact fit, row order, alpha kept on read-back, batching and the
+// life of uploaded textures.
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace pd {
+namespace {
+
+Quad rectQuad(float x, float y, float w, float h, Color4B color) {
+    Quad q;
+    q.bl = {x, y, color, 0.0f, 1.0f};
+    q.br = {x + w, y, color, 1.0f, 1.0f};
+    q.tl = {x, y + h, color, 0.0f, 0.0f};
+    q.tr = {x + w, y + h, color, 1.0f, 0.0f};
+    return q;
+}
+
+test::Picture drawFrame(GlesRenderer& renderer, Size surface, const std::vector<Quad>& quads,
+                        const Texture* texture = nullptr, BlendFunc blend = BlendFunc::alphaBlend()) {
+    renderer.beginFrame(surface, {1024, 768}, Color4F{0, 0, 0, 1});
+    renderer.submitQuads(texture, blend, quads.data(), quads.size());
+    renderer.endFrame();
+    test::Picture p;
+    p.pixels = renderer.readSurfacePixels(p.width, p.height);
+    return p;
+}
+
+struct FitCase {
+    Size surface;
+};
+
+class GlesExactFit : public ::testing::TestWithParam<FitCase> {};
+
+// The lower-left quarter of the design area fills the lower-left quarter of any surface,
+// stretched per axis; row 0 of the read-back is the top of the picture.
+TEST_P(GlesExactFit, DesignQuarterFillsSurfaceQuarter) {
+    PD_REQUIRE_GL(renderer);
+    const Size surface = GetParam().surface;
+    const test::Picture p = drawFrame(*renderer, surface, {rectQuad(0, 0, 512, 384, {255, 0, 0, 255})});
+    ASSERT_EQ(p.width, static_cast<int>(surface.width));
+    ASSERT_EQ(p.height, static_cast<int>(surface.height));
+    const int w = p.width, h = p.height;
+    EXPECT_EQ(p.at(1, h - 2)[0], 255) << "bottom-left is drawn";
+    EXPECT_EQ(p.at(w / 2 - 2, h / 2 + 2)[0], 255) << "just inside the quarter";
+    EXPECT_EQ(p.at(w / 2 + 2, h / 2 + 2)[0], 0) << "right of the quarter";
+    EXPECT_EQ(p.at(w / 2 - 2, h / 2 - 2)[0], 0) << "above the quarter";
+    EXPECT_EQ(p.at(1, 1)[0], 0) << "top-left stays clear";
+}
+
+std::string fitName(const ::testing::TestParamInfo<FitCase>& param) {
+    return std::to_string(static_cast<int>(param.param.surface.width)) + "x" +
+           std::to_string(static_cast<int>(param.param.surface.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, GlesExactFit,
+                         ::testing::Values(FitCase{{1024, 768}}, FitCase{{320, 240}}, FitCase{{400, 100}},
+                                           FitCase{{192, 108}}),
+                         fitName);
+
+TEST(GlesRenderer, TexturedQuadShowsRowZeroAtTheTop) {
+    PD_REQUIRE_GL(renderer);
+    // 1 × 2 picture: red row on top, blue row below.
+    RefPtr<Texture> texture(Texture::createWithPixels("two rows", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
+    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
+                                      texture.get());
+    EXPECT_GT(p.at(32, 2)[0], 200);
+    EXPECT_LT(p.at(32, 2)[2], 60);
+    EXPECT_GT(p.at(32, 45)[2], 200);
+    EXPECT_LT(p.at(32, 45)[0], 60);
+}
+
+TEST(GlesRenderer, OffscreenReadBackKeepsStraightAlpha) {
+    PD_REQUIRE_GL(renderer);
+    ASSERT_TRUE(renderer->beginOffscreen({8, 8}, 0, 0, {8, 8}, Color4F{0, 0, 0, 0}));
+    const Quad left = rectQuad(0, 0, 4, 8, {255, 128, 0, 128});
+    const Quad right = rectQuad(4, 0, 4, 8, {0, 0, 255, 255});
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &left, 1);
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &right, 1);
+    // A second, half-transparent layer over the opaque half must not lower its alpha.
+    const Quad overRight = rectQuad(4, 0, 4, 8, {255, 255, 255, 64});
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &overRight, 1);
+    const std::vector<uint8_t> pixels = renderer->endOffscreen();
+    ASSERT_EQ(pixels.size(), 8u * 8u * 4u);
+    const uint8_t* l = &pixels[(4 * 8 + 1) * 4];
+    EXPECT_NEAR(l[0], 255, 2);
+    EXPECT_NEAR(l[1], 128, 2);
+    EXPECT_NEAR(l[3], 128, 1);
+    const uint8_t* r = &pixels[(4 * 8 + 6) * 4];
+    EXPECT_EQ(r[3], 255);
+    EXPECT_NEAR(r[2], 255, 2);
+    EXPECT_NEAR(r[0], 64, 2);
+}
+
+TEST(GlesRenderer, OffscreenShowsTheDesignAreaAskedFor) {
+    PD_REQUIRE_GL(renderer);
+    // The target shows design x 100..104, y 200..204; a quad at (102, 202) fills its
+    // upper-right quarter.
+    ASSERT_TRUE(renderer->beginOffscreen({4, 4}, 100, 200, {4, 4}, Color4F{0, 0, 0, 0}));
+    const Quad q = rectQuad(102, 202, 2, 2, {0, 255, 0, 255});
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &q, 1);
+    const std::vector<uint8_t> pixels = renderer->endOffscreen();
+    ASSERT_EQ(pixels.size(), 64u);
+    auto alphaAt = [&](int x, int y) { return pixels[static_cast<size_t>((y * 4 + x) * 4 + 3)]; };
+    EXPECT_EQ(alphaAt(3, 0), 255);
+    EXPECT_EQ(alphaAt(2, 1), 255);
+    EXPECT_EQ(alphaAt(0, 3), 0);
+    EXPECT_EQ(alphaAt(1, 2), 0);
+}
+
+TEST(GlesRenderer, OffscreenInsideAFrameLeavesTheFrameIntact) {
+    PD_REQUIRE_GL(renderer);
+    renderer->beginFrame({32, 32}, {1024, 768}, Color4F{0, 0, 0, 1});
+    const Quad red = rectQuad(0, 0, 1024, 768, {255, 0, 0, 255});
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &red, 1);
+    ASSERT_TRUE(renderer->beginOffscreen({4, 4}, 0, 0, {4, 4}, Color4F{0, 0, 0, 0}));
+    const Quad green = rectQuad(0, 0, 4, 4, {0, 255, 0, 255});
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &green, 1);
+    EXPECT_EQ(renderer->endOffscreen()[1], 255);
+    const Quad blue = rectQuad(512, 0, 512, 768, {0, 0, 255, 255});
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &blue, 1);
+    renderer->endFrame();
+    test::Picture p;
+    p.pixels = renderer->readSurfacePixels(p.width, p.height);
+    ASSERT_EQ(p.width, 32);
+    EXPECT_EQ(p.at(2, 16)[0], 255);
+    EXPECT_EQ(p.at(2, 16)[1], 0);
+    EXPECT_EQ(p.at(30, 16)[2], 255);
+    EXPECT_EQ(renderer->lastFrameStats().quads, 2u);
+}
+
+TEST(GlesRenderer, ManyQuadsOfOneTextureAreOneDrawCall) {
+    PD_REQUIRE_GL(renderer);
+    RefPtr<Texture> texture(Texture::createWithPixels("dot", 1, 1, {255, 255, 255, 255}));
+    std::vector<Quad> quads;
+    for (int i = 0; i < 2000; ++i) {
+        quads.push_back(rectQuad(static_cast<float>(i % 100) * 10.0f, static_cast<float>(i / 100) * 30.0f, 8, 8,
+                                 {255, 255, 255, 255}));
+    }
+    renderer->beginFrame({128, 96}, {1024, 768}, Color4F{0, 0, 0, 1});
+    for (const Quad& q : quads) renderer->submitQuads(texture.get(), BlendFunc::alphaBlend(), &q, 1);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->lastFrameStats().quads, 2000u);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1u);
+    EXPECT_EQ(renderer->lastFrameStats().textureBinds, 1u);
+}
+
+TEST(GlesRenderer, ReleasesDeadTexturesAndUploadsChangedPixels) {
+    PD_REQUIRE_GL(renderer);
+    AutoreleasePool::instance().drain();
+    const size_t before = renderer->uploadedTextureCount();
+    const Quad q = rectQuad(0, 0, 1024, 768, {255, 255, 255, 255});
+    {
+        RefPtr<Texture> texture(Texture::createWithPixels("short-lived", 1, 1, {255, 0, 0, 255}));
+        AutoreleasePool::instance().drain();
+        test::Picture p = drawFrame(*renderer, {8, 8}, {q}, texture.get());
+        EXPECT_EQ(p.at(4, 4)[0], 255);
+        EXPECT_EQ(renderer->uploadedTextureCount(), before + 1);
+        EXPECT_NE(texture->deviceHandle, 0u);
+        ASSERT_TRUE(texture->updatePixels(1, 1, {0, 255, 0, 255}));
+        p = drawFrame(*renderer, {8, 8}, {q}, texture.get());
+        EXPECT_EQ(p.at(4, 4)[0], 0);
+        EXPECT_EQ(p.at(4, 4)[1], 255);
+    }
+    EXPECT_EQ(renderer->uploadedTextureCount(), before);
+}
+
+}  // namespace
+}  // namespace pd

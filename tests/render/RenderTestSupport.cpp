@@ -1,0 +1,142 @@
+#include "tests/render/RenderTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <stb_image_write.h>
+
+#include "engine/render/TextureCache.h"
+#include "engine/render/gl/EglHeadlessContext.h"
+
+namespace pd::test {
+
+GlesRenderer* sharedRenderer(std::string& why) {
+    struct Shared {
+        std::unique_ptr<EglHeadlessContext> context;
+        std::unique_ptr<GlesRenderer> renderer;
+        std::string error;
+    };
+    static Shared* shared = [] {
+        auto* s = new Shared();
+        s->context = EglHeadlessContext::create(s->error);
+        if (s->context) {
+            s->renderer = GlesRenderer::create(GlesRenderer::Surface::Offscreen, s->error);
+        }
+        return s;
+    }();
+    why = shared->error;
+    return shared->renderer.get();
+}
+
+std::vector<uint8_t> encodePng(const Picture& picture) {
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4);
+    return out;
+}
+
+std::optional<Picture> decodePng(const std::vector<uint8_t>& bytes) {
+    Picture picture;
+    std::string error;
+    auto pixels = TextureCache::decode(bytes, picture.width, picture.height, error);
+    if (!pixels) return std::nullopt;
+    picture.pixels = std::move(*pixels);
+    return picture;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string compareWithGolden(const std::string& name, const Picture& actual, int tolerance, size_t maxBadPixels) {
+    const std::string base = std::string(PUPPYDAY_GOLDEN_DIR) + "/" + name;
+    const char* update = std::getenv("PUPPYDAY_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        return writeFile(base + ".png", encodePng(actual)) ? "" : "cannot write " + name + ".png";
+    }
+    auto bytes = readFile(base + ".png");
+    if (!bytes) {
+        writeFile(base + ".actual.png", encodePng(actual));
+        return "no golden " + name + ".png (run with PUPPYDAY_UPDATE_GOLDEN=1 to make it; see " + name +
+               ".actual.png)";
+    }
+    auto golden = decodePng(*bytes);
+    if (!golden) return "golden " + name + ".png does not decode";
+    if (golden->width != actual.width || golden->height != actual.height) {
+        writeFile(base + ".actual.png", encodePng(actual));
+        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + " differs from golden " +
+               std::to_string(golden->width) + "x" + std::to_string(golden->height);
+    }
+    Picture diff{actual.width, actual.height, std::vector<uint8_t>(actual.pixels.size(), 0)};
+    size_t bad = 0;
+    int worst = 0;
+    for (size_t i = 0; i < actual.pixels.size(); i += 4) {
+        int pixelWorst = 0;
+        for (size_t c = 0; c < 4; ++c) {
+            const int d = std::abs(int{actual.pixels[i + c]} - int{golden->pixels[i + c]});
+            pixelWorst = std::max(pixelWorst, d);
+        }
+        worst = std::max(worst, pixelWorst);
+        const bool isBad = pixelWorst > tolerance;
+        bad += isBad ? 1 : 0;
+        // Differences in red on a dimmed copy of the golden, so the place is easy to see.
+        diff.pixels[i] = isBad ? 255 : static_cast<uint8_t>(golden->pixels[i] / 4);
+        diff.pixels[i + 1] = isBad ? 0 : static_cast<uint8_t>(golden->pixels[i + 1] / 4);
+        diff.pixels[i + 2] = isBad ? 0 : static_cast<uint8_t>(golden->pixels[i + 2] / 4);
+        diff.pixels[i + 3] = 255;
+    }
+    if (bad <= maxBadPixels) return "";
+    writeFile(base + ".actual.png", encodePng(actual));
+    writeFile(base + ".diff.png", encodePng(diff));
+    return std::to_string(bad) + " pixels differ from " + name + ".png (worst channel difference " +
+           std::to_string(worst) + "); see " + name + ".actual.png and " + name + ".diff.png";
+}
+
+std::optional<std::vector<uint8_t>> MemoryFileSystem::readAsset(const std::string& name) {
+    auto it = assets.find(name);
+    if (it == assets.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::vector<uint8_t>> MemoryFileSystem::readWritable(const std::string& name) {
+    auto it = writable.find(name);
+    if (it == writable.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryFileSystem::writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (failWrites || !isBareFileName(name)) return false;
+    writable[name] = bytes;
+    return true;
+}
+
+ScopedMemoryFileSystem::ScopedMemoryFileSystem() {
+    auto fs = std::make_unique<MemoryFileSystem>();
+    files_ = fs.get();
+    previous_ = FileSystem::setInstance(std::move(fs));
+}
+
+ScopedMemoryFileSystem::~ScopedMemoryFileSystem() {
+    TextureCache::instance().releaseAll();
+    FileSystem::setInstance(std::move(previous_));
+}
+
+}  // namespace pd::test

@@ -1,0 +1,76 @@
+// Helpers for the GL-backed drawing tests: one headless context for the whole program, an
+// in-memory file system, PNG in and out, and golden-picture comparison.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/render/gl/GlesRenderer.h"
+
+namespace pd::test {
+
+/// The program's one GL context and renderer drawing into an off-screen surface; null (with
+/// the reason in `why`) when this machine has no usable EGL.
+GlesRenderer* sharedRenderer(std::string& why);
+
+#define PD_REQUIRE_GL(rendererVar)                                          \
+    std::string glWhy_;                                                      \
+    ::pd::GlesRenderer* rendererVar = ::pd::test::sharedRenderer(glWhy_);   \
+    if (!rendererVar) GTEST_SKIP() << "no OpenGL ES: " << glWhy_
+
+/// RGBA8 pixels, row 0 at the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    const uint8_t* at(int x, int y) const { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u]; }
+};
+
+std::vector<uint8_t> encodePng(const Picture& picture);
+std::optional<Picture> decodePng(const std::vector<uint8_t>& bytes);
+
+/// Compares `actual` with tests/golden/NAME.png: each channel may differ by `tolerance`, and
+/// at most `maxBadPixels` pixels may differ more. On mismatch NAME.actual.png and
+/// NAME.diff.png are written next to the golden for a person to look at. With
+/// PUPPYDAY_UPDATE_GOLDEN=1 the golden is rewritten instead. Returns an empty string on
+/// success, else what went wrong.
+std::string compareWithGolden(const std::string& name, const Picture& actual, int tolerance = 3,
+                              size_t maxBadPixels = 0);
+
+/// Files in memory, enough for textures, fonts and saved pictures.
+class MemoryFileSystem : public FileSystem {
+public:
+    std::map<std::string, std::vector<uint8_t>> assets;
+    std::map<std::string, std::vector<uint8_t>> writable;
+    bool failWrites = false;
+
+    std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override;
+    bool assetExists(const std::string& name) override { return assets.count(name) != 0; }
+    std::string getWritablePath() override { return "/writable/"; }
+    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override;
+    bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    bool renameWritable(const std::string&, const std::string&) override { return false; }
+    bool writableExists(const std::string& name) override { return writable.count(name) != 0; }
+};
+
+/// Installs a MemoryFileSystem for the lifetime of the guard.
+class ScopedMemoryFileSystem {
+public:
+    ScopedMemoryFileSystem();
+    ~ScopedMemoryFileSystem();
+    MemoryFileSystem& files() { return *files_; }
+
+private:
+    MemoryFileSystem* files_ = nullptr;
+    std::unique_ptr<FileSystem> previous_;
+};
+
+/// Reads a whole file from disk (test data only).
+std::optional<std::vector<uint8_t>> readFile(const std::string& path);
+
+}  // namespace pd::test
