@@ -106,8 +106,8 @@ def answer_button(text, colour, sign):
     pic = Pic(190, 120)
     pic.shape(rect(6, 6, 178, 108, 36), shade(colour, 0.8), line=OUTLINE_LARGE, k=0)
     pic.shape(rect(14, 12, 162, 92, 30), colour, line=0, k=10)
-    sign(pic, 52, 58, 30)
-    pic.word(text, 122, 58, 40, [WHITE], line=OUTLINE_SMALL, weight=0.22)
+    sign(pic, 46, 58, 26)
+    pic.word(text, 128, 58, 36, [WHITE], line=OUTLINE_SMALL, weight=0.22)
     return pic
 
 
