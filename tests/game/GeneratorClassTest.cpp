@@ -136,7 +136,7 @@ TEST_F(GeneratorClassTest, MoveTimeIsDistanceOverSpeed) {
 struct FillCase {
     int direction;
     float rotation;
-    float exitX;
+    Vec2 exit;
 };
 class FillActionTest : public GeneratorClassTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -149,12 +149,13 @@ TEST_P(FillActionTest, TurnsWhileFlyingInHoldsThenSnapsUprightAndLeaves) {
     frames(90);  // the 1.5 s hold ends: upright
     EXPECT_NEAR(item->getRotation(), 0.0f, 1e-4);
     frames(30);
-    EXPECT_EQ(item->getPosition(), (Vec2{GetParam().exitX, 400.0f}));
+    EXPECT_EQ(item->getPosition(), GetParam().exit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, FillActionTest,
-                         ::testing::Values(FillCase{1, 15.0f, -300.0f}, FillCase{-1, -15.0f, 1050.0f},
-                                           FillCase{0, 0.0f, 0.0f}));
+                         ::testing::Values(FillCase{1, 15.0f, {-300.0f, 400.0f}},
+                                           FillCase{-1, -15.0f, {1050.0f, 400.0f}},
+                                           FillCase{0, 0.0f, {0.0f, 0.0f}}));  // any other direction: the origin
 
 TEST_F(GeneratorClassTest, FillAction2RestsAtTheTarget) {
     pd::Sprite* item = Gen.GetSprite(layer, 2, "V2Food_1.png", Vec2{512.0f, 100.0f});
