@@ -170,24 +170,26 @@ void SimulatedAdNetwork::perform(const Call& call) {
 
 bool SimulatedAdNetwork::callStaticVoid(const std::string& className, const std::string& method,
                                         const std::string& signature, const std::vector<pd::JavaArg>& args) {
-    calls_.push_back(Call{className, method, signature, args});
-    const Call& call = calls_.back();
+    calls_.push_back(Call{className, method, signature, args, false, false});
+    Call& call = calls_.back();
     const bool ok = lookUp(call) && signature.size() >= 2 && signature.compare(signature.size() - 2, 2, ")V") == 0;
+    call.found = ok;
     pd::log(pd::LogLevel::Info, "host", "%s%s", describe(call).c_str(), ok ? "" : " (not available)");
     if (!ok) return false;
-    perform(calls_.back());
+    perform(call);
     return true;
 }
 
 std::optional<std::string> SimulatedAdNetwork::callStaticString(const std::string& className, const std::string& method,
                                                                 const std::string& signature,
                                                                 const std::vector<pd::JavaArg>& args) {
-    calls_.push_back(Call{className, method, signature, args});
-    const Call& call = calls_.back();
+    calls_.push_back(Call{className, method, signature, args, true, false});
+    Call& call = calls_.back();
     static const std::string kReturnsString = ")Ljava/lang/String;";
     const bool ok = lookUp(call) && signature.size() > kReturnsString.size() &&
                     signature.compare(signature.size() - kReturnsString.size(), kReturnsString.size(),
                                       kReturnsString) == 0;
+    call.found = ok;
     if (!ok) {
         pd::log(pd::LogLevel::Info, "host", "%s (not available)", describe(call).c_str());
         return std::nullopt;

@@ -24,12 +24,15 @@ public:
     /// Seconds from asking for a rewarded video until its reward is granted.
     static constexpr double kRewardDelay = 2.0;
 
-    /// One call the game made, as it would have reached Java.
+    /// One call the game made, as it would have reached Java (the same fields as the
+    /// engine's scripted bridge records, so one dump serves both).
     struct Call {
         std::string className;  // with slashes, as looked up
         std::string method;
         std::string signature;
         std::vector<pd::JavaArg> args;
+        bool returnsString = false;
+        bool found = false;  // false: the lookup failed and nothing was called
     };
 
     /// What the adverts would cover on screen.

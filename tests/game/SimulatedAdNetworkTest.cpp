@@ -136,6 +136,8 @@ TEST_F(SimulatedAdNetworkTest, EveryCallIsKeptForTheDump) {
     EXPECT_EQ(calls[0].signature, "(I)V");
     ASSERT_EQ(calls[0].args.size(), 1u);
     EXPECT_EQ(calls[0].args[0].intValue, 4);
+    EXPECT_TRUE(calls[0].found);
+    EXPECT_FALSE(calls[2].found);
     EXPECT_EQ(SimulatedAdNetwork::describe(calls[1]),
               "PuppyDayActivity.shareImage(Ljava/lang/String;)V \"screenshot1.png\"");
     EXPECT_EQ(SimulatedAdNetwork::describe(calls[2]), "AdsBridge.moreApps(I)V 1") << "unavailable calls are kept too";
