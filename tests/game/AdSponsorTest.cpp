@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "tests/game/HostJavaDouble.h"
+#include "tests/game/HostJavaScope.h"
 
 namespace {
 
 const std::string kActivity = "org/puppyday/app/PuppyDayActivity";
 
 TEST(AdSponsor, CallsReachTheActivitysStaticMethods) {
-    ScopedHostJava java;
+    HostJavaScope java;
     AdSponsor::RateGame();
     AdSponsor::AppOpenMethod();
     AdSponsor::showVideoSponsorAds();
@@ -22,16 +22,16 @@ TEST(AdSponsor, CallsReachTheActivitysStaticMethods) {
         kActivity + ".showVideoSponsorAdsMethod()V",
         kActivity + ".shareImage(Ljava/lang/String;)V screenshot3.png",
     };
-    EXPECT_EQ(java.host().calls, expected);
+    EXPECT_EQ(java.takeCalls(), expected);
 }
 
 TEST(AdSponsor, OnlyBareFileNamesAreShared) {
-    ScopedHostJava java;
+    HostJavaScope java;
     const char* paths[] = {"../settings.xml", "/sdcard/x.png", "pictures/x.png", "a\\b.png", "..", "."};
     for (const char* path : paths) AdSponsor::ShareImage(path);
     AdSponsor::ShareImage(std::string("x.png\0.sh", 9));
     AdSponsor::ShareImage("");
-    EXPECT_TRUE(java.host().calls.empty());
+    EXPECT_TRUE(java.java().calls().empty());
     EXPECT_EQ(java.log().size(), std::size(paths) + 2) << "each refusal is logged";
 }
 

@@ -5,14 +5,16 @@
 #include "app/Globals.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
-#include "tests/game/HostJavaDouble.h"
+#include "tests/game/HostJavaScope.h"
 
 namespace {
+
+constexpr const char* kAds = "org/puppyday/ads/AdsBridge";
 
 class BannerFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        java_.host().answers["bannerHeight"] = "54";
+        java_.java().setAnswer(kAds, "bannerHeight", "54");
         Device_Resosultion_Height = 1080.0f;
         layer_ = pd::RefPtr<pd::Node>(pd::Node::create());
         layer_->setPosition(30.0f, 40.0f);
@@ -28,7 +30,7 @@ protected:
         EXPECT_FLOAT_EQ(layer_->getAnchorPoint().y, 0.5f);
     }
 
-    ScopedHostJava java_;
+    HostJavaScope java_;
     pd::RefPtr<pd::Node> layer_;
 };
 
@@ -45,7 +47,7 @@ TEST_F(BannerFit, FreshLayerLosesTheBannerStripAtTheTop) {
 TEST_F(BannerFit, AdjustedLayerIsLeftAlone) {
     fitLayerToBanner(layer_.get());
     const float fitted = layer_->getScaleY();
-    java_.host().calls.clear();
+    java_.java().clearCalls();
     fitLayerToBanner(layer_.get());  // the scenes call it every second
     EXPECT_FLOAT_EQ(layer_->getScaleY(), fitted);
 
@@ -54,16 +56,16 @@ TEST_F(BannerFit, AdjustedLayerIsLeftAlone) {
     fitLayerToBanner(layer_.get());
     EXPECT_FLOAT_EQ(layer_->getScaleY(), 0.8f);
     EXPECT_FLOAT_EQ(layer_->getPositionY(), 40.0f);
-    EXPECT_TRUE(java_.host().calls.empty()) << "no need to ask the SDK";
+    EXPECT_TRUE(java_.java().calls().empty()) << "no need to ask the SDK";
 }
 
 TEST_F(BannerFit, NoBannerYetKeepsScaleOneSoALaterCallTriesAgain) {
-    java_.host().answers["bannerHeight"] = "0";
+    java_.java().setAnswer(kAds, "bannerHeight", "0");
     fitLayerToBanner(layer_.get());
     EXPECT_FLOAT_EQ(layer_->getScaleY(), 1.0f);
     EXPECT_FLOAT_EQ(layer_->getPositionY(), 0.0f);
 
-    java_.host().answers["bannerHeight"] = "108";
+    java_.java().setAnswer(kAds, "bannerHeight", "108");
     fitLayerToBanner(layer_.get());
     EXPECT_FLOAT_EQ(layer_->getScaleY(), 0.9f);
 }
@@ -80,7 +82,7 @@ TEST_F(BannerFit, UnknownSurfaceHeightChangesNothingAndIsLoggedOnce) {
 TEST_F(BannerFit, BannerAsHighAsTheSurfaceChangesNothing) {
     // A scale of 0 or below would make the scene vanish or turn upside down.
     for (const char* height : {"1080", "5000"}) {
-        java_.host().answers["bannerHeight"] = height;
+        java_.java().setAnswer(kAds, "bannerHeight", height);
         fitLayerToBanner(layer_.get());
         EXPECT_FLOAT_EQ(layer_->getScaleY(), 1.0f) << height;
     }
@@ -90,7 +92,7 @@ TEST_F(BannerFit, BannerAsHighAsTheSurfaceChangesNothing) {
 
 TEST_F(BannerFit, NullLayerIsIgnored) {
     fitLayerToBanner(nullptr);
-    EXPECT_TRUE(java_.host().calls.empty());
+    EXPECT_TRUE(java_.java().calls().empty());
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(SimulatedAdNetworkTest, EveryCallIsKeptForTheDump) {
     Zentrova::showRectangleBanner(4);
     AdSponsor::ShareImage("screenshot1.png");
     network_->callStaticVoid("org/puppyday/ads/AdsBridge", "moreApps", "(I)V", {pd::JavaArg::ofInt(1)});
-    const std::vector<SimulatedAdNetwork::Call>& calls = network_->getCalls();
+    const std::vector<SimulatedAdNetwork::Call>& calls = network_->calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].className, "org/puppyday/ads/AdsBridge");
     EXPECT_EQ(calls[0].method, "showRectangleBanner");
@@ -159,6 +159,8 @@ TEST_F(SimulatedAdNetworkTest, WrongNamesAndSignaturesAreUnavailable) {
     EXPECT_FALSE(network_->callStaticVoid("org/puppyday/app/PuppyDayActivity", "moreApps", "()V", {}));
     EXPECT_FALSE(network_->callStaticString(ads, "moreApps", "()V", {}));
     EXPECT_FALSE(network_->callStaticVoid(ads, "bannerHeight", "()Ljava/lang/String;", {}));
+    EXPECT_FALSE(network_->callStaticVoid(ads, "showIconAd", "(IIIII)V", std::vector<pd::JavaArg>(5)))
+        << "found only with the declared signature";
     EXPECT_EQ(network_->callStaticString(ads, "bannerHeight", "()Ljava/lang/String;", {}), std::string("0"));
 }
 
@@ -177,7 +179,9 @@ TEST_F(SimulatedAdNetworkTest, RunnerScriptsTheAnswers) {
     at(SimulatedAdNetwork::kAdLoadDelay + SimulatedAdNetwork::kRewardDelay);
     EXPECT_EQ(listener_.earned, 0) << "an unavailable method does nothing";
 
-    network_->clearScript();
+    for (const char* method : {"isIconLoaded", "bannerHeight", "isLoadinterstitialAd", "RewardVideoAD"}) {
+        network_->clearAnswer(ads, method);
+    }
     EXPECT_TRUE(Zentrova::isIconADLoaded());
     EXPECT_EQ(Zentrova::getBannerHeight(), 0);
 }

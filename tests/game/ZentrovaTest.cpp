@@ -12,7 +12,7 @@
 #include "engine/core/Director.h"
 #include "host/ZentrovaCallbacks.h"
 #include "host/ZentrovaRewardListener.h"
-#include "tests/game/HostJavaDouble.h"
+#include "tests/game/HostJavaScope.h"
 
 namespace {
 
@@ -30,24 +30,26 @@ const AnswerCase kYesNoCases[] = {
 };
 
 TEST(Zentrova, OnlyExactlyYesMeansLoaded) {
-    ScopedHostJava java;
+    HostJavaScope java;
     for (const AnswerCase& c : kYesNoCases) {
-        java.host().answers["isIconLoaded"] = c.answer;
-        java.host().answers["isLoadinterstitialAd"] = c.answer;
+        java.java().setAnswer(kAds, "isIconLoaded", c.answer);
+        java.java().setAnswer(kAds, "isLoadinterstitialAd", c.answer);
         const std::string label = c.answer ? "\"" + *c.answer + "\"" : "null";
         EXPECT_EQ(Zentrova::isIconADLoaded(), c.yes) << label;
         EXPECT_EQ(Zentrova::isInterstitalADLoaded(), c.yes) << label;
     }
-    ASSERT_EQ(java.host().calls.size(), 2 * std::size(kYesNoCases));
-    EXPECT_EQ(java.host().calls[0], kAds + ".isIconLoaded()Ljava/lang/String;");
-    EXPECT_EQ(java.host().calls[1], kAds + ".isLoadinterstitialAd()Ljava/lang/String;");
+    const std::vector<std::string> calls = java.takeCalls();
+    ASSERT_EQ(calls.size(), 2 * std::size(kYesNoCases));
+    EXPECT_EQ(calls[0], kAds + ".isIconLoaded()Ljava/lang/String;");
+    EXPECT_EQ(calls[1], kAds + ".isLoadinterstitialAd()Ljava/lang/String;");
 }
 
 TEST(Zentrova, MissingQueriesAnswerNo) {
-    ScopedHostJava java;
-    java.host().answers["isIconLoaded"] = "YES";
-    java.host().answers["isLoadinterstitialAd"] = "YES";
-    java.host().missing = {"isIconLoaded", "isLoadinterstitialAd"};
+    HostJavaScope java;
+    java.java().setAnswer(kAds, "isIconLoaded", "YES");
+    java.java().setAnswer(kAds, "isLoadinterstitialAd", "YES");
+    java.java().setMissing(kAds, "isIconLoaded");
+    java.java().setMissing(kAds, "isLoadinterstitialAd");
     EXPECT_FALSE(Zentrova::isIconADLoaded());
     EXPECT_FALSE(Zentrova::isInterstitalADLoaded());
 }
@@ -67,18 +69,18 @@ const HeightCase kHeightCases[] = {
 };
 
 TEST(Zentrova, BannerHeightIsTheLeadingInteger) {
-    ScopedHostJava java;
+    HostJavaScope java;
     for (const HeightCase& c : kHeightCases) {
-        java.host().answers["bannerHeight"] = c.answer;
+        java.java().setAnswer(kAds, "bannerHeight", c.answer);
         EXPECT_EQ(Zentrova::getBannerHeight(), c.height) << (c.answer ? "\"" + *c.answer + "\"" : "null");
     }
-    EXPECT_EQ(java.host().calls.front(), kAds + ".bannerHeight()Ljava/lang/String;");
+    EXPECT_EQ(java.takeCalls().front(), kAds + ".bannerHeight()Ljava/lang/String;");
 }
 
 TEST(Zentrova, GarbledBannerHeightIsLoggedOnce) {
-    ScopedHostJava java;
+    HostJavaScope java;
     for (const char* answer : {"50px", "px50", "-5", "50"}) {
-        java.host().answers["bannerHeight"] = answer;
+        java.java().setAnswer(kAds, "bannerHeight", answer);
         Zentrova::getBannerHeight();
     }
     ASSERT_EQ(java.log().size(), 1u);
@@ -86,9 +88,9 @@ TEST(Zentrova, GarbledBannerHeightIsLoggedOnce) {
 }
 
 TEST(Zentrova, MissingBannerHeightIsZero) {
-    ScopedHostJava java;
-    java.host().answers["bannerHeight"] = "50";
-    java.host().missing = {"bannerHeight"};
+    HostJavaScope java;
+    java.java().setAnswer(kAds, "bannerHeight", "50");
+    java.java().setMissing(kAds, "bannerHeight");
     EXPECT_EQ(Zentrova::getBannerHeight(), 0);
 }
 
@@ -98,7 +100,7 @@ struct VoidCase {
 };
 
 TEST(Zentrova, VoidCallsReachTheirJavaMethods) {
-    ScopedHostJava java;
+    HostJavaScope java;
     const VoidCase cases[] = {
         {Zentrova::showBannerAdsTop, ".bannerAdTop()V"},
         {Zentrova::hideBannerAds, ".hideBanner()V"},
@@ -109,10 +111,10 @@ TEST(Zentrova, VoidCallsReachTheirJavaMethods) {
         {Zentrova::showMoreApps, ".moreApps()V"},
     };
     for (const VoidCase& c : cases) {
-        java.host().calls.clear();
         c.call();
-        ASSERT_EQ(java.host().calls.size(), 1u) << c.expected;
-        EXPECT_EQ(java.host().calls[0], kAds + c.expected);
+        const std::vector<std::string> calls = java.takeCalls();
+        ASSERT_EQ(calls.size(), 1u) << c.expected;
+        EXPECT_EQ(calls[0], kAds + c.expected);
     }
 }
 
@@ -139,23 +141,25 @@ protected:
 
 TEST_P(ZentrovaIcon, DesignRectangleBecomesSurfacePixels) {
     const IconCase& c = GetParam();
-    ScopedHostJava java;
+    HostJavaScope java;
     pd::Director::instance().setSurfaceSize(pd::Size{c.surfaceWidth, c.surfaceHeight});
     Zentrova::showIconAd(c.x, c.y, c.width, c.height);
-    ASSERT_EQ(java.host().calls.size(), 1u);
-    EXPECT_EQ(java.host().calls[0], kAds + ".showIconAd(IIII)V " + c.expected);
+    const std::vector<std::string> calls = java.takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], kAds + ".showIconAd(IIII)V " + c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, ZentrovaIcon, ::testing::ValuesIn(kIconCases));
 
 TEST(Zentrova, HideIconAdSendsTheEmptyRectangleAtTheBottomLeft) {
-    ScopedHostJava java;
+    HostJavaScope java;
     const pd::Size saved = pd::Director::instance().getSurfaceSize();
     pd::Director::instance().setSurfaceSize(pd::Size{1920, 1080});
     Zentrova::hideIconAd();
     pd::Director::instance().setSurfaceSize(saved);
-    ASSERT_EQ(java.host().calls.size(), 1u);
-    EXPECT_EQ(java.host().calls[0], kAds + ".showIconAd(IIII)V 0,1080,0,0");
+    const std::vector<std::string> calls = java.takeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], kAds + ".showIconAd(IIII)V 0,1080,0,0");
 }
 
 // Records what it is told, with LockManage as it was at that moment.
@@ -172,7 +176,7 @@ private:
 };
 
 TEST(Zentrova, CallbacksReachTheCurrentListenerOnly) {
-    ScopedHostJava java;
+    HostJavaScope java;
     std::vector<std::string> events;
     RecordingListener first(events, "A");
     RecordingListener second(events, "B");
@@ -191,11 +195,11 @@ TEST(Zentrova, CallbacksReachTheCurrentListenerOnly) {
     const std::vector<std::string> expected = {"A:Loaded(lock)", "A:Failed", "A:Earned", "B:Earned"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(zentrovaRewardListener, nullptr);
-    EXPECT_TRUE(java.host().calls.empty()) << "listeners are the game's own business";
+    EXPECT_TRUE(java.java().calls().empty()) << "listeners are the game's own business";
 }
 
 TEST(Zentrova, LoadedSetsLockManageWithoutAListener) {
-    ScopedHostJava java;
+    HostJavaScope java;
     ZentrovaOnRewardAdFailedToLoad();
     ZentrovaOnUserEarnedReward();
     EXPECT_FALSE(LockManage);
