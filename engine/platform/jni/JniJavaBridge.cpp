@@ -29,18 +29,24 @@ std::vector<jchar> toUtf16(const std::string& text) {
     size_t i = 0;
     while (i < n) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        uint32_t code = 0xFFFD;
+        // Sequence length, payload bits of the lead byte, and the smallest code point that
+        // needs this length (anything below is an overlong form).
         size_t length = 1;
+        uint32_t code = lead;
         uint32_t minimum = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1Fu, minimum = 0x80;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1Fu;
+            minimum = 0x80;
         } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0Fu, minimum = 0x800;
+            length = 3;
+            code = lead & 0x0Fu;
+            minimum = 0x800;
         } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07u, minimum = 0x10000;
-        } else {
+            length = 4;
+            code = lead & 0x07u;
+            minimum = 0x10000;
+        } else if (lead >= 0x80) {
             length = 0;  // a stray continuation byte or an invalid lead byte
         }
         if (length > 1) {
