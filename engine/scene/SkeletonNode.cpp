@@ -1,0 +1,191 @@
+#include "engine/scene/SkeletonNode.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonDataCache.h"
+
+namespace pd {
+namespace {
+
+BlendFunc blendFor(SlotBlendMode mode) {
+    switch (mode) {
+        case SlotBlendMode::Normal: break;
+        case SlotBlendMode::Additive: return BlendFunc::additive();
+        case SlotBlendMode::Multiply: return {BlendFactor::DstColor, BlendFactor::OneMinusSrcAlpha};
+        case SlotBlendMode::Screen: return {BlendFactor::One, BlendFactor::OneMinusSrcColor};
+    }
+    return BlendFunc::alphaBlend();
+}
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int>(v * 255.0f + 0.5f));
+}
+
+}  // namespace
+
+SkeletonNode::~SkeletonNode() = default;
+
+SkeletonNode* SkeletonNode::createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    const SkeletonDataResult result = SkeletonDataCache::instance().load(jsonFile, atlasFile);
+    return createWithData(result.data, scale);
+}
+
+SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data, float scale) {
+    SkeletonNode* node = new (std::nothrow) SkeletonNode();
+    if (!node) return nullptr;
+    if (!node->init() || !node->initWithData(std::move(data), scale)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data, float scale) {
+    if (!data) return true;  // the empty node
+    skeleton_ = std::make_unique<Skeleton>(data);
+    skeleton_->setScale(scale);
+    state_ = std::make_unique<AnimationState>(data);
+
+    const Atlas& atlas = data->atlas();
+    std::vector<Size> pageSizes;
+    for (const AtlasPage& page : atlas.pages()) {
+        Texture* texture = TextureCache::instance().getTexture(page.name);
+        pages_.emplace_back(texture);
+        // Pages that do not state their size take it from the picture.
+        Size size{static_cast<float>(page.width), static_cast<float>(page.height)};
+        if ((page.width <= 0 || page.height <= 0) && texture) size = texture->getContentSize();
+        pageSizes.push_back(size);
+    }
+    const std::vector<RegionAttachment>& attachments = data->attachments();
+    attachmentUVs_.assign(attachments.size() * 8, 0.0f);
+    for (size_t i = 0; i < attachments.size(); ++i) {
+        const RegionAttachment& att = attachments[i];
+        if (att.region < 0) continue;
+        const AtlasRegion& region = atlas.regions()[static_cast<size_t>(att.region)];
+        const Size page = pageSizes[static_cast<size_t>(region.page)];
+        region.computeUVs(static_cast<int>(page.width), static_cast<int>(page.height), &attachmentUVs_[i * 8]);
+    }
+    pose();
+    return true;
+}
+
+void SkeletonNode::pose() {
+    if (!skeleton_) return;
+    skeleton_->setBonesToSetupPose();
+    state_->apply(*skeleton_);
+    skeleton_->updateWorldTransform();
+}
+
+TrackEntry SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
+    if (!state_) return {};
+    TrackEntry entry = state_->setAnimation(track, name, loop);
+    pose();
+    return entry;
+}
+
+TrackEntry SkeletonNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    if (!state_) return {};
+    TrackEntry entry = state_->addAnimation(track, name, loop, delay);
+    pose();
+    return entry;
+}
+
+void SkeletonNode::clearTracks() {
+    if (!state_) return;
+    state_->clearTracks();
+    pose();
+}
+
+void SkeletonNode::clearTrack(int track) {
+    if (!state_) return;
+    state_->clearTrack(track);
+    pose();
+}
+
+void SkeletonNode::setTimeScale(float scale) {
+    timeScale_ = scale;
+    if (state_) state_->setTimeScale(scale);
+}
+
+std::string SkeletonNode::getCurrentAnimationName(int track) const {
+    const Animation* animation = state_ ? state_->getCurrent(track) : nullptr;
+    return animation ? animation->getName() : std::string();
+}
+
+Slot* SkeletonNode::findSlot(const std::string& name) { return skeleton_ ? skeleton_->findSlot(name) : nullptr; }
+
+void SkeletonNode::setSlotAlpha(Slot* slot, float alpha) {
+    if (slot) slot->color.a = alpha;
+}
+
+float SkeletonNode::getSlotAlpha(const Slot* slot) const { return slot ? slot->color.a : 0.0f; }
+
+Rect SkeletonNode::getBoundingBox() const {
+    const AffineTransform& toParent = getNodeToParentTransform();
+    const Rect local = skeleton_ ? skeleton_->computeBounds() : Rect();
+    if (local.isEmpty() || getScaleX() == 0.0f || getScaleY() == 0.0f) {
+        return Rect{toParent.apply(Vec2{}), Size{}};
+    }
+    return toParent.apply(local);
+}
+
+void SkeletonNode::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void SkeletonNode::update(float dt) {
+    if (!state_ || isPaused()) return;
+    state_->update(dt);
+    pose();
+}
+
+void SkeletonNode::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
+    if (!skeleton_ || !context.renderer || getOpacity() == 0) return;
+    const SkeletonData& data = skeleton_->data();
+    const std::vector<RegionAttachment>& attachments = data.attachments();
+    const Color3B tint = getColor();
+    const float nodeR = tint.r / 255.0f, nodeG = tint.g / 255.0f, nodeB = tint.b / 255.0f;
+    const float nodeA = getOpacity() / 255.0f;
+
+    // Consecutive slots with the same page and blend go out in one submission.
+    const Texture* batchTexture = nullptr;
+    BlendFunc batchBlend;
+    quads_.clear();
+    auto flush = [&]() {
+        if (!quads_.empty()) context.renderer->submitQuads(batchTexture, batchBlend, quads_.data(), quads_.size());
+        quads_.clear();
+    };
+
+    float corners[8];
+    const std::vector<Slot>& slots = skeleton_->slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& slot = slots[i];
+        if (!skeleton_->computeQuad(static_cast<int>(i), corners)) continue;
+        const RegionAttachment& att = attachments[static_cast<size_t>(slot.attachment)];
+        const float alpha = slot.color.a * att.color.a * nodeA;
+        if (alpha <= 0.0f) continue;
+        const Color4B color{toByte(slot.color.r * att.color.r * nodeR), toByte(slot.color.g * att.color.g * nodeG),
+                            toByte(slot.color.b * att.color.b * nodeB), toByte(alpha)};
+        const Texture* texture = pages_[static_cast<size_t>(att.page)].get();
+        const BlendFunc blend = blendFor(slot.data->blend);
+        if (texture != batchTexture || blend != batchBlend) {
+            flush();
+            batchTexture = texture;
+            batchBlend = blend;
+        }
+        const float* uv = &attachmentUVs_[static_cast<size_t>(slot.attachment) * 8];
+        QuadVertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = nodeToWorld.apply(Vec2{corners[2 * k], corners[2 * k + 1]});
+            v[k] = QuadVertex{p.x, p.y, color, uv[2 * k], uv[2 * k + 1]};
+        }
+        quads_.push_back(Quad{v[0], v[1], v[2], v[3]});
+    }
+    flush();
+}
+
+}  // namespace pd
