@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -87,7 +88,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::create(bool muted, std::string& 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
     for (auto& entry : sounds_) {
-        if (entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
+        if (entry.second && entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
     }
     Mix_CloseAudio();
     mpg123_exit();
@@ -102,9 +103,10 @@ SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
     if (found != sounds_.end()) return found->second.get();
     std::unique_ptr<Sound> sound;
     std::string error;
-    auto bytes = FileSystem::instance().readAsset(file);
+    std::optional<std::vector<uint8_t>> bytes;
+    if (isBareFileName(file)) bytes = FileSystem::instance().readAsset(file);
     if (!bytes) {
-        error = "missing";
+        error = isBareFileName(file) ? "missing" : "not an asset name";
     } else {
         DecodedPcm pcm = decodeMp3(*bytes, error);
         if (!pcm.samples.empty()) {
