@@ -20,7 +20,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(t >= 1.0f ? to_ : from_.lerp(to_, t));
+    if (target_) target_->setPosition(t == 1.0f ? to_ : from_.lerp(to_, t));  // eased t may overshoot 1
 }
 
 MoveBy* MoveBy::create(float seconds, Vec2 delta) { return autoreleased(new (std::nothrow) MoveBy(seconds, delta)); }
@@ -41,7 +41,7 @@ void JumpBy::startWithTarget(Node* target) {
 
 void JumpBy::update(float t) {
     if (!target_) return;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         target_->setPosition(start_ + delta_);
         return;
     }
@@ -72,7 +72,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         target_->setScale(endX_, endY_);
     } else {
         target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
@@ -91,7 +91,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!target_) return;
-    target_->setRotation(t >= 1.0f ? start_ + diff_ : start_ + diff_ * t);
+    target_->setRotation(t == 1.0f ? start_ + diff_ : start_ + diff_ * t);
 }
 
 RotateBy* RotateBy::create(float seconds, float degrees) { return autoreleased(new (std::nothrow) RotateBy(seconds, degrees)); }

@@ -173,10 +173,12 @@ void Director::tick(float dt) {
     dt = std::max(0.0f, std::min(dt, kMaxFrameDelta));
     ++frames_;
     totalTime_ += static_cast<double>(dt);
+    // A transition that ends this frame lets the changes waiting for it apply at once; one that
+    // starts this frame shows its first state.
+    stepTransition(dt);
     applyPendingChanges();
     scheduler_->update(dt);
     actionManager_->update(dt);
-    stepTransition(dt);
     AudioEngine::instance().update(dt);
     drawFrame();
     scheduler_->endFrame();

@@ -33,7 +33,8 @@ public:
     /// Replaces a file of the writable directory atomically: after a crash at any point the
     /// file holds either its old or its new contents. Returns false on failure (logged).
     virtual bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
-    /// Renames a file of the writable directory (used to set a corrupt file aside).
+    /// Renames a file of the writable directory (used to set a corrupt file aside). Never
+    /// replaces an existing `to`: returns false (logged) when it exists.
     virtual bool renameWritable(const std::string& from, const std::string& to) = 0;
     virtual bool writableExists(const std::string& name) = 0;
 };

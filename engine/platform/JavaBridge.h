@@ -30,6 +30,7 @@ public:
 
     /// The installed bridge (a silent one that finds no method if the host installed none).
     static JavaBridge& instance();
+    /// Installs `bridge` (null: back to the silent one); returns the previous one.
     static std::unique_ptr<JavaBridge> setInstance(std::unique_ptr<JavaBridge> bridge);
 
     /// Calls a static void method. `className` uses slashes ("com/example/Ads"). Returns false

@@ -49,9 +49,15 @@ TEST_P(GlesExactFit, DesignQuarterFillsSurfaceQuarter) {
     EXPECT_EQ(p.at(1, 1)[0], 0) << "top-left stays clear";
 }
 
+std::string fitName(const ::testing::TestParamInfo<FitCase>& param) {
+    return std::to_string(static_cast<int>(param.param.surface.width)) + "x" +
+           std::to_string(static_cast<int>(param.param.surface.height));
+}
+
 INSTANTIATE_TEST_SUITE_P(Surfaces, GlesExactFit,
                          ::testing::Values(FitCase{{1024, 768}}, FitCase{{320, 240}}, FitCase{{400, 100}},
-                                           FitCase{{192, 108}}));
+                                           FitCase{{192, 108}}),
+                         fitName);
 
 TEST(GlesRenderer, TexturedQuadShowsRowZeroAtTheTop) {
     PD_REQUIRE_GL(renderer);

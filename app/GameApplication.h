@@ -1,0 +1,48 @@
+// GameApplication: the game's application object. The app-init hook makes the one instance
+// (held by a single-owner holder until process exit); the host then asks it for the surface
+// attributes, tells it when launching has finished and when the app goes to the background
+// and comes back. Game thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+
+namespace pd {
+class Node;
+}
+
+class GameApplication : public pd::Application {
+public:
+    GameApplication();
+    ~GameApplication() override;
+
+    /// Sets up the design space, the scale ratios and the background music, and runs the
+    /// first scene. Returns true.
+    bool applicationDidFinishLaunching() override;
+    /// Stops the frame loop and leaves every sound paused.
+    void applicationDidEnterBackground() override;
+    /// Restarts the frame loop; sounds stay paused.
+    void applicationWillEnterForeground() override;
+    /// 8-bit RGBA, 24-bit depth, 8-bit stencil, no multisampling.
+    void initGLContextAttrs() override;
+
+    /// Shrinks an activity's root layer from the top to make room for the top banner.
+    static void GetBannerHeight(pd::Node* layer);
+
+    /// The live instance made by the app-init hook, or null.
+    static GameApplication* instance();
+
+    /// One shared global as the headless runner reports it.
+    struct GlobalValue {
+        std::string name;
+        std::vector<double> values;  // one value, or one per index for arrays
+        bool isBool = false;
+    };
+    /// Every shared global with its current value, for dumps.
+    static std::vector<GlobalValue> describeGlobals();
+    /// Puts the shared globals back to their values at load, as a new process would see them
+    /// (hosts that launch the game more than once per process: tests and the headless runner).
+    static void resetSharedState();
+};

@@ -1,0 +1,19 @@
+#include "host/ZentrovaCallbacks.h"
+
+#include "app/Globals.h"
+#include "host/ZentrovaRewardListener.h"
+
+void ZentrovaOnRewardADLoaded() {
+    // Set before the listener runs: the dress-up scene reads it when it is created, and a
+    // listener may well open that scene.
+    LockManage = true;
+    if (zentrovaRewardListener) zentrovaRewardListener->onRewardAdLoaded();
+}
+
+void ZentrovaOnRewardAdFailedToLoad() {
+    if (zentrovaRewardListener) zentrovaRewardListener->onRewardAdFailedToLoad();
+}
+
+void ZentrovaOnUserEarnedReward() {
+    if (zentrovaRewardListener) zentrovaRewardListener->onUserEarnedReward();
+}

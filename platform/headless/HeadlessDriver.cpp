@@ -1,0 +1,332 @@
+#include "platform/headless/HeadlessDriver.h"
+
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/base/SharedRandom.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/AppInit.h"
+#include "engine/platform/DiskFileSystem.h"
+#include "engine/platform/SystemRandom.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/SimulatedAdNetwork.h"
+#ifdef PUPPYDAY_HEADLESS_GL
+#include "engine/render/gl/EglHeadlessContext.h"
+#include "engine/render/gl/GlesRenderer.h"
+#endif
+
+using nlohmann::json;
+
+namespace {
+
+std::string makeTemporaryDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/puppyday-run-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return ::mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+json vec(pd::Vec2 v) { return json::array({v.x, v.y}); }
+
+json nodeJson(const pd::Node* node, const pd::AffineTransform& parentToWorld) {
+    const pd::AffineTransform toWorld = parentToWorld * node->getNodeToParentTransform();
+    const pd::Size size = node->getContentSize();
+    const pd::Rect box = toWorld.apply(pd::Rect{0.0f, 0.0f, size.width, size.height});
+    json j;
+    j["class"] = node->getClassName();
+    if (!node->getName().empty()) j["name"] = node->getName();
+    if (const auto* sprite = dynamic_cast<const pd::Sprite*>(node)) {
+        if (!sprite->getPictureName().empty()) j["picture"] = sprite->getPictureName();
+    }
+    j["position"] = vec(node->getPosition());
+    j["scale"] = json::array({node->getScaleX(), node->getScaleY()});
+    j["rotation"] = node->getRotation();
+    j["opacity"] = node->getOpacity();
+    j["visible"] = node->isVisible();
+    j["z"] = node->getLocalZOrder();
+    j["tag"] = node->getTag();
+    j["box"] = json::array({box.getMinX(), box.getMinY(), box.size.width, box.size.height});
+    json actions = json::array();
+    for (const pd::Action* a : pd::Director::instance().getActionManager().getActionsOfTarget(node)) {
+        actions.push_back(a->getName());
+    }
+    if (!actions.empty()) j["actions"] = actions;
+    json routines = json::array();
+    for (const auto& t : pd::Director::instance().getScheduler().timersOfTarget(node)) {
+        routines.push_back(t.key.describe());
+    }
+    if (!routines.empty()) j["scheduled"] = routines;
+    json children = json::array();
+    for (const pd::Node* child : node->getChildrenInDrawOrder()) children.push_back(nodeJson(child, toWorld));
+    if (!children.empty()) j["children"] = children;
+    return j;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(HeadlessOptions options) : options_(std::move(options)) {}
+
+HeadlessDriver::~HeadlessDriver() {
+    pd::Director& director = pd::Director::instance();
+    director.reset();
+    director.setRenderer(nullptr);
+    pd::AudioEngine::instance().stopAll();
+    pd::TextureCache::instance().releaseAll();
+    renderer_.reset();
+    gl_.reset();
+    pd::JavaBridge::setInstance(nullptr);
+    if (ownsDataDir_ && !dataDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+bool HeadlessDriver::boot(std::string& error) {
+    if (options_.quiet) {
+        pd::setLogSink([](pd::LogLevel, const std::string&, const std::string&) {});
+    }
+    pd::Director& director = pd::Director::instance();
+    director.reset();
+    pd::TextureCache::instance().releaseAll();
+
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = makeTemporaryDirectory();
+        ownsDataDir_ = true;
+        if (dataDir_.empty()) {
+            error = "cannot make a temporary data directory";
+            return false;
+        }
+    }
+    const std::string assets = options_.assetDir.empty() ? std::string(PUPPYDAY_DEFAULT_ASSET_DIR) : options_.assetDir;
+    pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(assets, dataDir_));
+    pd::KeyValueStore::instance().reload();
+    pd::AudioEngine::instance().setDevice(std::make_unique<pd::HeadlessAudioDevice>());
+
+    if (options_.seed) {
+        pd::SharedRandom::instance().seed(*options_.seed);
+        pd::SystemRandom::seed(*options_.seed);
+    } else {
+        pd::SharedRandom::instance().seed(pd::SharedRandom::kDefaultSeed);
+    }
+
+    auto host = std::make_unique<SimulatedAdNetwork>();
+    host_ = host.get();
+    pd::JavaBridge::setInstance(std::move(host));
+
+    GameApplication::resetSharedState();
+    pd::appInit(nullptr);
+    pd::Application* app = pd::Application::getInstance();
+    if (!app) {
+        error = "the app-init hook made no application";
+        return false;
+    }
+    app->initGLContextAttrs();
+
+#ifdef PUPPYDAY_HEADLESS_GL
+    if (options_.gl) {
+        std::string glError;
+        gl_ = pd::EglHeadlessContext::create(glError);
+        if (gl_) renderer_ = pd::GlesRenderer::create(pd::GlesRenderer::Surface::Offscreen, glError);
+        if (!renderer_) {
+            gl_.reset();
+            pd::log(pd::LogLevel::Warning, "headless", "no GL (%s): running without pictures", glError.c_str());
+        }
+    }
+#else
+    if (options_.gl) pd::log(pd::LogLevel::Warning, "headless", "built without GL: running without pictures");
+#endif
+    if (!renderer_) renderer_ = std::make_unique<pd::NullRenderer>();
+    director.setSurfaceSize(options_.surface);
+    director.setRenderer(renderer_.get());
+    if (!app->applicationDidFinishLaunching()) {
+        error = "the launch handler failed";
+        return false;
+    }
+    return true;
+}
+
+void HeadlessDriver::frames(int count) {
+    pd::Director& director = pd::Director::instance();
+    for (int i = 0; i < count; ++i) {
+        director.tick(kFrame);
+        // The network's clock is the director's: a stopped frame loop stops it too.
+        if (host_) host_->update(director.getTotalTime());
+    }
+}
+
+void HeadlessDriver::advance(double seconds) {
+    if (seconds <= 0.0) return;
+    frames(std::max(1, static_cast<int>(std::lround(seconds / static_cast<double>(kFrame)))));
+}
+
+namespace {
+
+pd::Vec2 designToSurface(pd::Vec2 design) {
+    const pd::Director& d = pd::Director::instance();
+    const pd::Size surface = d.getSurfaceSize();
+    const pd::Size visible = d.getVisibleSize();
+    return {design.x * surface.width / visible.width, surface.height - design.y * surface.height / visible.height};
+}
+
+constexpr int kTouchId = 1;
+
+}  // namespace
+
+void HeadlessDriver::press(pd::Vec2 design) {
+    pd::Director::instance().handleTouch(pd::TouchPhase::Began, kTouchId, designToSurface(design));
+}
+
+void HeadlessDriver::move(pd::Vec2 design) {
+    pd::Director::instance().handleTouch(pd::TouchPhase::Moved, kTouchId, designToSurface(design));
+}
+
+void HeadlessDriver::release(pd::Vec2 design) {
+    pd::Director::instance().handleTouch(pd::TouchPhase::Ended, kTouchId, designToSurface(design));
+}
+
+void HeadlessDriver::tap(pd::Vec2 design) {
+    press(design);
+    frames(1);
+    release(design);
+}
+
+void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
+    steps = std::max(1, steps);
+    press(from);
+    frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        move(from.lerp(to, static_cast<float>(i) / static_cast<float>(steps)));
+        frames(1);
+    }
+    release(to);
+}
+
+void HeadlessDriver::keyReleased(int keyCode) { pd::Director::instance().handleKeyReleased(keyCode); }
+
+void HeadlessDriver::background() {
+    if (auto* app = pd::Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void HeadlessDriver::foreground() {
+    if (auto* app = pd::Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+bool HeadlessDriver::isEndRequested() const { return pd::Director::instance().isEndRequested(); }
+
+double HeadlessDriver::time() const { return pd::Director::instance().getTotalTime(); }
+
+std::string HeadlessDriver::sceneName(const pd::Scene* scene) {
+    if (!scene) return "";
+    // A screen is a scene holding one layer of the screen's class.
+    for (const auto& child : scene->getChildren()) {
+        const std::string name = child->getClassName();
+        if (name != "Node" && name != "Layer") return name;
+    }
+    return scene->getName().empty() ? scene->getClassName() : scene->getName();
+}
+
+std::string HeadlessDriver::runningSceneName() const { return sceneName(pd::Director::instance().getRunningScene()); }
+
+json HeadlessDriver::dump() const {
+    pd::Director& director = pd::Director::instance();
+    json j;
+    j["time"] = director.getTotalTime();
+    j["frame"] = director.getFrameCount();
+    j["scene"] = runningSceneName();
+    json stack = json::array();
+    for (const pd::Scene* s : director.getSceneStack()) stack.push_back(sceneName(s));
+    j["stack"] = stack;
+    j["inTransition"] = director.isInTransition();
+    j["frameLoopRunning"] = director.isAnimating();
+    j["endRequested"] = director.isEndRequested();
+    j["renderer"] = renderer_ ? renderer_->describe() : "none";
+    json scenes = json::array();
+    for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
+    j["nodes"] = scenes;
+
+    auto number = [](double v) {
+        // Whole numbers read as integers, so a dump shows LevelNo 3 rather than 3.0.
+        return std::floor(v) == v && std::abs(v) < 1e15 ? json(static_cast<long long>(v)) : json(v);
+    };
+    json globals = json::object();
+    for (const auto& g : GameApplication::describeGlobals()) {
+        if (g.values.size() == 1) {
+            globals[g.name] = g.isBool ? json(g.values[0] != 0.0) : number(g.values[0]);
+        } else {
+            json values = json::array();
+            for (double v : g.values) values.push_back(number(v));
+            globals[g.name] = values;
+        }
+    }
+    j["globals"] = globals;
+
+    json sounds = json::array();
+    for (const auto& s : pd::AudioEngine::instance().activeSounds()) {
+        sounds.push_back({{"id", s.id},
+                          {"file", s.file},
+                          {"loop", s.loop},
+                          {"volume", s.volume},
+                          {"state", s.state == pd::AudioEngine::State::Playing ? "playing" : "paused"}});
+    }
+    j["sounds"] = sounds;
+
+    json calls = json::array();
+    if (host_) {
+        for (const auto& c : host_->getCalls()) {
+            json args = json::array();
+            for (const auto& a : c.args) {
+                if (a.kind == pd::JavaArg::Kind::Int) args.push_back(a.intValue);
+                else args.push_back(a.stringValue);
+            }
+            calls.push_back({{"class", c.className}, {"method", c.method}, {"signature", c.signature}, {"args", args}});
+        }
+    }
+    j["hostCalls"] = calls;
+    j["settings"] = pd::KeyValueStore::instance().snapshot();
+    return j;
+}
+
+bool HeadlessDriver::screenshot(const std::string& path, std::string& error) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels = renderer_ ? renderer_->readSurfacePixels(width, height) : std::vector<uint8_t>();
+    if (pixels.empty() || width <= 0 || height <= 0) {
+        error = "no pictures: the runner draws without GL (use --gl on a machine with EGL)";
+        return false;
+    }
+    std::vector<uint8_t> png;
+    auto sink = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(sink, &png, width, height, 4, pixels.data(), width * 4)) {
+        error = "cannot encode the picture";
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+// HeadlessDriver: boots the whole game with no window on a virtual clock of exactly 1/60 s a
+// frame, feeds it touches and keys in design units, and reports what a player would see and
+// hear as JSON. The scenario runner and the game's tests both drive the game through it. One
+// driver at a time per process (the engine's services are process-wide); game thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+class SimulatedAdNetwork;
+
+namespace pd {
+class EglHeadlessContext;
+class Renderer;
+class Scene;
+}  // namespace pd
+
+struct HeadlessOptions {
+    std::optional<uint32_t> seed;  // both random sources; unset: the shared generator's default
+    std::string dataDir;           // writable directory; empty: a fresh one removed afterwards
+    std::string assetDir;          // empty: the project's assets/
+    pd::Size surface{1024.0f, 768.0f};  // pixels
+    bool gl = false;               // draw with GL (needed for screenshots); else count only
+    bool quiet = false;            // keep engine log lines off stderr
+};
+
+class HeadlessDriver {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit HeadlessDriver(HeadlessOptions options);
+    ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+    /// Starts a fresh launch: resets the engine and the game's globals, installs the file
+    /// system, audio, host services and renderer, runs the app-init hook and the launch
+    /// handler. Returns false with `error` set when the game did not start.
+    bool boot(std::string& error);
+
+    /// Runs whole frames for `seconds` (rounded to the nearest frame; at least one frame
+    /// when seconds > 0).
+    void advance(double seconds);
+    void frames(int count);
+
+    // Input in design units (origin bottom-left). A tap is a press, one frame, a release.
+    void press(pd::Vec2 design);
+    void move(pd::Vec2 design);
+    void release(pd::Vec2 design);
+    void tap(pd::Vec2 design);
+    /// Press at `from`, move in `steps` frames to `to`, release there.
+    void drag(pd::Vec2 from, pd::Vec2 to, int steps);
+    void keyReleased(int keyCode);
+    void background();
+    void foreground();
+
+    /// The class name of the running screen ("HelloWorld"), or "" when none runs.
+    std::string runningSceneName() const;
+    static std::string sceneName(const pd::Scene* scene);
+    /// Everything a dump holds (see the README for the fields).
+    nlohmann::json dump() const;
+    /// Writes the last frame as a PNG file. False with `error` when nothing was drawn.
+    bool screenshot(const std::string& path, std::string& error);
+
+    SimulatedAdNetwork& host() { return *host_; }
+    bool hasGl() const { return gl_ != nullptr; }
+    bool isEndRequested() const;
+    double time() const;
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    HeadlessOptions options_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    SimulatedAdNetwork* host_ = nullptr;  // owned by pd::JavaBridge::instance()
+    std::unique_ptr<pd::EglHeadlessContext> gl_;
+    std::unique_ptr<pd::Renderer> renderer_;
+};

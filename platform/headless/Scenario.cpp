@@ -1,0 +1,257 @@
+#include "platform/headless/Scenario.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Director.h"
+#include "host/HostClassNames.h"
+#include "host/SimulatedAdNetwork.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace {
+
+bool toNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && !text.empty();
+}
+
+/// "AdsBridge" → "org/puppyday/ads/AdsBridge"; a full name stays as it is.
+std::string hostClass(const std::string& name) {
+    static const std::map<std::string, std::string> shortNames = {
+        {"AdsBridge", HostClassNames::kAdsBridge},
+        {"RewardedVideo", HostClassNames::kRewardedVideo},
+        {"PuppyDayActivity", HostClassNames::kHostActivity},
+    };
+    auto it = shortNames.find(name);
+    return it == shortNames.end() ? name : it->second;
+}
+
+std::string shortClass(const std::string& full) {
+    const auto slash = full.rfind('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+// Each command: how many words it takes after its name (-1: any), and what it does. A
+// command returns "" when it succeeded, else why it failed.
+struct Context {
+    HeadlessDriver& driver;
+    const std::string& outputDir;
+    std::vector<double> numbers;  // the words after the name, as numbers where they are
+};
+using Handler = std::function<std::string(Context&, const std::vector<std::string>& args)>;
+struct CommandSpec {
+    int minArgs;
+    int maxArgs;
+    bool numeric;  // every argument must be a number
+    Handler run;
+};
+
+std::string outputPath(const Context& c, const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    return c.outputDir.empty() ? name : c.outputDir + "/" + name;
+}
+
+std::string expectThing(Context& c, const std::vector<std::string>& a) {
+    const std::string& what = a[0];
+    nlohmann::json state = c.driver.dump();
+    if (what == "scene" && a.size() == 2) {
+        const std::string running = c.driver.runningSceneName();
+        return running == a[1] ? "" : "the running scene is " + (running.empty() ? "none" : running);
+    }
+    if (what == "stack") {
+        std::vector<std::string> want(a.begin() + 1, a.end());
+        std::vector<std::string> have = state["stack"].get<std::vector<std::string>>();
+        if (want == have) return "";
+        std::string text;
+        for (const auto& s : have) text += (text.empty() ? "" : " ") + s;
+        return "the scene stack is [" + text + "]";
+    }
+    if (what == "global" && a.size() >= 3) {
+        const auto& g = state["globals"];
+        if (!g.contains(a[1])) return "there is no global " + a[1];
+        const nlohmann::json& v = g[a[1]];
+        std::string have = v.is_boolean() ? (v.get<bool>() ? "true" : "false") : v.dump();
+        std::string want;
+        for (size_t i = 2; i < a.size(); ++i) want += (i > 2 ? "," : "") + a[i];
+        if (v.is_array()) {
+            have.clear();
+            for (const auto& e : v) have += (have.empty() ? "" : ",") + e.dump();
+        }
+        double wanted = 0.0;
+        if (v.is_number() && a.size() == 3 && toNumber(a[2], wanted)) {
+            return std::abs(v.get<double>() - wanted) < 1e-4 ? "" : a[1] + " is " + have;
+        }
+        return have == want ? "" : a[1] + " is " + have;
+    }
+    if (what == "setting" && a.size() == 3) {
+        const auto& s = state["settings"];
+        const std::string have = s.contains(a[1]) ? s[a[1]].get<std::string>() : "absent";
+        return have == a[2] ? "" : a[1] + " is " + have;
+    }
+    if (what == "sound" && a.size() == 3) {
+        std::string have = "absent";
+        for (const auto& s : state["sounds"]) {
+            if (s["file"] == a[1]) {
+                have = s["state"].get<std::string>();
+                if (have == a[2]) break;
+            }
+        }
+        return have == a[2] ? "" : a[1] + " is " + have;
+    }
+    if (what == "calls" && (a.size() == 3 || a.size() == 4)) {
+        // expect calls AdsBridge.isIconLoaded 2  |  expect calls PuppyDayActivity.Review_Popup 1 exactly
+        const auto dot = a[1].find('.');
+        if (dot == std::string::npos) return "write the call as Class.method";
+        const std::string cls = shortClass(hostClass(a[1].substr(0, dot)));
+        const std::string method = a[1].substr(dot + 1);
+        double want = 0.0;
+        if (!toNumber(a[2], want)) return "the count must be a number";
+        int have = 0;
+        for (const auto& call : state["hostCalls"]) {
+            if (shortClass(call["class"].get<std::string>()) == cls && call["method"] == method) ++have;
+        }
+        const bool atLeast = a.size() == 3;
+        const bool ok = atLeast ? have >= static_cast<int>(want) : have == static_cast<int>(want);
+        return ok ? "" : a[1] + " was called " + std::to_string(have) + " times";
+    }
+    if (what == "ended" && a.size() == 1) {
+        return c.driver.isEndRequested() ? "" : "the application was not asked to end";
+    }
+    return "unknown expectation '" + what + "'";
+}
+
+const std::map<std::string, CommandSpec>& commands() {
+    static const std::map<std::string, CommandSpec> table = {
+        {"wait", {1, 1, true, [](Context& c, const auto&) { c.driver.advance(c.numbers[0]); return std::string(); }}},
+        {"frames", {1, 1, true, [](Context& c, const auto&) { c.driver.frames(static_cast<int>(c.numbers[0])); return std::string(); }}},
+        {"tap", {2, 2, true, [](Context& c, const auto&) {
+             c.driver.tap({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+             return std::string();
+         }}},
+        {"press", {2, 2, true, [](Context& c, const auto&) {
+             c.driver.press({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+             return std::string();
+         }}},
+        {"move", {2, 2, true, [](Context& c, const auto&) {
+             c.driver.move({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+             return std::string();
+         }}},
+        {"release", {2, 2, true, [](Context& c, const auto&) {
+             c.driver.release({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+             return std::string();
+         }}},
+        {"drag", {4, 5, true, [](Context& c, const auto&) {
+             const int steps = c.numbers.size() > 4 ? static_cast<int>(c.numbers[4]) : 20;
+             c.driver.drag({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])},
+                           {static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])}, steps);
+             return std::string();
+         }}},
+        {"key", {1, 1, false, [](Context& c, const auto& a) {
+             double code = 0.0;
+             if (a[0] == "back") code = pd::KeyCode::kBack;
+             else if (!toNumber(a[0], code)) return std::string("key takes 'back' or a key code");
+             c.driver.keyReleased(static_cast<int>(code));
+             return std::string();
+         }}},
+        {"background", {0, 0, false, [](Context& c, const auto&) { c.driver.background(); return std::string(); }}},
+        {"foreground", {0, 0, false, [](Context& c, const auto&) { c.driver.foreground(); return std::string(); }}},
+        {"dump", {1, 1, false, [](Context& c, const auto& a) {
+             std::ofstream file(outputPath(c, a[0]));
+             file << c.driver.dump().dump(2) << "\n";
+             return file ? std::string() : "cannot write " + a[0];
+         }}},
+        {"screenshot", {1, 1, false, [](Context& c, const auto& a) {
+             std::string error;
+             if (!c.driver.screenshot(outputPath(c, a[0]), error)) {
+                 std::fprintf(stderr, "screenshot %s skipped: %s\n", a[0].c_str(), error.c_str());
+             }
+             return std::string();  // a run without GL still runs its scenario
+         }}},
+        {"host", {3, 4, false, [](Context& c, const auto& a) {
+             // host answer CLASS METHOD TEXT | host null CLASS METHOD | host missing CLASS METHOD
+             const std::string cls = hostClass(a[1]);
+             if (a[0] == "answer" && a.size() == 4) c.driver.host().setAnswer(cls, a[2], a[3]);
+             else if (a[0] == "answer" && a.size() == 3) c.driver.host().setAnswer(cls, a[2], std::string());
+             else if (a[0] == "null" && a.size() == 3) c.driver.host().setAnswer(cls, a[2], std::nullopt);
+             else if (a[0] == "missing" && a.size() == 3) c.driver.host().setMissing(cls, a[2]);
+             else return std::string("host takes: answer CLASS METHOD [TEXT] | null CLASS METHOD | missing CLASS METHOD");
+             return std::string();
+         }}},
+        {"expect", {1, 64, false, expectThing}},
+    };
+    return table;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        if (word[0] == '#') break;
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace
+
+bool Scenario::parse(const std::string& text, std::string& error) {
+    commands_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty()) continue;
+        auto it = commands().find(words[0]);
+        if (it == commands().end()) {
+            error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+            return false;
+        }
+        const int args = static_cast<int>(words.size()) - 1;
+        if (args < it->second.minArgs || args > it->second.maxArgs) {
+            error = "line " + std::to_string(number) + ": wrong number of arguments for '" + words[0] + "'";
+            return false;
+        }
+        if (it->second.numeric) {
+            for (size_t i = 1; i < words.size(); ++i) {
+                double ignored = 0.0;
+                if (!toNumber(words[i], ignored)) {
+                    error = "line " + std::to_string(number) + ": '" + words[i] + "' is not a number";
+                    return false;
+                }
+            }
+        }
+        commands_.push_back({number, std::move(words)});
+    }
+    return true;
+}
+
+Scenario::Result Scenario::run(HeadlessDriver& driver, const std::string& outputDir) const {
+    Result result;
+    for (const Command& command : commands_) {
+        const CommandSpec& spec = commands().at(command.words[0]);
+        std::vector<std::string> args(command.words.begin() + 1, command.words.end());
+        Context context{driver, outputDir, {}};
+        for (const std::string& a : args) {
+            double v = 0.0;
+            context.numbers.push_back(toNumber(a, v) ? v : 0.0);
+        }
+        const std::string failure = spec.run(context, args);
+        if (command.words[0] == "expect") ++result.expectations;
+        if (!failure.empty()) {
+            result.ok = false;
+            result.line = command.line;
+            std::string text;
+            for (const std::string& w : command.words) text += (text.empty() ? "" : " ") + w;
+            result.message = "'" + text + "' failed at " + std::to_string(driver.time()) + " s: " + failure;
+            return result;
+        }
+    }
+    return result;
+}

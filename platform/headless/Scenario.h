@@ -1,0 +1,32 @@
+// Scenario: a small script of what a player does and what must then be true, run against the
+// HeadlessDriver. One command a line; '#' starts a comment. Coordinates are design units and
+// times seconds (see the README for the commands). A failed expectation stops the run and
+// names its line. Game thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class HeadlessDriver;
+
+class Scenario {
+public:
+    struct Result {
+        bool ok = true;
+        int line = 0;         // 1-based line of the failure
+        std::string message;  // what failed and why
+        int expectations = 0; // expectations checked
+    };
+
+    /// Parses `text`; false with `error` ("line 3: ...") when a line is not a command.
+    bool parse(const std::string& text, std::string& error);
+    /// Runs the commands. Paths of dumps and screenshots are relative to `outputDir`.
+    Result run(HeadlessDriver& driver, const std::string& outputDir) const;
+
+private:
+    struct Command {
+        int line = 0;
+        std::vector<std::string> words;
+    };
+    std::vector<Command> commands_;
+};

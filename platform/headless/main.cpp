@@ -1,0 +1,99 @@
+// puppyday-headless: runs the game with no window on a virtual clock and plays a scenario.
+//   puppyday-headless [options] SCENARIO
+// Options: --seed N, --data-dir DIR, --assets DIR, --surface WxH, --gl (draw, for screenshots),
+// --out DIR (where dumps and screenshots go), --verbose (engine log on stderr).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/Scenario.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: puppyday-headless [--seed N] [--data-dir DIR] [--assets DIR] [--surface WxH]\n"
+                 "                         [--gl] [--out DIR] [--verbose] SCENARIO\n");
+    return 2;
+}
+
+bool parseSize(const std::string& text, pd::Size& size) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0) return false;
+    size = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HeadlessOptions options;
+    options.quiet = true;
+    std::string scenarioPath, outputDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--seed") {
+            const char* v = value();
+            if (!v) return usage();
+            options.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        } else if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v) return usage();
+            options.dataDir = v;
+        } else if (arg == "--assets") {
+            const char* v = value();
+            if (!v) return usage();
+            options.assetDir = v;
+        } else if (arg == "--surface") {
+            const char* v = value();
+            if (!v || !parseSize(v, options.surface)) return usage();
+        } else if (arg == "--out") {
+            const char* v = value();
+            if (!v) return usage();
+            outputDir = v;
+        } else if (arg == "--gl") {
+            options.gl = true;
+        } else if (arg == "--verbose") {
+            options.quiet = false;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage();
+        } else {
+            scenarioPath = arg;
+        }
+    }
+    if (scenarioPath.empty()) return usage();
+
+    std::ifstream file(scenarioPath);
+    if (!file) {
+        std::fprintf(stderr, "%s: cannot read the scenario\n", scenarioPath.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    Scenario scenario;
+    std::string error;
+    if (!scenario.parse(text.str(), error)) {
+        std::fprintf(stderr, "%s: %s\n", scenarioPath.c_str(), error.c_str());
+        return 2;
+    }
+
+    HeadlessDriver driver(options);
+    if (!driver.boot(error)) {
+        std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.gl && !driver.hasGl()) std::fprintf(stderr, "note: no GL here; screenshots are skipped\n");
+    const Scenario::Result result = scenario.run(driver, outputDir);
+    if (!result.ok) {
+        std::fprintf(stderr, "%s:%d: %s\n", scenarioPath.c_str(), result.line, result.message.c_str());
+        return 1;
+    }
+    std::printf("%s: %d expectations met in %.2f s of play\n", scenarioPath.c_str(), result.expectations, driver.time());
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "engine/core/Director.h"
+
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/core/EventDispatcher.h"
+
+namespace {
+
+using pd::Director;
+using pd::Transition;
+using pdtest::SceneTest;
+
+pd::Scene* newScene() { return pd::Scene::create(); }
+
+TEST_F(SceneTest, ReplaceTakesEffectAtTheStartOfTheNextFrame) {
+    pd::Scene* first = newScene();
+    Director::instance().runWithScene(first);
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    frames(1);
+    ASSERT_EQ(Director::instance().getRunningScene(), first);
+    pd::Scene* second = newScene();
+    Director::instance().replaceScene(second);
+    EXPECT_EQ(Director::instance().getRunningScene(), first);  // code after the call runs on a live scene
+    EXPECT_TRUE(first->isRunning());
+    frames(1);
+    EXPECT_EQ(Director::instance().getRunningScene(), second);
+}
+
+TEST_F(SceneTest, ReplaceInsideATouchHandlerKeepsTheOldSceneAliveForTheHandler) {
+    pd::Layer* layer = runNewScene();
+    pd::Scene* old = Director::instance().getRunningScene();
+    bool sawLiveLayer = false;
+    auto* listener = pd::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](pd::Touch*) {
+        Director::instance().replaceScene(newScene());
+        sawLiveLayer = layer->isRunning() && layer->getParent() == old;
+        return true;
+    };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+    Director::instance().handleTouch(pd::TouchPhase::Began, 1, {10.0f, 10.0f});
+    EXPECT_TRUE(sawLiveLayer);
+    Director::instance().handleTouch(pd::TouchPhase::Ended, 1, {10.0f, 10.0f});
+    frames(1);
+    EXPECT_NE(Director::instance().getRunningScene(), old);
+}
+
+TEST_F(SceneTest, FadeOfZeroSwitchesOnTheNextFrame) {
+    runNewScene();
+    pd::Scene* next = newScene();
+    Director::instance().replaceScene(next, Transition::fade(0.0f));
+    frames(1);
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+    EXPECT_FALSE(Director::instance().isInTransition());
+}
+
+TEST_F(SceneTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
+    pd::Layer* oldLayer = runNewScene();
+    pd::Scene* old = Director::instance().getRunningScene();
+    oldLayer->runAction(pd::MoveTo::create(0.5f, {100.0f, 0.0f}));  // plays during the fade
+    pd::Scene* next = newScene();
+    Director::instance().replaceScene(next, Transition::fade(1.0f));
+    frames(1);
+    EXPECT_TRUE(Director::instance().isInTransition());
+    EXPECT_EQ(Director::instance().getRunningScene(), old);
+    EXPECT_TRUE(next->isRunning());  // the new scene's actions already run
+    frames(30);
+    EXPECT_EQ(oldLayer->getPosition(), (pd::Vec2{100.0f, 0.0f}));
+    frames(30);
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+    EXPECT_FALSE(Director::instance().isInTransition());
+}
+
+TEST_F(SceneTest, ChangesRequestedDuringAFadeWaitForItsEnd) {
+    runNewScene();
+    pd::Scene* old = Director::instance().getRunningScene();
+    pd::Scene* a = newScene();
+    Director::instance().replaceScene(a, Transition::fade(0.5f));
+    frames(2);
+    pd::Scene* b = newScene();  // made now: an unclaimed object only lives to the end of its frame
+    Director::instance().replaceScene(b);
+    frames(28);
+    EXPECT_EQ(Director::instance().getRunningScene(), old);
+    EXPECT_TRUE(Director::instance().isInTransition());
+    frames(1);  // the fade ends at the start of this frame, and the waiting change follows
+    EXPECT_EQ(Director::instance().getRunningScene(), b);
+}
+
+TEST_F(SceneTest, SlideInFromTheRightEndsInPlace) {
+    runNewScene();
+    pd::Scene* next = newScene();
+    Director::instance().replaceScene(next, Transition::slideInRight(0.5f));
+    frames(16);
+    EXPECT_NEAR(next->getPositionX(), 512.0f, 1.0f);
+    frames(15);
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+    EXPECT_EQ(next->getPosition(), (pd::Vec2{0.0f, 0.0f}));
+}
+
+TEST_F(SceneTest, PushSuspendsAndPopResumesActionsAndSchedules) {
+    pd::Layer* layer = runNewScene();
+    int runs = 0;
+    layer->schedule([&runs](float) { ++runs; }, 0.0f, "every frame");
+    layer->runAction(pd::MoveTo::create(1.0f, {60.0f, 0.0f}));
+    frames(30);
+    const int before = runs;
+    Director::instance().pushScene(newScene());
+    frames(60);
+    EXPECT_EQ(runs, before);
+    EXPECT_NEAR(layer->getPositionX(), 29.0f, 1.5f);
+    Director::instance().popScene();
+    frames(31);
+    EXPECT_EQ(layer->getPosition(), (pd::Vec2{60.0f, 0.0f}));
+    EXPECT_GT(runs, before);
+}
+
+TEST_F(SceneTest, PoppingTheLastSceneAsksToEnd) {
+    runNewScene();
+    Director::instance().popScene();
+    frames(1);
+    EXPECT_TRUE(Director::instance().isEndRequested());
+}
+
+TEST_F(SceneTest, StoppedFrameLoopRunsNothing) {
+    pd::Layer* layer = runNewScene();
+    int runs = 0;
+    layer->schedule([&runs](float) { ++runs; }, 0.0f, "every frame");
+    Director::instance().stopAnimation();
+    const size_t drawn = renderer.framesDrawn();
+    frames(10);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(renderer.framesDrawn(), drawn);
+    Director::instance().startAnimation();
+    frames(1);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SceneTest, AStallNeverMovesTimeMoreThanAFifteenthOfASecond) {
+    runNewScene();
+    const double before = Director::instance().getTotalTime();
+    frames(1, 2.0f);
+    EXPECT_NEAR(Director::instance().getTotalTime() - before, 1.0 / 15.0, 1e-6);
+}
+
+struct SurfaceCase {
+    float width, height;
+    pd::Vec2 pixel;
+    pd::Vec2 design;
+};
+class ExactFitTest : public SceneTest, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(ExactFitTest, SurfacePixelsMapOntoTheWholeDesignArea) {
+    const SurfaceCase& c = GetParam();
+    Director& d = Director::instance();
+    d.setSurfaceSize({c.width, c.height});
+    const pd::Vec2 p = d.surfaceToDesign(c.pixel);
+    EXPECT_NEAR(p.x, c.design.x, 1e-3);
+    EXPECT_NEAR(p.y, c.design.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, ExactFitTest,
+                         ::testing::Values(SurfaceCase{1920.0f, 1080.0f, {960.0f, 540.0f}, {512.0f, 384.0f}},
+                                           SurfaceCase{1920.0f, 1080.0f, {0.0f, 0.0f}, {0.0f, 768.0f}},
+                                           SurfaceCase{1920.0f, 1080.0f, {1920.0f, 1080.0f}, {1024.0f, 0.0f}},
+                                           SurfaceCase{800.0f, 1280.0f, {400.0f, 320.0f}, {512.0f, 576.0f}}));
+
+TEST(DirectorDesign, VisibleSizeIsTheSurfaceUntilTheDesignResolutionIsSet) {
+    Director& d = Director::instance();
+    d.reset();
+    d.setSurfaceSize({1920.0f, 1080.0f});
+    EXPECT_EQ(d.getVisibleSize(), (pd::Size{1920.0f, 1080.0f}));
+    d.setDesignResolutionSize({1024.0f, 768.0f});
+    EXPECT_EQ(d.getVisibleSize(), (pd::Size{1024.0f, 768.0f}));
+    d.reset();
+}
+
+}  // namespace

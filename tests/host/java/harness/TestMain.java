@@ -1,0 +1,28 @@
+import java.io.File;
+import java.lang.reflect.Method;
+import java.net.URL;
+import java.net.URLClassLoader;
+
+/**
+ * Runs the host-bridge tests with the app's classes in a class loader of their own, as on a
+ * device: the system class loader does not see them, so the native side must use the app's
+ * loader to find them from a thread the VM did not start.
+ *
+ * <p>Usage: TestMain APP_CLASSES_DIR VARIANT_CLASSES_DIR
+ */
+public final class TestMain {
+    public static void main(String[] args) throws Exception {
+        if (args.length != 2) {
+            System.err.println("usage: TestMain APP_CLASSES_DIR VARIANT_CLASSES_DIR");
+            System.exit(2);
+        }
+        URL app = new File(args[0]).toURI().toURL();
+        int failed;
+        try (URLClassLoader loader = new URLClassLoader(new URL[] {app}, TestMain.class.getClassLoader())) {
+            Class<?> tests = Class.forName("org.puppyday.test.HostBridgeTests", true, loader);
+            Method run = tests.getMethod("run", String.class);
+            failed = (Integer) run.invoke(null, args[1]);
+        }
+        System.exit(failed == 0 ? 0 : 1);
+    }
+}
