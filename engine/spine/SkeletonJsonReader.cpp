@@ -401,7 +401,9 @@ private:
             } else if (name == "slots") {
                 if (!readSlotTimelines(animation, section.value(), path + ".slots")) return false;
             } else if (!section.value().empty()) {
-                skipped_.insert(name == "draworder" ? std::string("drawOrder") + " timelines" : name + " timelines");
+                if (name == "drawOrder" || name == "draworder") skipped_.insert("draw order keys");
+                else if (name == "events") skipped_.insert("event keys");
+                else skipped_.insert(name + " timelines");
             }
         }
         return true;
