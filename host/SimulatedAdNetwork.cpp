@@ -1,6 +1,5 @@
 #include "host/SimulatedAdNetwork.h"
 
-
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileSystem.h"
@@ -36,22 +35,6 @@ constexpr HostMethod kHostMethods[] = {
     {kActivity, "shareImage", "(Ljava/lang/String;)V"},
 };
 
-// True when `args` are what `signature` takes: "I" for an int, "Ljava/lang/String;" for a string.
-bool argsMatch(const std::string& signature, const std::vector<pd::JavaArg>& args) {
-    size_t at = 1;  // past '('
-    for (const pd::JavaArg& arg : args) {
-        if (arg.kind == pd::JavaArg::Kind::Int) {
-            if (signature.compare(at, 1, "I") != 0) return false;
-            at += 1;
-        } else {
-            static const std::string kString = "Ljava/lang/String;";
-            if (signature.compare(at, kString.size(), kString) != 0) return false;
-            at += kString.size();
-        }
-    }
-    return at < signature.size() && signature[at] == ')';
-}
-
 std::string shortClassName(const std::string& className) {
     const size_t slash = className.rfind('/');
     return slash == std::string::npos ? className : className.substr(slash + 1);
@@ -59,10 +42,30 @@ std::string shortClassName(const std::string& className) {
 
 bool isAds(const std::string& className) { return className == HostClassNames::kAdsBridge; }
 
+bool isDeclared(const pd::ScriptedJavaBridge::Call& call) {
+    for (const HostMethod& known : kHostMethods) {
+        if (call.className == known.className && call.method == known.method && call.signature == known.signature) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The answer of every method the runner has not scripted: it stands for "ask the network".
+// The NUL keeps it apart from anything a script or the game could produce.
+const std::string kNetworksOwnAnswer("\0simulated network", 18);
+
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork()
-    : start_(pd::Director::instance().getTotalTime()), now_(start_) {}
+SimulatedAdNetwork::SimulatedAdNetwork() : start_(pd::Director::instance().getTotalTime()), now_(start_) {
+    setDefaultAnswer(Answer::of(kNetworksOwnAnswer));
+    // A method the host app does not declare, or not with that signature, is never found: the
+    // same call would fail its lookup on a device.
+    setHook([](const Call& call) -> std::optional<Answer> {
+        if (!isDeclared(call)) return Answer::missing();
+        return std::nullopt;
+    });
+}
 
 void SimulatedAdNetwork::update(double now) {
     if (now > now_) now_ = now;
@@ -85,20 +88,6 @@ void SimulatedAdNetwork::update(double now) {
     }
 }
 
-void SimulatedAdNetwork::setAnswer(const std::string& className, const std::string& method,
-                                   std::optional<std::string> answer) {
-    answers_[{className, method}] = std::move(answer);
-}
-
-void SimulatedAdNetwork::setMissing(const std::string& className, const std::string& method) {
-    missing_.insert({className, method});
-}
-
-void SimulatedAdNetwork::clearScript() {
-    answers_.clear();
-    missing_.clear();
-}
-
 std::string SimulatedAdNetwork::describe(const Call& call) {
     std::string line = shortClassName(call.className) + "." + call.method + call.signature;
     const char* separator = " ";
@@ -110,21 +99,11 @@ std::string SimulatedAdNetwork::describe(const Call& call) {
     return line;
 }
 
-bool SimulatedAdNetwork::lookUp(const Call& call) const {
-    if (missing_.count({call.className, call.method})) return false;
-    for (const HostMethod& known : kHostMethods) {
-        if (call.className == known.className && call.method == known.method && call.signature == known.signature) {
-            return argsMatch(call.signature, call.args);
-        }
-    }
-    return false;
-}
-
-std::optional<std::string> SimulatedAdNetwork::ownAnswer(const std::string& method) const {
-    if (method == "isIconLoaded") return std::string("YES");
-    if (method == "isLoadinterstitialAd") return std::string(isLoaded() ? "YES" : "NO");
-    if (method == "bannerHeight") return std::string("0");  // no banner is drawn, so it covers nothing
-    return std::nullopt;
+std::string SimulatedAdNetwork::ownAnswer(const std::string& method) const {
+    if (method == "isIconLoaded") return "YES";
+    if (method == "isLoadinterstitialAd") return isLoaded() ? "YES" : "NO";
+    if (method == "bannerHeight") return "0";  // no banner is drawn, so it covers nothing
+    return std::string();
 }
 
 void SimulatedAdNetwork::perform(const Call& call) {
@@ -170,32 +149,23 @@ void SimulatedAdNetwork::perform(const Call& call) {
 
 bool SimulatedAdNetwork::callStaticVoid(const std::string& className, const std::string& method,
                                         const std::string& signature, const std::vector<pd::JavaArg>& args) {
-    calls_.push_back(Call{className, method, signature, args});
-    const Call& call = calls_.back();
-    const bool ok = lookUp(call) && signature.size() >= 2 && signature.compare(signature.size() - 2, 2, ")V") == 0;
-    pd::log(pd::LogLevel::Info, "host", "%s%s", describe(call).c_str(), ok ? "" : " (not available)");
-    if (!ok) return false;
-    perform(calls_.back());
-    return true;
+    const bool found = ScriptedJavaBridge::callStaticVoid(className, method, signature, args);
+    const Call& call = calls().back();
+    pd::log(pd::LogLevel::Info, "host", "%s%s", describe(call).c_str(), found ? "" : " (not available)");
+    if (found) perform(call);
+    return found;
 }
 
 std::optional<std::string> SimulatedAdNetwork::callStaticString(const std::string& className, const std::string& method,
                                                                 const std::string& signature,
                                                                 const std::vector<pd::JavaArg>& args) {
-    calls_.push_back(Call{className, method, signature, args});
-    const Call& call = calls_.back();
-    static const std::string kReturnsString = ")Ljava/lang/String;";
-    const bool ok = lookUp(call) && signature.size() > kReturnsString.size() &&
-                    signature.compare(signature.size() - kReturnsString.size(), kReturnsString.size(),
-                                      kReturnsString) == 0;
-    if (!ok) {
-        pd::log(pd::LogLevel::Info, "host", "%s (not available)", describe(call).c_str());
+    std::optional<std::string> answer = ScriptedJavaBridge::callStaticString(className, method, signature, args);
+    const std::string line = describe(calls().back());
+    if (!answer) {
+        pd::log(pd::LogLevel::Info, "host", "%s (not available)", line.c_str());
         return std::nullopt;
     }
-    std::optional<std::string> answer;
-    const auto scripted = answers_.find({className, method});
-    answer = scripted != answers_.end() ? scripted->second : ownAnswer(method);
-    pd::log(pd::LogLevel::Info, "host", "%s -> %s", describe(call).c_str(),
-            answer ? ("\"" + *answer + "\"").c_str() : "null");
-    return answer.value_or(std::string());
+    if (*answer == kNetworksOwnAnswer) answer = ownAnswer(method);
+    pd::log(pd::LogLevel::Info, "host", "%s -> \"%s\"", line.c_str(), answer->c_str());
+    return answer;
 }

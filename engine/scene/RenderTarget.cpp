@@ -2,11 +2,10 @@
 
 #include <new>
 
-#include <stb_image_write.h>
-
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -76,16 +75,7 @@ void RenderTarget::end() {
 }
 
 std::vector<uint8_t> RenderTarget::encodePng() const {
-    std::vector<uint8_t> out;
-    if (pixels_.empty()) return out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            bytes->insert(bytes->end(), p, p + size);
-        },
-        &out, width_, height_, 4, pixels_.data(), width_ * 4);
-    return out;
+    return PngEncoder::encode(pixels_, width_, height_);
 }
 
 bool RenderTarget::saveToFile(const std::string& fileName) {

@@ -26,6 +26,8 @@ GlesRenderer* sharedRenderer(std::string& why) {
         return s;
     }();
     why = shared->error;
+    // Another test may have made its own context current.
+    if (shared->context) shared->context->makeCurrent();
     return shared->renderer.get();
 }
 

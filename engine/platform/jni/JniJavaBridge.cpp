@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/platform/ScriptedJavaBridge.h"
 
 namespace pd {
 namespace {
 
 constexpr jint kJniVersion = JNI_VERSION_1_6;
-const std::string kStringType = "Ljava/lang/String;";
 
 // Threads this bridge attached to the VM are detached when they end, so the VM can unload.
 struct ThreadDetacher {
@@ -18,24 +18,6 @@ struct ThreadDetacher {
     }
 };
 thread_local ThreadDetacher attachedThread;
-
-// True when `signature` takes exactly `args`, in order ("I" for an int, a String for a
-// string) and returns `returnType`. JNI reads the argument array blindly by the signature, so
-// a mismatch must never reach it.
-bool signatureFits(const std::string& signature, const std::vector<JavaArg>& args, const std::string& returnType) {
-    if (signature.empty() || signature[0] != '(') return false;
-    size_t at = 1;
-    for (const JavaArg& arg : args) {
-        if (arg.kind == JavaArg::Kind::Int) {
-            if (signature.compare(at, 1, "I") != 0) return false;
-            at += 1;
-        } else {
-            if (signature.compare(at, kStringType.size(), kStringType) != 0) return false;
-            at += kStringType.size();
-        }
-    }
-    return signature.compare(at, std::string::npos, ")" + returnType) == 0;
-}
 
 // UTF-8 to UTF-16 for NewString. NewStringUTF would take modified UTF-8, which reads a NUL
 // byte or a four-byte sequence differently; malformed input becomes U+FFFD instead of
@@ -47,18 +29,24 @@ std::vector<jchar> toUtf16(const std::string& text) {
     size_t i = 0;
     while (i < n) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        uint32_t code = 0xFFFD;
+        // Sequence length, payload bits of the lead byte, and the smallest code point that
+        // needs this length (anything below is an overlong form).
         size_t length = 1;
+        uint32_t code = lead;
         uint32_t minimum = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1Fu, minimum = 0x80;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1Fu;
+            minimum = 0x80;
         } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0Fu, minimum = 0x800;
+            length = 3;
+            code = lead & 0x0Fu;
+            minimum = 0x800;
         } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07u, minimum = 0x10000;
-        } else {
+            length = 4;
+            code = lead & 0x07u;
+            minimum = 0x10000;
+        } else if (lead >= 0x80) {
             length = 0;  // a stray continuation byte or an invalid lead byte
         }
         if (length > 1) {
@@ -248,7 +236,8 @@ jclass JniJavaBridge::findClass(JNIEnv* env, const std::string& className) {
 bool JniJavaBridge::call(const std::string& className, const std::string& method, const std::string& signature,
                          const std::vector<JavaArg>& args, Returns returns, std::optional<std::string>* answer) {
     const std::string where = className + "." + method + signature;
-    if (!signatureFits(signature, args, returns == Returns::Void ? "V" : kStringType)) {
+    // JNI reads the argument array blindly by the signature, so a mismatch must never reach it.
+    if (!ScriptedJavaBridge::signatureFits(signature, args, returns == Returns::String)) {
         logOnce("jni.signature." + where, LogLevel::Error, "jni",
                 "call %s refused: its %zu argument(s) or its return type do not match the signature", where.c_str(),
                 args.size());

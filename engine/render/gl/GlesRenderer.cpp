@@ -151,8 +151,8 @@ bool GlesRenderer::init(Surface surface, std::string& error) {
     projectionOffset_ = glGetUniformLocation(program_, "u_offset");
     sampler_ = glGetUniformLocation(program_, "u_texture");
 
-    // Every draw call addresses its quads from index 0 (the vertex pointers move instead), so
-    // one index buffer for the largest batch serves them all.
+    // Indices address at most 16,384 quads from where the vertex pointers were placed (see
+    // flush), so one index buffer for the largest batch serves every draw call.
     std::vector<GLushort> indices(QuadBatch::kMaxQuadsPerDraw * 6u);
     for (size_t q = 0; q < QuadBatch::kMaxQuadsPerDraw; ++q) {
         const auto base = static_cast<GLushort>(q * 4u);
@@ -324,6 +324,8 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
     bool anyBound = false;
     BlendFunc blend;
     bool anyBlend = false;
+    size_t windowBase = 0;
+    bool anyWindow = false;
     constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     for (const QuadBatch::Run& run : batch.runs()) {
         const GLuint handle = run.texture ? run.texture->deviceHandle : whiteTexture_;
@@ -340,14 +342,21 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
             blend = run.blend;
             anyBlend = true;
         }
-        const size_t base = run.first * sizeof(Quad);
-        glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              bufferOffset(base + offsetof(QuadVertex, x)));
-        glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              bufferOffset(base + offsetof(QuadVertex, color)));
-        glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                              bufferOffset(base + offsetof(QuadVertex, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6u), GL_UNSIGNED_SHORT, nullptr);
+        // Vertex pointers move only when a run falls outside the 16-bit window of the last
+        // placement; runs inside it are picked out by index offset (fewer state changes).
+        if (!anyWindow || run.first + run.count > windowBase + QuadBatch::kMaxQuadsPerDraw) {
+            windowBase = run.first;
+            anyWindow = true;
+            const size_t base = windowBase * sizeof(Quad);
+            glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                                  bufferOffset(base + offsetof(QuadVertex, x)));
+            glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  bufferOffset(base + offsetof(QuadVertex, color)));
+            glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                                  bufferOffset(base + offsetof(QuadVertex, u)));
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6u), GL_UNSIGNED_SHORT,
+                       bufferOffset((run.first - windowBase) * 6u * sizeof(GLushort)));
         ++pending_.drawCalls;
         pending_.quads += run.count;
     }

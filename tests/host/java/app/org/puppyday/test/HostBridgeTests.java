@@ -175,10 +175,12 @@ public final class HostBridgeTests {
         Check.isTrue("a null answer arrives as an empty string", java.util.Arrays.equals(new byte[0],
                 GameSide.rawString(ADS, "bannerHeight", "()Ljava/lang/String;")));
         CallLog.take();
-        byte[] garbled = {'4', (byte) 0xff, (byte) 0xc3, '.', 'p', 'n', 'g'};
+        // A bad lead byte, a sequence cut short, an overlong '/', an encoded surrogate.
+        byte[] garbled = {'4', (byte) 0xff, (byte) 0xc3, '.', (byte) 0xc0, (byte) 0xaf,
+            (byte) 0xed, (byte) 0xa0, (byte) 0x80, 'p', 'n', 'g'};
         GameSide.ShareImage(garbled);
-        Check.equal("malformed UTF-8 is replaced, not passed to the VM",
-                "shareImage(Ljava/lang/String;)V " + new File(RecordingHost.WRITABLE, "4\ufffd\ufffd.png").getPath(),
+        Check.equal("malformed UTF-8 is replaced, not passed to the VM", "shareImage(Ljava/lang/String;)V "
+                + new File(RecordingHost.WRITABLE, "4\ufffd\ufffd.\ufffd\ufffd\ufffd\ufffd\ufffdpng").getPath(),
                 CallLog.take());
         ads.bannerHeight = "0";
         CallLog.take();

@@ -1,0 +1,248 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/base/SharedRandom.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/platform/AppInit.h"
+#include "engine/platform/DiskFileSystem.h"
+#include "engine/platform/SystemRandom.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gl/GlesRenderer.h"
+#include "platform/desktop/SdlAudioDevice.h"
+
+namespace pd {
+namespace {
+
+constexpr const char* kTag = "desktop";
+
+void setContextAttributes(const GLContextAttrs& attrs) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    Director& director = Director::instance();
+    director.setRenderer(nullptr);
+    // GL objects go while their context is still current.
+    renderer_.reset();
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    if (window_) SDL_DestroyWindow(window_);
+    // The mixer closes before SDL does.
+    AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
+    SDL_Quit();
+}
+
+bool DesktopHost::startServices() {
+    const std::string assets = options_.assetDir.empty() ? std::string(PUPPYDAY_DEFAULT_ASSET_DIR) : options_.assetDir;
+    const std::string data = options_.dataDir.empty() ? DiskFileSystem::defaultWritableDirectory() : options_.dataDir;
+    FileSystem::setInstance(std::make_unique<DiskFileSystem>(assets, data));
+
+    std::string error;
+    auto audio = SdlAudioDevice::create(options_.muted, error);
+    if (audio) {
+        AudioEngine::instance().setDevice(std::move(audio));
+    } else {
+        log(LogLevel::Warning, kTag, "no sound output (%s): sounds run silently", error.c_str());
+        AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
+    }
+    if (options_.seed) {
+        SharedRandom::instance().seed(*options_.seed);
+        SystemRandom::seed(*options_.seed);
+    }
+    return true;
+}
+
+bool DesktopHost::createWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log(LogLevel::Error, kTag, "cannot start the video system: %s", SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const GLContextAttrs asked = Application::getGLContextAttrs();
+    // First the game's surface attributes; a display that cannot give them (no alpha or
+    // stencil visual, no multisampling) still gets a window with the driver's defaults.
+    for (int attempt = 0; attempt < 2 && !glContext_; ++attempt) {
+        GLContextAttrs attrs = asked;
+        if (attempt == 1) {
+            attrs.alphaBits = 0;
+            attrs.depthBits = 0;
+            attrs.stencilBits = 0;
+            attrs.multisamplingCount = 0;
+        }
+        setContextAttributes(attrs);
+        window_ = SDL_CreateWindow("Puppy Day", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                                   options_.windowHeight, flags);
+        if (!window_) {
+            log(LogLevel::Warning, kTag, "cannot open a window: %s", SDL_GetError());
+            continue;
+        }
+        glContext_ = SDL_GL_CreateContext(window_);
+        if (!glContext_) {
+            log(LogLevel::Warning, kTag, "no OpenGL ES 2.0 context%s: %s", attempt == 0 ? " with the game's attributes" : "",
+                SDL_GetError());
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+    if (!glContext_) return false;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+    SDL_GL_SetSwapInterval(0);  // the loop paces frames at the director's interval itself
+    std::string error;
+    renderer_ = GlesRenderer::create(GlesRenderer::Surface::Window, error);
+    if (!renderer_) {
+        log(LogLevel::Error, kTag, "cannot draw: %s", error.c_str());
+        return false;
+    }
+    log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
+    updateSurfaceSize();
+    Director::instance().setRenderer(renderer_.get());
+    return true;
+}
+
+void DesktopHost::updateSurfaceSize() {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    drawableWidth_ = std::max(drawableWidth_, 1);
+    drawableHeight_ = std::max(drawableHeight_, 1);
+    Director::instance().setSurfaceSize(
+        {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+}
+
+void DesktopHost::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    if (mouseDown_) {
+        mouseDown_ = false;
+        Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
+    }
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void DesktopHost::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void DesktopHost::handleEvents(bool& quit) {
+    Director& director = Director::instance();
+    SDL_Event event;
+    // Window coordinates to drawable pixels (they differ on high-density screens).
+    auto toPixels = [this](int x, int y) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        return Vec2{static_cast<float>(x) * static_cast<float>(drawableWidth_) / static_cast<float>(std::max(w, 1)),
+                    static_cast<float>(y) * static_cast<float>(drawableHeight_) / static_cast<float>(std::max(h, 1))};
+    };
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateSurfaceSize();
+                        if (Application* app = Application::getInstance()) {
+                            app->applicationScreenSizeChanged(drawableWidth_, drawableHeight_);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
+                    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ && !inBackground_) {
+                    mouseDown_ = true;
+                    director.handleTouch(TouchPhase::Began, 0, toPixels(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) director.handleTouch(TouchPhase::Moved, 0, toPixels(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    director.handleTouch(TouchPhase::Ended, 0, toPixels(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_KEYUP:
+                if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                                          event.key.keysym.sym == SDLK_AC_BACK)) {
+                    director.handleKeyReleased(KeyCode::kBack);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void DesktopHost::loop() {
+    Director& director = Director::instance();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool quit = false;
+    while (!quit && !director.isEndRequested()) {
+        handleEvents(quit);
+        if (quit) break;
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (inBackground_ || !director.isAnimating()) {
+            // Stopped: wait for the window to come back without spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const float dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
+        last = frameStart;
+        director.tick(dt);
+        SDL_GL_SwapWindow(window_);
+        const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+}
+
+int DesktopHost::run() {
+    if (!startServices()) return 1;
+    appInit(nullptr);
+    Application* app = Application::getInstance();
+    if (app) {
+        app->initGLContextAttrs();
+    } else {
+        log(LogLevel::Warning, kTag, "no game is linked: the window stays empty");
+    }
+    if (!createWindow()) return 1;
+    if (app && !app->applicationDidFinishLaunching()) {
+        log(LogLevel::Error, kTag, "the game did not start");
+        return 1;
+    }
+    loop();
+    Director::instance().reset();
+    TextureCache::instance().releaseAll();
+    return 0;
+}
+
+}  // namespace pd

@@ -1,0 +1,48 @@
+// DesktopHost: the desktop program around the game: an SDL2 window with an OpenGL ES 2.0
+// context, the frame loop at the director's frame interval, the mouse as the one touch, the
+// back key, and the trips to the background and back. main() makes one and runs it; it owns
+// the window, the context and the renderer. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/DesktopOptions.h"
+
+struct SDL_Window;
+
+namespace pd {
+
+class GlesRenderer;
+
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Starts the services and the game, runs frames until the window closes or the game asks
+    /// to end. Returns the process exit status.
+    int run();
+
+private:
+    bool startServices();
+    bool createWindow();
+    void loop();
+    void handleEvents(bool& quit);
+    void updateSurfaceSize();
+    void enterBackground();
+    void enterForeground();
+
+    DesktopOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    std::unique_ptr<GlesRenderer> renderer_;
+    bool inBackground_ = false;
+    bool mouseDown_ = false;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+};
+
+}  // namespace pd

@@ -1,0 +1,26 @@
+// DesktopOptions: the desktop program's command line. Parsed once in main; a plain value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+struct DesktopOptions {
+    int windowWidth = 1024;   // window pixels
+    int windowHeight = 768;
+    bool fullscreen = false;
+    std::string dataDir;      // writable directory; empty: the user's data directory
+    std::string assetDir;     // empty: the build's asset folder
+    bool muted = false;
+    std::optional<uint32_t> seed;
+    bool showHelp = false;
+
+    /// Parses `args` (without the program name). Returns false with `error` set on a bad option.
+    static bool parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace pd

@@ -1,0 +1,204 @@
+#include "platform/desktop/SdlAudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <mpg123.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace pd {
+namespace {
+
+struct DecodedPcm {
+    std::vector<uint8_t> samples;  // signed 16-bit, native order, interleaved
+    long rate = 0;
+    int channels = 0;
+};
+
+// Decodes a whole MP3 held in memory. Empty samples with `error` set on failure.
+DecodedPcm decodeMp3(const std::vector<uint8_t>& bytes, std::string& error) {
+    DecodedPcm out;
+    int status = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &status);
+    if (!handle) {
+        error = mpg123_plain_strerror(status);
+        return out;
+    }
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    mpg123_format_none(handle);
+    const long rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+    for (long rate : rates) mpg123_format(handle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_feed(handle) != MPG123_OK || mpg123_feed(handle, bytes.data(), bytes.size()) != MPG123_OK) {
+        error = mpg123_strerror(handle);
+        mpg123_delete(handle);
+        return out;
+    }
+    std::vector<unsigned char> buffer(32768);
+    for (;;) {
+        size_t done = 0;
+        const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
+        out.samples.insert(out.samples.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(done));
+        if (result == MPG123_NEW_FORMAT) {
+            int encoding = 0;
+            mpg123_getformat(handle, &out.rate, &out.channels, &encoding);
+            continue;
+        }
+        if (result == MPG123_OK) continue;
+        if (result != MPG123_NEED_MORE && result != MPG123_DONE) {
+            error = mpg123_strerror(handle);
+            out.samples.clear();
+        }
+        break;
+    }
+    if (out.samples.empty() && error.empty()) error = "no audio frames";
+    if (out.rate == 0 || out.channels == 0) out.samples.clear();
+    mpg123_delete(handle);
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::create(bool muted, std::string& error) {
+    if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (mpg123_init() != MPG123_OK) {
+        error = "the MP3 decoder does not start";
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+    device->muted_ = muted;
+    Mix_AllocateChannels(kChannels);
+    int channels = 0;
+    Mix_QuerySpec(&device->frequency_, &device->format_, &channels);
+    device->outputChannels_ = channels;
+    return device;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& entry : sounds_) {
+        if (entry.second && entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
+    }
+    Mix_CloseAudio();
+    mpg123_exit();
+}
+
+std::string SdlAudioDevice::describe() const {
+    return std::string("sdl-mixer ") + std::to_string(frequency_) + " Hz" + (muted_ ? " muted" : "");
+}
+
+SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
+    auto found = sounds_.find(file);
+    if (found != sounds_.end()) return found->second.get();
+    std::unique_ptr<Sound> sound;
+    std::string error;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (isBareFileName(file)) bytes = FileSystem::instance().readAsset(file);
+    if (!bytes) {
+        error = isBareFileName(file) ? "missing" : "not an asset name";
+    } else {
+        DecodedPcm pcm = decodeMp3(*bytes, error);
+        if (!pcm.samples.empty()) {
+            SDL_AudioCVT cvt;
+            if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), static_cast<int>(pcm.rate),
+                                  format_, static_cast<Uint8>(outputChannels_), frequency_) < 0) {
+                error = SDL_GetError();
+            } else {
+                sound = std::make_unique<Sound>();
+                const size_t length = pcm.samples.size();
+                sound->pcm.resize(length * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+                std::copy(pcm.samples.begin(), pcm.samples.end(), sound->pcm.begin());
+                cvt.len = static_cast<int>(length);
+                cvt.buf = sound->pcm.data();
+                if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+                    error = SDL_GetError();
+                    sound.reset();
+                } else {
+                    sound->pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
+                    sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
+                    if (!sound->chunk) {
+                        error = Mix_GetError();
+                        sound.reset();
+                    }
+                }
+            }
+        }
+    }
+    if (!sound) {
+        // Remember the failure so that a sound played every tap is not decoded every tap.
+        logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (%s)", file.c_str(),
+                error.c_str());
+        sounds_[file] = nullptr;
+        return nullptr;
+    }
+    Sound* raw = sound.get();
+    sounds_[file] = std::move(sound);
+    return raw;
+}
+
+uint32_t SdlAudioDevice::start(const std::string& file, bool loop, float volume) {
+    Sound* sound = load(file);
+    if (!sound) return 0;
+    const int channel = Mix_PlayChannel(-1, sound->chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) {
+        logOnce("sound:channels", LogLevel::Warning, "audio", "all %d sound channels busy: \"%s\" not played",
+                kChannels, file.c_str());
+        return 0;
+    }
+    const float level = muted_ ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(level * static_cast<float>(MIX_MAX_VOLUME))));
+    const uint32_t voice = nextVoice_++;
+    // A channel freed by a finished sound is reused; its old voice reads as finished.
+    if (channelVoices_[channel] != 0) voiceChannels_.erase(channelVoices_[channel]);
+    channelVoices_[channel] = voice;
+    voiceChannels_[voice] = channel;
+    return voice;
+}
+
+int SdlAudioDevice::channelOf(uint32_t voice) const {
+    auto found = voiceChannels_.find(voice);
+    if (found == voiceChannels_.end()) return -1;
+    return channelVoices_[found->second] == voice ? found->second : -1;
+}
+
+void SdlAudioDevice::stop(uint32_t voice) {
+    const int channel = channelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channelVoices_[channel] = 0;
+    voiceChannels_.erase(voice);
+}
+
+void SdlAudioDevice::pause(uint32_t voice) {
+    const int channel = channelOf(voice);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlAudioDevice::resume(uint32_t voice) {
+    const int channel = channelOf(voice);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+bool SdlAudioDevice::isFinished(uint32_t voice) {
+    const int channel = channelOf(voice);
+    // Mix_Playing counts paused channels as playing, so a paused sound never reads finished.
+    if (channel >= 0 && Mix_Playing(channel)) return false;
+    if (channel >= 0) {
+        channelVoices_[channel] = 0;
+        voiceChannels_.erase(voice);
+    }
+    return true;
+}
+
+}  // namespace pd

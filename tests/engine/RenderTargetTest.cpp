@@ -1,0 +1,95 @@
+// RenderTarget: saving a picture as PNG into the writable directory, its failures, and a saved
+// picture read back as a texture (here on the counting renderer; pixels are the GL tests').
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Director.h"
+#include "engine/platform/DiskFileSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/TestSupport.h"
+
+namespace pd {
+namespace {
+
+class RenderTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = FileSystem::setInstance(std::make_unique<DiskFileSystem>(assets.path(), writable.path()));
+        Director::instance().reset();
+        Director::instance().setSurfaceSize({1024, 768});
+        Director::instance().setDesignResolutionSize({1024, 768});
+        Director::instance().setRenderer(&renderer);
+        resetLogOnce();
+    }
+    void TearDown() override {
+        Director::instance().setRenderer(nullptr);
+        Director::instance().reset();
+        TextureCache::instance().releaseAll();
+        AutoreleasePool::instance().drain();
+        FileSystem::setInstance(std::move(previous));
+    }
+    pdtest::TempDir assets, writable;
+    std::unique_ptr<FileSystem> previous;
+    NullRenderer renderer;
+    pdtest::LogCapture logs;
+};
+
+TEST_F(RenderTargetTest, SavesAPngOfItsSizeThatLoadsBackAsATexture) {
+    RenderTarget* target = RenderTarget::create(1310, 768);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getPosition(), (Vec2{512, 384})) << "centred on the visible area";
+    ASSERT_TRUE(target->begin());
+    Sprite* node = Sprite::create();
+    target->drawNode(node);
+    target->end();
+    ASSERT_EQ(target->getPixels().size(), 1310u * 768u * 4u);
+    ASSERT_TRUE(target->saveToFile("screenshot1.png"));
+    EXPECT_EQ(pdtest::listDir(writable.path()), std::vector<std::string>{"screenshot1.png"});
+
+    const std::string path = FileSystem::instance().getWritablePath() + "screenshot1.png";
+    Texture* saved = TextureCache::instance().getTexture(path);
+    EXPECT_FALSE(saved->isPlaceholder());
+    EXPECT_EQ(saved->getPixelsWide(), 1310);
+    EXPECT_EQ(saved->getPixelsHigh(), 768);
+    EXPECT_EQ(saved->getPixels()[3], 0) << "transparent where nothing was drawn";
+
+    // Saving again under the same name makes the next load read the new file.
+    RefPtr<Texture> old(saved);
+    RenderTarget* second = RenderTarget::create(10, 10);
+    ASSERT_TRUE(second->begin(Color4F{1, 0, 0, 1}));
+    second->end();
+    ASSERT_TRUE(second->saveToFile("screenshot1.png"));
+    Texture* reloaded = TextureCache::instance().getTexture(path);
+    EXPECT_NE(reloaded, old.get());
+    EXPECT_EQ(reloaded->getPixelsWide(), 10);
+    EXPECT_EQ(reloaded->getPixels()[0], 255);
+}
+
+TEST_F(RenderTargetTest, RefusesWhatItCannotDo) {
+    EXPECT_EQ(RenderTarget::create(0, 768), nullptr);
+    EXPECT_EQ(RenderTarget::create(100, RenderTarget::kMaxSide + 1), nullptr);
+
+    RenderTarget* target = RenderTarget::create(4, 4);
+    EXPECT_FALSE(target->saveToFile("nothing_drawn.png"));
+    ASSERT_TRUE(target->begin());
+    target->end();
+    for (const char* bad : {"", "../up.png", "dir/x.png", "..", "/abs.png"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(target->saveToFile(bad));
+    }
+    EXPECT_TRUE(pdtest::listDir(writable.path()).empty());
+
+    Director::instance().setRenderer(nullptr);
+    RenderTarget* orphan = RenderTarget::create(4, 4);
+    EXPECT_FALSE(orphan->begin());
+    orphan->end();
+    EXPECT_FALSE(orphan->saveToFile("orphan.png"));
+    EXPECT_EQ(logs.count("no renderer"), 1u);
+}
+
+}  // namespace
+}  // namespace pd
