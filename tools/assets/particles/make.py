@@ -79,11 +79,13 @@ EMITTERS = [  # (file, what it is, the keys that differ from DEFAULTS)
       "finish": (1.0, 1.0, 1.0, 0.0), "sourcePositionVariancex": 520.0,
       "sourcePositionVariancey": 390.0}),
     ("PSV2Par", "kibble pouring out of the food bag",
+     # The bag's spout is about 150 units above the puppy's mouth: the kibble falls that far in
+     # its half-second life and is gone into the mouth.
      {"textureFileName": "kibble.png", "blend": BLEND, "duration": 0.9, "maxParticles": 40,
-      "particleLifespan": 0.7, "particleLifespanVariance": 0.1, "angle": 270.0, "angleVariance": 12.0,
+      "particleLifespan": 0.5, "particleLifespanVariance": 0.05, "angle": 270.0, "angleVariance": 12.0,
       "speed": 120.0, "speedVariance": 30.0, "gravityy": -700.0,
       "startParticleSize": 22.0, "startParticleSizeVariance": 6.0, "finishParticleSize": 20.0,
-      "start": rgb(WHITE), "finish": rgb(WHITE), "rotationEnd": 360.0,
+      "start": rgb(WHITE), "finish": rgb(WHITE, 0.7), "rotationEnd": 360.0,
       "sourcePositionVariancex": 12.0, "sourcePositionVariancey": 4.0}),
     ("V3TapWatP", "water running from the tap",
      {"textureFileName": "drop.png", "blend": BLEND, "duration": -1.0, "maxParticles": 80,
