@@ -55,13 +55,11 @@ test::Picture arrowPicture() {
     return p;
 }
 
+// The golden label is drawn in a fixed system font (Debian's fonts-dejavu-core), not the
+// game's font, so that a new font in the asset pack does not change the golden picture.
 std::string findFont() {
-    const std::string candidates[] = {std::string(PUPPYDAY_TEST_ASSET_DIR) + "/arial.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    for (const std::string& path : candidates) {
-        if (std::filesystem::exists(path)) return path;
-    }
-    return {};
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return std::filesystem::exists(path) ? path : std::string();
 }
 
 class SceneGolden : public ::testing::Test {
