@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/FontAtlas.h"
 
 namespace pd {
 namespace {
@@ -132,6 +133,8 @@ void TextureCache::removeTexture(const std::string& name) {
 }
 
 void TextureCache::releaseUnused() {
+    // Glyph atlases are textures too; the director's one call after a scene change frees both.
+    FontAtlas::releaseUnused();
     // A texture still waiting in the autorelease pool counts as used until the pool drains.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
