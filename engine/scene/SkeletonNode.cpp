@@ -32,7 +32,9 @@ SkeletonNode::~SkeletonNode() = default;
 
 SkeletonNode* SkeletonNode::createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     const SkeletonDataResult result = SkeletonDataCache::instance().load(jsonFile, atlasFile);
-    return createWithData(result.data, scale);
+    SkeletonNode* node = createWithData(result.data, scale);
+    if (node) node->fileName_ = jsonFile;
+    return node;
 }
 
 SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data, float scale) {
@@ -48,6 +50,7 @@ SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> d
 
 bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data, float scale) {
     if (!data) return true;  // the empty node
+    fileName_ = data->getFileName();
     skeleton_ = std::make_unique<Skeleton>(data);
     skeleton_->setScale(scale);
     state_ = std::make_unique<AnimationState>(data);

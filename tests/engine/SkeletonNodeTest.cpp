@@ -236,6 +236,7 @@ TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
     for (SkeletonNode* node : {a, b, c}) {
         ASSERT_NE(node, nullptr);
         EXPECT_FALSE(node->isLoaded());
+        EXPECT_FALSE(node->getFileName().empty());
         node->setPosition(Vec2{10.0f, 20.0f});
         scene->addChild(node);
         const TrackEntry entry = node->setAnimation(0, "Idle_EB", true);
