@@ -164,6 +164,7 @@ private:
             pos_ = semi + 1;
         }
         if (atEnd()) return fail("unexpected end of file");
+        if (lookingAt("<![CDATA[")) return fail("CDATA sections are not supported");
         return true;
     }
 

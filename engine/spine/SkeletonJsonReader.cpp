@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,19 @@ bool parseHexColor(const std::string& text, bool allowAlpha, float out[4]) {
     }
     return true;
 }
+
+/// Where a field sits in the file: a chain of stack frames, spelled out only for an error.
+struct Where {
+    const Where* parent = nullptr;
+    std::string_view name;  // a member name; empty for an array element
+    size_t index = 0;
+
+    std::string str() const {
+        std::string head = parent ? parent->str() : std::string();
+        if (name.empty()) return head + "[" + std::to_string(index) + "]";
+        return head.empty() ? std::string(name) : head + "." + std::string(name);
+    }
+};
 
 /// A curve as written in the file, before it is tied to the values of the next key.
 struct RawCurve {
@@ -103,20 +117,24 @@ public:
     }
 
 private:
-    bool fail(const std::string& field, const std::string& what) {
-        error_ = file_ + ": field '" + field + "': " + what;
+    bool fail(const Where& field, const std::string& what) {
+        error_ = file_ + ": field '" + field.str() + "': " + what;
+        return false;
+    }
+    bool fail(const char* field, const std::string& what) {
+        error_ = *field ? file_ + ": field '" + field + "': " + what : file_ + ": " + what;
         return false;
     }
 
     // --- Field readers: absent fields keep the default, present ones must have the type. ---
 
-    bool number(const Json& obj, const char* key, float& out, const std::string& path) {
+    bool number(const Json& obj, const char* key, float& out, const Where& path) {
         const auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return true;
-        return toFloat(*it, out, path + "." + key);
+        return toFloat(*it, out, Where{&path, key});
     }
 
-    bool toFloat(const Json& value, float& out, const std::string& path) {
+    bool toFloat(const Json& value, float& out, const Where& path) {
         if (!value.is_number()) return fail(path, "not a number");
         const double d = value.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > 1e30) return fail(path, "not a finite number in range");
@@ -124,23 +142,32 @@ private:
         return true;
     }
 
-    bool string(const Json& obj, const char* key, std::string& out, const std::string& path, bool required) {
+    bool string(const Json& obj, const char* key, std::string& out, const Where& path, bool required) {
         const auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) {
-            return required ? fail(path + "." + key, "missing") : true;
+            return required ? fail(Where{&path, key}, "missing") : true;
         }
-        if (!it->is_string()) return fail(path + "." + key, "not a string");
+        if (!it->is_string()) return fail(Where{&path, key}, "not a string");
         out = it->get<std::string>();
         return true;
     }
 
-    bool color(const Json& obj, const char* key, bool allowAlpha, float out[4], const std::string& path) {
+    bool color(const Json& obj, const char* key, bool allowAlpha, float out[4], const Where& path) {
         const auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return true;
         if (!it->is_string() || !parseHexColor(it->get<std::string>(), allowAlpha, out)) {
-            return fail(path + "." + key, allowAlpha ? "not an RRGGBBAA colour" : "not an RRGGBB colour");
+            return fail(Where{&path, key}, allowAlpha ? "not an RRGGBBAA colour" : "not an RRGGBB colour");
         }
         return true;
+    }
+
+    int boneIndex(const std::string& name) const {
+        const auto it = boneIndices_.find(name);
+        return it == boneIndices_.end() ? -1 : it->second;
+    }
+    int slotIndex(const std::string& name) const {
+        const auto it = slotIndices_.find(name);
+        return it == slotIndices_.end() ? -1 : it->second;
     }
 
     // --- Sections ---------------------------------------------------------------------------
@@ -149,7 +176,8 @@ private:
         if (!root.is_object()) return fail("", "the file is not a JSON object");
         const auto skel = root.find("skeleton");
         if (skel != root.end() && skel->is_object()) {
-            if (!string(*skel, "spine", data_->version_, "skeleton", false)) return false;
+            const Where skeleton{nullptr, "skeleton"};
+            if (!string(*skel, "spine", data_->version_, skeleton, false)) return false;
             const std::string& v = data_->version_;
             int major = 0;
             for (size_t i = 0; i < v.size() && v[i] >= '0' && v[i] <= '9' && major < 1000; ++i) major = major * 10 + (v[i] - '0');
@@ -170,16 +198,16 @@ private:
         if (it->size() > SkeletonJsonReader::kMaxBones) return fail("bones", "more than 10000 bones");
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& b = (*it)[i];
-            const std::string path = "bones[" + std::to_string(i) + "]";
+            const Where path{&kBonesField, {}, i};
             if (!b.is_object()) return fail(path, "not an object");
             BoneData bone;
             if (!string(b, "name", bone.name, path, true)) return false;
-            if (data_->findBone(bone.name) >= 0) return fail(path + ".name", "'" + bone.name + "' appears twice");
+            if (boneIndex(bone.name) >= 0) return fail(Where{&path, "name"}, "'" + bone.name + "' appears twice");
             std::string parent;
             if (!string(b, "parent", parent, path, false)) return false;
             if (b.contains("parent")) {
-                bone.parent = data_->findBone(parent);
-                if (bone.parent < 0) return fail(path + ".parent", "no earlier bone named '" + parent + "'");
+                bone.parent = boneIndex(parent);
+                if (bone.parent < 0) return fail(Where{&path, "parent"}, "no earlier bone named '" + parent + "'");
             }
             if (!number(b, "length", bone.length, path) || !number(b, "x", bone.x, path) ||
                 !number(b, "y", bone.y, path) || !number(b, "rotation", bone.rotation, path) ||
@@ -202,10 +230,11 @@ private:
                     known = true;
                 }
             }
-            if (!known) return fail(path + ".transform", "unknown mode '" + mode + "'");
+            if (!known) return fail(Where{&path, "transform"}, "unknown mode '" + mode + "'");
             if (bone.transformMode != BoneTransformMode::Normal && bone.transformMode != BoneTransformMode::OnlyTranslation) {
                 skipped_.insert("bone inheritance '" + mode + "' (read as normal)");
             }
+            boneIndices_.emplace(bone.name, static_cast<int>(data_->bones_.size()));
             data_->bones_.push_back(std::move(bone));
         }
         return true;
@@ -218,15 +247,15 @@ private:
         if (it->size() > SkeletonJsonReader::kMaxSlots) return fail("slots", "more than 10000 slots");
         for (size_t i = 0; i < it->size(); ++i) {
             const Json& s = (*it)[i];
-            const std::string path = "slots[" + std::to_string(i) + "]";
+            const Where path{&kSlotsField, {}, i};
             if (!s.is_object()) return fail(path, "not an object");
             SlotData slot;
             if (!string(s, "name", slot.name, path, true)) return false;
-            if (data_->findSlot(slot.name) >= 0) return fail(path + ".name", "'" + slot.name + "' appears twice");
+            if (slotIndex(slot.name) >= 0) return fail(Where{&path, "name"}, "'" + slot.name + "' appears twice");
             std::string bone;
             if (!string(s, "bone", bone, path, true)) return false;
-            slot.bone = data_->findBone(bone);
-            if (slot.bone < 0) return fail(path + ".bone", "no bone named '" + bone + "'");
+            slot.bone = boneIndex(bone);
+            if (slot.bone < 0) return fail(Where{&path, "bone"}, "no bone named '" + bone + "'");
             float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
             if (!color(s, "color", true, c, path)) return false;
             slot.color = Color4F{c[0], c[1], c[2], c[3]};
@@ -238,7 +267,8 @@ private:
             else if (blend == "additive") slot.blend = SlotBlendMode::Additive;
             else if (blend == "multiply") slot.blend = SlotBlendMode::Multiply;
             else if (blend == "screen") slot.blend = SlotBlendMode::Screen;
-            else return fail(path + ".blend", "unknown blend mode '" + blend + "'");
+            else return fail(Where{&path, "blend"}, "unknown blend mode '" + blend + "'");
+            slotIndices_.emplace(slot.name, static_cast<int>(data_->slots_.size()));
             data_->slots_.push_back(std::move(slot));
         }
         return true;
@@ -249,20 +279,22 @@ private:
         if (it != root.end() && it->is_array()) {
             for (size_t i = 0; i < it->size(); ++i) {
                 const Json& s = (*it)[i];
-                const std::string path = "skins[" + std::to_string(i) + "]";
+                const Where path{&kSkinsField, {}, i};
                 if (!s.is_object()) return fail(path, "not an object");
                 std::string name;
                 if (!string(s, "name", name, path, true)) return false;
                 const auto att = s.find("attachments");
                 static const Json kEmpty = Json::object();
-                if (!readSkin(name, att == s.end() ? kEmpty : *att, path + ".attachments")) return false;
+                const Where attachments{&path, "attachments"};
+                if (!readSkin(name, att == s.end() ? kEmpty : *att, attachments)) return false;
                 for (const char* extra : {"bones", "ik", "transform", "path", "physics"}) {
                     if (s.contains(extra) && !s[extra].empty()) skipped_.insert("skin bones and constraints");
                 }
             }
         } else if (it != root.end() && it->is_object()) {
             for (auto s = it->begin(); s != it->end(); ++s) {
-                if (!readSkin(s.key(), s.value(), "skins." + s.key())) return false;
+                const Where path{&kSkinsField, s.key()};
+                if (!readSkin(s.key(), s.value(), path)) return false;
             }
         } else if (it != root.end() && !it->is_null()) {
             return fail("skins", "neither an array nor an object");
@@ -271,19 +303,19 @@ private:
         return true;
     }
 
-    bool readSkin(const std::string& name, const Json& slots, const std::string& path) {
+    bool readSkin(const std::string& name, const Json& slots, const Where& path) {
         if (!slots.is_object()) return fail(path, "not an object");
         if (data_->findSkin(name) >= 0) return fail(path, "skin '" + name + "' appears twice");
+        if (data_->skins_.size() >= SkeletonJsonReader::kMaxSkins) return fail(path, "more than 1000 skins");
         Skin skin;
         skin.name = name;
-        skin.slotAttachments.resize(data_->slots_.size());
         for (auto s = slots.begin(); s != slots.end(); ++s) {
-            const std::string slotPath = path + "." + s.key();
-            const int slot = data_->findSlot(s.key());
+            const Where slotPath{&path, s.key()};
+            const int slot = slotIndex(s.key());
             if (slot < 0) return fail(slotPath, "no slot named '" + s.key() + "'");
             if (!s.value().is_object()) return fail(slotPath, "not an object");
             for (auto a = s.value().begin(); a != s.value().end(); ++a) {
-                const std::string attPath = slotPath + "." + a.key();
+                const Where attPath{&slotPath, a.key()};
                 if (!a.value().is_object()) return fail(attPath, "not an object");
                 std::string type = "region";
                 if (!string(a.value(), "type", type, attPath, false)) return false;
@@ -294,14 +326,14 @@ private:
                 if (data_->attachments_.size() >= SkeletonJsonReader::kMaxAttachments) return fail(attPath, "too many attachments");
                 int index = -1;
                 if (!readRegion(a.key(), a.value(), attPath, index)) return false;
-                skin.slotAttachments[static_cast<size_t>(slot)][a.key()] = index;
+                skin.attachments[Skin::attachmentKey(slot, a.key())] = index;
             }
         }
         data_->skins_.push_back(std::move(skin));
         return true;
     }
 
-    bool readRegion(const std::string& key, const Json& a, const std::string& path, int& index) {
+    bool readRegion(const std::string& key, const Json& a, const Where& path, int& index) {
         RegionAttachment att;
         att.name = key;
         std::string name = key;
@@ -365,7 +397,8 @@ private:
         for (auto a = it->begin(); a != it->end(); ++a) {
             Animation animation;
             animation.name_ = a.key();
-            if (!readAnimation(animation, a.value(), "animations." + a.key())) return false;
+            const Where path{&kAnimationsField, a.key()};
+            if (!readAnimation(animation, a.value(), path)) return false;
             data_->animations_.push_back(std::move(animation));
         }
         return true;
@@ -391,17 +424,21 @@ private:
         return best;
     }
 
-    bool readAnimation(Animation& animation, const Json& a, const std::string& path) {
+    bool readAnimation(Animation& animation, const Json& a, const Where& path) {
         if (!a.is_object()) return fail(path, "not an object");
         animation.duration_ = largestKeyTime(a);
         for (auto section = a.begin(); section != a.end(); ++section) {
             const std::string& name = section.key();
             if (name == "bones") {
-                if (!readBoneTimelines(animation, section.value(), path + ".bones")) return false;
+                const Where bones{&path, "bones"};
+                if (!readBoneTimelines(animation, section.value(), bones)) return false;
             } else if (name == "slots") {
-                if (!readSlotTimelines(animation, section.value(), path + ".slots")) return false;
+                const Where slots{&path, "slots"};
+                if (!readSlotTimelines(animation, section.value(), slots)) return false;
             } else if (!section.value().empty()) {
-                skipped_.insert(name == "draworder" ? std::string("drawOrder") + " timelines" : name + " timelines");
+                if (name == "drawOrder" || name == "draworder") skipped_.insert("draw order keys");
+                else if (name == "events") skipped_.insert("event keys");
+                else skipped_.insert(name + " timelines");
             }
         }
         return true;
@@ -414,16 +451,16 @@ private:
         float defaultValue;
     };
 
-    bool readBoneTimelines(Animation& animation, const Json& bones, const std::string& path) {
+    bool readBoneTimelines(Animation& animation, const Json& bones, const Where& path) {
         if (!bones.is_object()) return fail(path, "not an object");
         for (auto b = bones.begin(); b != bones.end(); ++b) {
-            const std::string bonePath = path + "." + b.key();
-            const int bone = data_->findBone(b.key());
+            const Where bonePath{&path, b.key()};
+            const int bone = boneIndex(b.key());
             if (bone < 0) return fail(bonePath, "no bone named '" + b.key() + "'");
             if (!b.value().is_object()) return fail(bonePath, "not an object");
             for (auto t = b.value().begin(); t != b.value().end(); ++t) {
                 const std::string& type = t.key();
-                const std::string tPath = bonePath + "." + type;
+                const Where tPath{&bonePath, type};
                 using P = TimelineProperty;
                 std::vector<ChannelSpec> spec;
                 if (type == "rotate") spec = {{P::Rotate, v4_ ? "value" : "angle", v4_ ? "angle" : "value", 0.0f}};
@@ -446,16 +483,16 @@ private:
         return true;
     }
 
-    bool readSlotTimelines(Animation& animation, const Json& slots, const std::string& path) {
+    bool readSlotTimelines(Animation& animation, const Json& slots, const Where& path) {
         if (!slots.is_object()) return fail(path, "not an object");
         for (auto s = slots.begin(); s != slots.end(); ++s) {
-            const std::string slotPath = path + "." + s.key();
-            const int slot = data_->findSlot(s.key());
+            const Where slotPath{&path, s.key()};
+            const int slot = slotIndex(s.key());
             if (slot < 0) return fail(slotPath, "no slot named '" + s.key() + "'");
             if (!s.value().is_object()) return fail(slotPath, "not an object");
             for (auto t = s.value().begin(); t != s.value().end(); ++t) {
                 const std::string& type = t.key();
-                const std::string tPath = slotPath + "." + type;
+                const Where tPath{&slotPath, type};
                 using P = TimelineProperty;
                 const std::vector<ChannelSpec> rgba = {{P::Red, nullptr, nullptr, 1.0f}, {P::Green, nullptr, nullptr, 1.0f},
                                                        {P::Blue, nullptr, nullptr, 1.0f}, {P::Alpha, nullptr, nullptr, 1.0f}};
@@ -482,25 +519,25 @@ private:
         return true;
     }
 
-    bool keyTime(const Json& key, float previous, float& time, const std::string& path) {
+    bool keyTime(const Json& key, float previous, float& time, const Where& path) {
         time = 0.0f;
         if (!number(key, "time", time, path)) return false;
-        if (time < 0.0f) return fail(path + ".time", "negative");
-        if (time < previous) return fail(path + ".time", "earlier than the key before it");
+        if (time < 0.0f) return fail(Where{&path, "time"}, "negative");
+        if (time < previous) return fail(Where{&path, "time"}, "earlier than the key before it");
         return true;
     }
 
-    bool countKeys(size_t n, const std::string& path) {
+    bool countKeys(size_t n, const Where& path) {
         keyCount_ += n;
         if (keyCount_ > SkeletonJsonReader::kMaxKeys) return fail(path, "more than 100000 keys in the file");
         return true;
     }
 
-    bool readCurve(const Json& key, size_t channels, RawCurve* out, const std::string& path) {
+    bool readCurve(const Json& key, size_t channels, RawCurve* out, const Where& path) {
         const auto it = key.find("curve");
         for (size_t c = 0; c < channels; ++c) out[c] = RawCurve{};
         if (it == key.end() || it->is_null()) return true;
-        const std::string cPath = path + ".curve";
+        const Where cPath{&path, "curve"};
         if (it->is_string()) {
             const std::string s = it->get<std::string>();
             if (s == "stepped") {
@@ -531,7 +568,7 @@ private:
             rc.absolute = v4_;
             for (size_t k = 0; k < 4; ++k) {
                 const size_t index = perChannel ? 4 * c + k : k;
-                if (!toFloat((*it)[index], rc.p[k], cPath + "[" + std::to_string(index) + "]")) return false;
+                if (!toFloat((*it)[index], rc.p[k], Where{&cPath, {}, index})) return false;
             }
             out[c] = rc;
         }
@@ -539,7 +576,7 @@ private:
     }
 
     bool readCurveTimeline(Animation& animation, int target, const std::vector<ChannelSpec>& spec,
-                           const char* colorField, const Json& keys, const std::string& path) {
+                           const char* colorField, const Json& keys, const Where& path) {
         if (!keys.is_array()) return fail(path, "not an array of keys");
         if (keys.empty()) return true;
         if (!countKeys(keys.size(), path)) return false;
@@ -552,7 +589,7 @@ private:
         float previous = 0.0f;
         for (size_t i = 0; i < keys.size(); ++i) {
             const Json& key = keys[i];
-            const std::string kPath = path + "[" + std::to_string(i) + "]";
+            const Where kPath{&path, {}, i};
             if (!key.is_object()) return fail(kPath, "not an object");
             float time = 0.0f;
             if (!keyTime(key, previous, time, kPath)) return false;
@@ -610,7 +647,7 @@ private:
         return true;
     }
 
-    bool readAttachmentTimeline(Animation& animation, int slot, const Json& keys, const std::string& path) {
+    bool readAttachmentTimeline(Animation& animation, int slot, const Json& keys, const Where& path) {
         if (!keys.is_array()) return fail(path, "not an array of keys");
         if (keys.empty()) return true;
         if (!countKeys(keys.size(), path)) return false;
@@ -619,7 +656,7 @@ private:
         float previous = 0.0f;
         for (size_t i = 0; i < keys.size(); ++i) {
             const Json& key = keys[i];
-            const std::string kPath = path + "[" + std::to_string(i) + "]";
+            const Where kPath{&path, {}, i};
             if (!key.is_object()) return fail(kPath, "not an object");
             float time = 0.0f;
             if (!keyTime(key, previous, time, kPath)) return false;
@@ -633,10 +670,16 @@ private:
         return true;
     }
 
+    const Where kBonesField{nullptr, "bones"};
+    const Where kSlotsField{nullptr, "slots"};
+    const Where kSkinsField{nullptr, "skins"};
+    const Where kAnimationsField{nullptr, "animations"};
     const std::string& file_;
     std::shared_ptr<SkeletonData> data_;
     std::string error_;
     std::set<std::string> skipped_;
+    std::unordered_map<std::string, int> boneIndices_;
+    std::unordered_map<std::string, int> slotIndices_;
     size_t keyCount_ = 0;
     size_t missingRegions_ = 0;
     bool v4_ = false;

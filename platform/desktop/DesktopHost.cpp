@@ -12,9 +12,13 @@
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "engine/platform/DiskFileSystem.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GlesRenderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/SimulatedAdNetwork.h"
+#include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
 
 namespace pd {
@@ -45,6 +49,7 @@ DesktopHost::~DesktopHost() {
     Director& director = Director::instance();
     director.setRenderer(nullptr);
     // GL objects go while their context is still current.
+    overlay_.reset();
     renderer_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) SDL_DestroyWindow(window_);
@@ -57,6 +62,13 @@ bool DesktopHost::startServices() {
     const std::string assets = options_.assetDir.empty() ? std::string(PUPPYDAY_DEFAULT_ASSET_DIR) : options_.assetDir;
     const std::string data = options_.dataDir.empty() ? DiskFileSystem::defaultWritableDirectory() : options_.dataDir;
     FileSystem::setInstance(std::make_unique<DiskFileSystem>(assets, data));
+    KeyValueStore::instance().reload();
+
+    // No phone here: adverts, the rating prompt and sharing are answered by the simulated
+    // network, which logs every call.
+    auto network = std::make_unique<SimulatedAdNetwork>();
+    network_ = network.get();
+    JavaBridge::setInstance(std::move(network));
 
     std::string error;
     auto audio = SdlAudioDevice::create(options_.muted, error);
@@ -117,7 +129,12 @@ bool DesktopHost::createWindow() {
     }
     log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
     updateSurfaceSize();
-    Director::instance().setRenderer(renderer_.get());
+    if (options_.showAdSlots && network_) {
+        overlay_ = std::make_unique<AdSlotOverlay>(*renderer_, *network_);
+        Director::instance().setRenderer(overlay_.get());
+    } else {
+        Director::instance().setRenderer(renderer_.get());
+    }
     return true;
 }
 
@@ -218,6 +235,8 @@ void DesktopHost::loop() {
         const float dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
         last = frameStart;
         director.tick(dt);
+        // The network keeps the director's clock, so a stopped frame loop stops it too.
+        if (network_) network_->update(director.getTotalTime());
         SDL_GL_SwapWindow(window_);
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;

@@ -1,0 +1,261 @@
+// SkeletonNode: files read once for many nodes, entries and their end times, advancing with
+// the frame and stopping while paused, slot look-up and alpha, the pose's bounding box, what
+// is drawn (order, colours, blend, texture) and the harmless empty node of a broken file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonNode.h"
+#include "engine/spine/SkeletonDataCache.h"
+#include "tests/engine/AssetTestSupport.h"
+
+namespace pd {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SkeletonNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files.files().assets["TestRig.json"] = pdtest::fixtureBytes("skeleton/TestRig.json");
+        files.files().assets["TestRig.atlas"] = pdtest::fixtureBytes("skeleton/TestRig.atlas");
+        files.files().assets["TestRig.png"] = pdtest::solidPng(64, 64, 255, 255, 255, 255);
+        files.files().assets["Broken.json"] = pdtest::bytesOf("{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"s\"}]}");
+        SkeletonDataCache::instance().clear();
+        TextureCache::instance().releaseAll();
+        resetLogOnce();
+        Director& director = Director::instance();
+        director.reset();
+        director.setRenderer(&renderer);
+        scene = Scene::create();
+        director.runWithScene(scene);
+        director.tick(0.0f);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        Director::instance().setRenderer(nullptr);
+        SkeletonDataCache::instance().clear();
+        TextureCache::instance().releaseAll();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) Director::instance().tick(kFrame);
+    }
+    SkeletonNode* rig(float scale = 1.0f) {
+        SkeletonNode* node = SkeletonNode::createWithFiles("TestRig.json", "TestRig.atlas", scale);
+        scene->addChild(node);
+        return node;
+    }
+    float armRotation(SkeletonNode* node) { return node->getSkeleton()->bones()[2].rotation; }
+
+    pdtest::InstalledMemoryFiles files;
+    NullRenderer renderer;
+    Scene* scene = nullptr;
+};
+
+TEST_F(SkeletonNodeTest, ThreeNodesOfOneFileParseItOnce) {
+    SkeletonNode* a = rig();
+    SkeletonNode* b = rig();
+    SkeletonNode* c = rig(0.5f);
+    EXPECT_TRUE(a->isLoaded() && b->isLoaded() && c->isLoaded());
+    EXPECT_EQ(SkeletonDataCache::instance().parseCount(), 1u);
+    EXPECT_EQ(&a->getSkeleton()->data(), &c->getSkeleton()->data());
+    // Each node still poses on its own.
+    a->setAnimation(0, "rotate_linear", true);
+    frames(30);
+    EXPECT_NEAR(armRotation(a), 135.0f, 1.0f);
+    EXPECT_FLOAT_EQ(armRotation(b), 90.0f);
+}
+
+TEST_F(SkeletonNodeTest, EntriesGiveTheLengthAtTheTimeScale) {
+    SkeletonNode* node = rig();
+    node->setTimeScale(0.7f);
+    const TrackEntry entry = node->setAnimation(1, "rotate_linear", false);
+    ASSERT_TRUE(entry.isValid());
+    EXPECT_EQ(entry.track, 1);
+    EXPECT_FLOAT_EQ(entry.duration, 1.0f);
+    EXPECT_NEAR(entry.endTime, 1.0f / 0.7f, 1e-6);
+    EXPECT_EQ(node->getCurrentAnimationName(1), "rotate_linear");
+    const int endFrame = static_cast<int>(std::ceil(entry.endTime / kFrame));
+    frames(endFrame - 2);
+    EXPECT_FALSE(node->getAnimationState()->isComplete(1));
+    frames(3);
+    EXPECT_TRUE(node->getAnimationState()->isComplete(1));
+    EXPECT_FLOAT_EQ(armRotation(node), 180.0f);  // and it holds there
+    frames(30);
+    EXPECT_FLOAT_EQ(armRotation(node), 180.0f);
+}
+
+TEST_F(SkeletonNodeTest, AdvancesWithFramesAndStopsWhilePaused) {
+    SkeletonNode* node = rig();
+    node->setAnimation(0, "rotate_linear", true);
+    EXPECT_FLOAT_EQ(armRotation(node), 90.0f);  // posed at once, before any frame
+    frames(15);
+    EXPECT_NEAR(armRotation(node), 112.5f, 1e-2);
+    node->pause();
+    frames(30);
+    EXPECT_NEAR(armRotation(node), 112.5f, 1e-2);
+    node->resume();
+    frames(15);
+    EXPECT_NEAR(armRotation(node), 135.0f, 1e-2);
+}
+
+TEST_F(SkeletonNodeTest, TracksAndClearing) {
+    SkeletonNode* node = rig();
+    node->setAnimation(0, "low", true);
+    node->setAnimation(1, "high", true);
+    frames(2);
+    EXPECT_FLOAT_EQ(node->getSkeleton()->bones()[1].rotation, 30.0f);
+    node->clearTracks();
+    EXPECT_FLOAT_EQ(node->getSkeleton()->bones()[1].rotation, 0.0f);  // back to the setup pose
+    EXPECT_EQ(node->getCurrentAnimationName(0), "");
+    const TrackEntry queued = node->addAnimation(0, "rotate_linear", false);
+    EXPECT_TRUE(queued.isValid());
+    EXPECT_EQ(node->getCurrentAnimationName(0), "rotate_linear");
+}
+
+TEST_F(SkeletonNodeTest, SlotsByExactNameAndTheirAlpha) {
+    SkeletonNode* node = rig();
+    Slot* dirt = node->findSlot("teeth  dirt");
+    ASSERT_NE(dirt, nullptr);
+    EXPECT_EQ(node->findSlot("teeth dirt"), nullptr);
+    EXPECT_EQ(node->findSlot("teeth  dirt "), nullptr);
+    EXPECT_FLOAT_EQ(node->getSlotAlpha(dirt), 1.0f);
+    node->setSlotAlpha(nullptr, 0.5f);
+    EXPECT_FLOAT_EQ(node->getSlotAlpha(nullptr), 0.0f);
+
+    // The game's alpha survives animations that do not key that colour...
+    node->setSlotAlpha(dirt, 0.0f);
+    node->setAnimation(0, "rotate_linear", true);
+    frames(20);
+    EXPECT_FLOAT_EQ(node->getSlotAlpha(dirt), 0.0f);
+    // ... and a hidden slot is not drawn: body, arm and glow remain.
+    EXPECT_EQ(renderer.batch().quads().size(), 3u);
+    // Read back and lowered step by step, as a brush wears dirt away.
+    node->setSlotAlpha(dirt, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float a = node->getSlotAlpha(dirt);
+        node->setSlotAlpha(dirt, static_cast<float>(static_cast<double>(a) - 0.01));
+        frames(1);
+    }
+    EXPECT_NEAR(node->getSlotAlpha(dirt), 0.97f, 1e-6);
+}
+
+TEST_F(SkeletonNodeTest, BoundingBoxComesFromThePoseThroughTheNodeTransform) {
+    SkeletonNode* node = rig();
+    node->setPosition(Vec2{100.0f, 50.0f});
+    node->setScale(2.0f);
+    // The setup pose spans (-2, -2) to (42, 35) in skeleton units.
+    Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 96.0f, 1e-3);
+    EXPECT_NEAR(box.getMinY(), 46.0f, 1e-3);
+    EXPECT_NEAR(box.getMaxX(), 184.0f, 1e-3);
+    EXPECT_NEAR(box.getMaxY(), 120.0f, 1e-3);
+
+    // Rotation is clockwise: (x, y) goes to (y, -x).
+    node->setScale(1.0f);
+    node->setRotation(90.0f);
+    box = node->getBoundingBox();
+    EXPECT_NEAR(box.getMinX(), 98.0f, 1e-3);
+    EXPECT_NEAR(box.getMaxX(), 135.0f, 1e-3);
+    EXPECT_NEAR(box.getMinY(), 8.0f, 1e-3);
+    EXPECT_NEAR(box.getMaxY(), 52.0f, 1e-3);
+
+    // It follows the animation: moving the body by (10, 20) moves its quads.
+    node->setRotation(0.0f);
+    node->setAnimation(0, "translate_stepped", false);
+    frames(70);
+    box = node->getBoundingBox();
+    EXPECT_NEAR(box.getMaxY(), 50.0f + 35.0f + 20.0f, 1e-3);  // the dirt quad's top, 20 higher
+
+    node->setScale(0.0f);
+    EXPECT_TRUE(node->getBoundingBox().isEmpty());
+
+    SkeletonNode* small = rig(0.5f);
+    EXPECT_NEAR(small->getBoundingBox().getMaxX(), 21.0f, 1e-3);
+}
+
+TEST_F(SkeletonNodeTest, DrawsRegionsInSlotOrderWithTheirColours) {
+    SkeletonNode* node = rig();
+    node->setDebugBonesEnabled(false);
+    node->setOpacity(128);
+    frames(1);
+    const auto& quads = renderer.batch().quads();
+    ASSERT_EQ(quads.size(), 4u);  // body, arm, dirt, glow; the hat slot is empty
+    const Texture* page = TextureCache::instance().getTexture("TestRig.png");
+    const auto& runs = renderer.batch().runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].texture, page);
+    EXPECT_EQ(runs[0].count, 3u);
+    EXPECT_EQ(runs[1].blend, BlendFunc::additive());  // the glow slot
+
+    // body first, at the back: its quad and its picture's corner in the page.
+    EXPECT_NEAR(quads[0].bl.x, 0.0f, 1e-4);
+    EXPECT_NEAR(quads[0].bl.y, 15.0f, 1e-4);
+    EXPECT_NEAR(quads[0].tr.x, 20.0f, 1e-4);
+    EXPECT_FLOAT_EQ(quads[0].tl.u, 0.0f);
+    EXPECT_FLOAT_EQ(quads[0].tl.v, 0.0f);
+    EXPECT_FLOAT_EQ(quads[0].br.u, 20.0f / 64.0f);
+    EXPECT_FLOAT_EQ(quads[0].br.v, 10.0f / 64.0f);
+    EXPECT_EQ(quads[0].bl.color.a, 128);  // node opacity
+    // glow: slot alpha 0x80 × node opacity 128.
+    EXPECT_EQ(quads[3].bl.color.a, static_cast<uint8_t>(std::lround(128.0 / 255.0 * 128.0)));
+
+    node->setVisible(false);
+    frames(1);
+    EXPECT_TRUE(renderer.batch().quads().empty());
+}
+
+TEST_F(SkeletonNodeTest, PremultipliedPagesAreBlendedAsSuch) {
+    std::string atlas = pdtest::fixtureText("skeleton/TestRig.atlas");
+    atlas.insert(atlas.find("format:"), "pma: true\n");
+    files.files().assets["Pma.atlas"] = pdtest::bytesOf(atlas);
+    SkeletonNode* node = SkeletonNode::createWithFiles("TestRig.json", "Pma.atlas", 1.0f);
+    scene->addChild(node);
+    node->setOpacity(128);
+    frames(1);
+    const auto& runs = renderer.batch().runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].blend, (BlendFunc{BlendFactor::One, BlendFactor::OneMinusSrcAlpha}));
+    EXPECT_EQ(runs[1].blend, (BlendFunc{BlendFactor::One, BlendFactor::One}));
+    const Quad& body = renderer.batch().quads()[0];
+    EXPECT_EQ(body.bl.color.a, 128);
+    EXPECT_EQ(body.bl.color.r, 128);  // white with half alpha, premultiplied
+}
+
+TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
+    pdtest::LogCapture log;
+    SkeletonNode* a = SkeletonNode::createWithFiles("Broken.json", "TestRig.atlas", 1.0f);
+    SkeletonNode* b = SkeletonNode::createWithFiles("Broken.json", "TestRig.atlas", 1.0f);
+    SkeletonNode* c = SkeletonNode::createWithFiles("TestRig.json", "Missing.atlas", 1.0f);
+    EXPECT_EQ(log.count("Broken.json: field 'slots[0].bone': missing"), 1u);
+    EXPECT_EQ(log.count("Missing.atlas"), 1u);
+    for (SkeletonNode* node : {a, b, c}) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->isLoaded());
+        EXPECT_FALSE(node->getFileName().empty());
+        node->setPosition(Vec2{10.0f, 20.0f});
+        scene->addChild(node);
+        const TrackEntry entry = node->setAnimation(0, "Idle_EB", true);
+        EXPECT_FALSE(entry.isValid());
+        EXPECT_FLOAT_EQ(entry.endTime, 0.0f);
+        EXPECT_FALSE(node->addAnimation(0, "Idle_EB", true).isValid());
+        node->clearTracks();
+        node->setTimeScale(0.7f);
+        Slot* slot = node->findSlot("teeth  dirt");
+        EXPECT_EQ(slot, nullptr);
+        node->setSlotAlpha(slot, 0.0f);
+        EXPECT_FLOAT_EQ(node->getSlotAlpha(slot), 0.0f);
+        EXPECT_TRUE(node->getBoundingBox().isEmpty());
+        EXPECT_EQ(node->getBoundingBox().origin, Vec2(10.0f, 20.0f));
+    }
+    frames(5);
+    EXPECT_TRUE(renderer.batch().quads().empty());
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace pd
