@@ -14,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "host/SimulatedAdNetwork.h"
+#include "host/ZentrovaRewardListener.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace fronttest {
@@ -51,6 +52,14 @@ public:
         return scene;
     }
     const char* getClassName() const override { return "StandInActivity"; }
+};
+
+/// A listener left behind by a dress-up scene; the screens after it must let go of it.
+class LeftoverRewardListener : public ZentrovaRewardListener {
+public:
+    void onRewardAdLoaded() override {}
+    void onRewardAdFailedToLoad() override {}
+    void onUserEarnedReward() override {}
 };
 
 class FrontEndTest : public ::testing::Test {
