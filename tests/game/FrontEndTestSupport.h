@@ -55,7 +55,7 @@ public:
 };
 
 /// A listener left behind by a dress-up scene; the screens after it must let go of it.
-class LeftoverRewardListener : public ZentrovaRewardListener {
+class LeftoverRewardListener final : public ZentrovaRewardListener {
 public:
     void onRewardAdLoaded() override {}
     void onRewardAdFailedToLoad() override {}
