@@ -80,7 +80,6 @@ protected:
         ASSERT_NE(scene, nullptr);
         pd::Director::instance().replaceScene(scene);
         driver->frames(1);
-        host().clearCalls();
     }
 
     SimulatedAdNetwork& host() { return driver->host(); }

@@ -146,6 +146,7 @@ TEST_F(LevelScreenTest, AnActivityNotInTheGameYetLeavesTheMapAsItIs) {
 }
 
 TEST_F(LevelScreenTest, BackKeyHidesTheRectangleBannerAndFadesToTheTitle) {
+    host().clearCalls();
     driver->keyReleased(pd::KeyCode::kBack);
     EXPECT_EQ(calls("rectangleBannerHide"), 1);
     driver->advance(0.4);
