@@ -119,12 +119,7 @@ void Ad_Popup::answerNo() {
 
 void Ad_Popup::tapMoreGames() {
     const float average = FrontEndKit::scaleFor(Rule::Average, 1.0f).x;
-    moreGames->setOpacity(254);  // refuses taps until its pulse has ended
-    moreGames->runAction(pd::Sequence::create({
-        pd::ScaleTo::create(0.1f, 0.9f * average),
-        pd::ScaleTo::create(0.2f, average),
-        pd::CallFunc::create([this] { moreGames->setOpacity(255); }),
-    }));
+    FrontEndKit::pulseAndRearm(moreGames, average);
     FrontEndKit::playSound("Click1.mp3");
     Zentrova::showMoreApps();
 }

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -66,6 +67,16 @@ void FrontEndKit::hopForever(pd::Node* node) {
                                             pd::ScaleTo::create(kSquashStep, SCALE_RATIO)});
     node->runAction(pd::RepeatForever::create(
         pd::Sequence::create({pd::Spawn::create({hops, squashing}), pd::DelayTime::create(kHopRest)})));
+}
+
+void FrontEndKit::pulseAndRearm(pd::Sprite* button, float scale) {
+    if (!button) return;
+    button->setOpacity(254);
+    button->runAction(pd::Sequence::create({
+        pd::ScaleTo::create(0.1f, 0.9f * scale),
+        pd::ScaleTo::create(0.2f, scale),
+        pd::CallFunc::create([button] { button->setOpacity(255); }),
+    }));
 }
 
 void FrontEndKit::tapSponsorVideo() {

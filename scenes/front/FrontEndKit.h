@@ -56,6 +56,10 @@ public:
     /// stretching, then a 1.5 s rest, forever.
     static void hopForever(pd::Node* node);
 
+    /// A button that may be tapped again and again, but not during its own pulse: marks it
+    /// (opacity 254), scales to 0.9 × `scale` over 0.1 s and back over 0.2 s, then live again.
+    static void pulseAndRearm(pd::Sprite* button, float scale);
+
     /// The sponsor-video icon's answer, whatever the sound switch says: "chat.mp3" and the
     /// host's sponsor video.
     static void tapSponsorVideo();

@@ -163,12 +163,7 @@ void HelloWorld::onTouchBegan(pd::Touch* touch) {
     const pd::Vec2 button = FrontEndKit::scaleFor(FrontEndKit::ScaleRule::Average, 1.0f);
 
     if (FrontEndKit::hits(this, moreGames, at) && moreGames->getOpacity() == 255) {
-        moreGames->setOpacity(254);  // refuses taps until its pulse has ended
-        moreGames->runAction(pd::Sequence::create({
-            pd::ScaleTo::create(0.1f, 0.9f * button.x),
-            pd::ScaleTo::create(0.2f, 1.0f * button.x),
-            pd::CallFunc::create([this] { moreGames->setOpacity(255); }),
-        }));
+        FrontEndKit::pulseAndRearm(moreGames, button.x);
         FrontEndKit::playSound("tapbutton.mp3");
         Zentrova::showMoreApps();
     } else if (FrontEndKit::hits(this, soundToggle, at)) {
