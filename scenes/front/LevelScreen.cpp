@@ -202,8 +202,9 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
 void LevelScreen::pickActivity(int index) {
     const ActivityRow& activity = kActivities[index];
     if (!hasSceneForLevel(activity.levelNo)) {
-        // Picking an activity that is not in this build yet must not lock the map.
-        createSceneForLevel(activity.levelNo);  // says so in the log, once
+        // An activity that is not part of this build yet: the map stays as it is, unlocked.
+        pd::logOnce("map pick " + std::to_string(index), pd::LogLevel::Warning, "map",
+                    "activity %d (LevelNo %d) has no scene yet: the pick does nothing", index + 1, activity.levelNo);
         return;
     }
     Zentrova::hideIconAd();
