@@ -145,6 +145,7 @@ void DesktopHost::updateSurfaceSize() {
 void DesktopHost::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    log(LogLevel::Info, kTag, "window in the background: frames and sounds pause");
     if (mouseDown_) {
         mouseDown_ = false;
         Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
@@ -155,6 +156,7 @@ void DesktopHost::enterBackground() {
 void DesktopHost::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    log(LogLevel::Info, kTag, "window back in the foreground");
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
