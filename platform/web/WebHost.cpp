@@ -371,6 +371,7 @@ std::string WebHost::describeState() const {
     j["surface"] = {surfaceWidth_, surfaceHeight_};
     j["renderer"] = renderer_ ? renderer_->describe() : "none";
     j["audio"] = AudioEngine::instance().device().describe();
+    j["voicesSounding"] = pd_audio_sounding();
     j["settingsSaved"] = pd_web_persist_idle() != 0;
 
     nlohmann::json globals = nlohmann::json::object();

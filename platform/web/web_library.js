@@ -198,6 +198,16 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
+  // Voices whose sound is going out right now (not paused, waiting or finished).
+  pd_audio_sounding__deps: ['$PdAudio'],
+  pd_audio_sounding: function() {
+    var count = 0;
+    for (var id in PdAudio.voices) {
+      if (PdAudio.voices[id].source) count++;
+    }
+    return count;
+  },
+
   pd_audio_context_state__deps: ['$PdAudio', 'malloc'],
   pd_audio_context_state: function() {
     var text = PdAudio.ctx ? PdAudio.ctx.state : 'none';

@@ -27,8 +27,8 @@ const kWaitMs = 45000;
 const kGolden = 'web_level_map.png';
 // A pixel differs when a channel is off by more than this; the picture may differ in this
 // share of its pixels (the level map animates on real time, so no two frames are equal).
-const kChannelTolerance = 40;
-const kPixelShareTolerance = 0.04;
+const kChannelTolerance = 32;
+const kPixelShareTolerance = 0.01;
 
 function findChromium() {
   const named = process.env.PUPPYDAY_CHROMIUM;
@@ -86,8 +86,20 @@ async function tapDesign(page, x, y) {
   await page.mouse.up();
 }
 
+// Makes the page look hidden (or visible) to its scripts, as switching tabs does; headless
+// Chromium never hides a page by itself.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 // The title screen's play button, seen through the root layer's 0.8 horizontal squeeze.
 const kPlay = {x: 512 + (515 - 512) * 0.8, y: 165};
+
+const kSoundToggle = {x: 512 + (775 - 512) * 0.8, y: 165};
 
 // Taps play until the level map is on its way (the button grows into view after a moment).
 async function playToLevelMap(page) {
@@ -210,6 +222,36 @@ async function main() {
           JSON.stringify(s.globals));
     check(s.renderer !== 'none', 'the game draws with WebGL', s.renderer);
 
+    // Hiding the page is the trip to the background: the frame loop stops and every sound
+    // is paused; showing it again restarts the frames, and the music stays paused.
+    s = await waitFor(page, 'the music', (x) => x.voicesSounding > 0 &&
+                      x.sounds.some((m) => m.file === 'BGFSSound.mp3' && m.state === 'playing'));
+    check(s !== null, 'the background music plays through Web Audio', JSON.stringify(s && s.sounds));
+    await setPageHidden(page, true);
+    const hidden = await state(page);
+    await page.waitForTimeout(500);
+    const stillHidden = await state(page);
+    check(hidden.inBackground && !hidden.frameLoopRunning && stillHidden.frame === hidden.frame,
+          'a hidden page runs no frames', `frames ${hidden.frame} then ${stillHidden.frame}`);
+    check(hidden.sounds.length > 0 && hidden.sounds.every((m) => m.state === 'paused') && hidden.voicesSounding === 0,
+          'a hidden page pauses every sound and silences its voices', JSON.stringify(hidden.sounds));
+    await setPageHidden(page, false);
+    s = await waitFor(page, 'frames after showing the page', (x) => x.frame > stillHidden.frame + 5);
+    check(s !== null && s.frameLoopRunning && !s.inBackground, 'showing the page again restarts the frames');
+    check(s !== null && s.sounds.every((m) => m.state === 'paused') && s.voicesSounding === 0,
+          'the music stays paused after coming back', JSON.stringify(s && s.sounds));
+
+    // The sound toggle stops every sound, and starts the music again from the top.
+    await tapDesign(page, kSoundToggle.x, kSoundToggle.y);
+    s = await waitFor(page, 'muting', (x) => x.globals.MUSIC === 0);
+    check(s !== null && s.sounds.length === 0 && s.voicesSounding === 0, 'muting stops every sound',
+          JSON.stringify(s && s.sounds));
+    await page.waitForTimeout(400);  // the toggle's press pulse
+    await tapDesign(page, kSoundToggle.x, kSoundToggle.y);
+    s = await waitFor(page, 'the music after unmuting', (x) => x.globals.MUSIC === 1 && x.voicesSounding > 0 &&
+                      x.sounds.some((m) => m.file === 'BGFSSound.mp3' && m.state === 'playing'));
+    check(s !== null, 'unmuting plays the music again');
+
     // A setting written on the first visit, and saved to IndexedDB.
     s = await waitFor(page, 'the setting to be saved', (x) => x.settings.FirstTimeRateUs === 'true' && x.settingsSaved);
     check(s !== null, 'the first visit stores "FirstTimeRateUs" and saves it to the browser');
@@ -222,6 +264,9 @@ async function main() {
     // What a person sees there.
     await page.waitForTimeout(1500);
     const picture = await page.screenshot();
+    if (process.env.PUPPYDAY_WEB_SHOTS) {
+      fs.writeFileSync(path.join(process.env.PUPPYDAY_WEB_SHOTS, 'level_map.png'), picture);
+    }
     const goldenFile = path.join(goldenDir, kGolden);
     if (process.env.PUPPYDAY_UPDATE_GOLDEN === '1') {
       fs.writeFileSync(goldenFile, picture);
@@ -237,8 +282,8 @@ async function main() {
         fs.writeFileSync(goldenFile.replace(/\.png$/, '.actual.png'), picture);
         if (result.diff) fs.writeFileSync(goldenFile.replace(/\.png$/, '.diff.png'), Buffer.from(result.diff, 'base64'));
       }
-      check(ok, 'the level map matches its golden picture',
-            result.sizeMismatch || `${(result.share * 100).toFixed(2)}% of the pixels differ`);
+      const detail = result.sizeMismatch || `${(result.share * 100).toFixed(2)}% of the pixels differ`;
+      check(ok, `the level map matches its golden picture${ok ? ` (${detail})` : ''}`, detail);
     }
 
     // Escape is the back key: the level map goes back to the title screen.
