@@ -10,8 +10,8 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {execFileSync} from 'node:child_process';
 import {chromium} from 'playwright-core';
+import {findChromium, chromiumArgs} from './chromium.mjs';
 import {serveSite} from './site_server.mjs';
 
 const kSkip = 77;
@@ -29,19 +29,6 @@ const kGolden = 'web_level_map.png';
 // share of its pixels (the level map animates on real time, so no two frames are equal).
 const kChannelTolerance = 32;
 const kPixelShareTolerance = 0.01;
-
-function findChromium() {
-  const named = process.env.PUPPYDAY_CHROMIUM;
-  if (named) return fs.existsSync(named) ? named : null;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim() || null;
-    } catch {
-      // not on PATH
-    }
-  }
-  return null;
-}
 
 let failures = 0;
 let passes = 0;
@@ -174,13 +161,7 @@ async function main() {
   const server = await serveSite(siteDir);
   // A fresh profile each run (Chromium gets it as --user-data-dir).
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-chromium-'));
-  const args = [
-    '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    '--disable-quic', '--autoplay-policy=no-user-gesture-required',
-  ];
-  // Chromium refuses to run as root inside its sandbox; only then is it switched off.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const args = chromiumArgs();
   let context;
   try {
     context = await chromium.launchPersistentContext(profile, {
