@@ -2,7 +2,7 @@
 # The browser tests' runner for CTest. Installs the pinned playwright-core and runs one test
 # in headless Chromium:
 #   run.sh page    the web build's page (brought up to date first when Emscripten is here)
-#   run.sh audio   the Web Audio voices of the web host (needs no web build)
+#   run.sh library the page side of the web host: sound and downloads (needs no web build)
 # Exit status 77 (skipped) when what the test needs is missing: the web build, node or Chromium.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,8 +13,8 @@ what="${1:-page}"
 skip() { echo "skipped: $*"; exit 77; }
 
 case "$what" in
-  page|audio) ;;
-  *) echo "usage: run.sh page|audio" >&2; exit 2 ;;
+  page|library) ;;
+  *) echo "usage: run.sh page|library" >&2; exit 2 ;;
 esac
 if [ "$what" = page ] && [ ! -f "$build/CMakeCache.txt" ]; then
   skip "no web build (scripts/web-build makes one)"
@@ -41,7 +41,7 @@ if [ ! -f node_modules/.package-lock.json ] || ! cmp -s package-lock.json node_m
 fi
 flock -u 9
 
-if [ "$what" = audio ]; then
-  exec node "$here/audio_test.mjs" "$root/assets"
+if [ "$what" = library ]; then
+  exec node "$here/library_test.mjs" "$root/assets"
 fi
 exec node "$here/web_test.mjs" "$build/site" "$root/tests/golden"

@@ -145,6 +145,34 @@ async function comparePictures(context, actual, golden) {
   }
 }
 
+// A browser without WebGL gets a plain message, not a blank page.
+async function checkWithoutWebGl(executablePath, url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, headless: true, args: [...chromiumArgs(), '--disable-3d-apis'], viewport: kViewport,
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const crashes = [];
+    page.on('pageerror', (e) => crashes.push(e.message));
+    await page.goto(url + 'index.html');
+    let message = '';
+    const until = Date.now() + kWaitMs;
+    while (!message && Date.now() < until) {
+      message = await page.evaluate(() => {
+        const box = document.getElementById('message');
+        return box && getComputedStyle(box).display !== 'none' ? box.textContent : '';
+      });
+      if (!message) await page.waitForTimeout(100);
+    }
+    check(/WebGL/.test(message) && crashes.length === 0, 'without WebGL the page says so instead of staying blank',
+          message || crashes.join('; '));
+  } finally {
+    await context.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
 async function main() {
   const executablePath = findChromium();
   if (!executablePath) {
@@ -298,8 +326,12 @@ async function main() {
     check(errors.length === 0, 'the page logged no errors');
   } finally {
     await context.close();
-    await server.close();
     fs.rmSync(profile, {recursive: true, force: true});
+  }
+  try {
+    await checkWithoutWebGl(executablePath, server.url);
+  } finally {
+    await server.close();
   }
   console.log(`web: ${passes} passed, ${failures} failed`);
   return failures === 0 ? 0 : 1;

@@ -1,10 +1,11 @@
-// The web host's Web Audio voices (platform/web/web_library.js) in headless Chromium, on the
-// game's own MP3 files: a short sound finishes, pause keeps the position and resume goes on
-// from it, a paused one-shot never reads finished, stop forgets the voice, voices started
-// while their sound is still decoding wait for it (or stay paused), and a file the browser
-// cannot decode reads as failed. Needs no web build.
+// The page side of the web host (platform/web/web_library.js) in headless Chromium. Its Web
+// Audio voices, on the game's own MP3 files: a short sound finishes, pause keeps the position
+// and resume goes on from it, a paused one-shot never reads finished, stop forgets the voice,
+// voices started while their sound is still decoding wait for it (or stay paused), and a file
+// the browser cannot decode reads as failed. Its downloads: a shared picture arrives whole,
+// under a name that cannot act as a path. Needs no web build.
 //
-//   node audio_test.mjs ASSET_DIR
+//   node library_test.mjs ASSET_DIR
 //
 // Exit status: 0 passed, 1 failed, 77 skipped (no Chromium).
 import fs from 'node:fs';
@@ -17,7 +18,7 @@ const kSkip = 77;
 const here = path.dirname(new URL(import.meta.url).pathname);
 const [assetDir] = process.argv.slice(2);
 if (!assetDir) {
-  console.error('usage: node audio_test.mjs ASSET_DIR');
+  console.error('usage: node library_test.mjs ASSET_DIR');
   process.exit(2);
 }
 
@@ -118,6 +119,12 @@ async function runInPage({library, short, long, broken}) {
   lib.pd_audio_start(8, 'broken.mp3', 1, 1.0);
   check(lib.pd_audio_state(8) === 2, 'later voices of that file fail at once');
   check(PdAudio.sounds['broken.mp3'].reason.length > 0, 'the failure has a reason', PdAudio.sounds['broken.mp3'].reason);
+
+  // Downloads: the test side catches them; here they are only started.
+  window.Module = {};
+  window.HEAPU8 = bytes(short);
+  lib.pd_web_download('screenshot1.png', 0, window.HEAPU8.length);
+  lib.pd_web_download('../../etc/<b>passwd', 0, 4);
   return results;
 }
 
@@ -129,17 +136,32 @@ async function main() {
   }
   const read = (name) => fs.readFileSync(path.join(assetDir, name)).toString('base64');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {executablePath, headless: true, args: chromiumArgs()});
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, headless: true, args: chromiumArgs(), acceptDownloads: true,
+  });
   let failures = 0;
   let passes = 0;
   try {
     const page = context.pages()[0] || (await context.newPage());
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
     const results = await page.evaluate(runInPage, {
       library: fs.readFileSync(path.join(here, '../../platform/web/web_library.js'), 'utf8'),
       short: read('Click1.mp3'),
       long: read('BGFSSound.mp3'),
       broken: Buffer.from('this is not an MP3 file, only some text standing in for one').toString('base64'),
     });
+    const until = Date.now() + 10000;
+    while (downloads.length < 2 && Date.now() < until) await page.waitForTimeout(50);
+    const names = downloads.map((d) => d.suggestedFilename());
+    results.push({ok: names[0] === 'screenshot1.png', what: 'a shared picture is offered under its own name',
+                  detail: names[0]});
+    const first = downloads[0] ? fs.readFileSync(await downloads[0].path()) : Buffer.alloc(0);
+    results.push({ok: first.equals(fs.readFileSync(path.join(assetDir, 'Click1.mp3'))),
+                  what: 'the download holds the bytes handed over', detail: `${first.length} bytes`});
+    results.push({ok: names[1] !== undefined && /^[A-Za-z0-9_-][A-Za-z0-9._-]*$/.test(names[1]),
+                  what: 'a name with path or markup characters is narrowed to a plain file name', detail: names[1]});
+    console.log(`  the narrowed name: ${names[1]}`);
     for (const r of results) {
       if (r.ok) passes++;
       else failures++;
@@ -149,7 +171,7 @@ async function main() {
     await context.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }
-  console.log(`audio: ${passes} passed, ${failures} failed`);
+  console.log(`library: ${passes} passed, ${failures} failed`);
   return failures === 0 && passes > 0 ? 0 : 1;
 }
 
