@@ -216,10 +216,13 @@ void Director::drawFrame() {
     } else if (Scene* scene = getRunningScene()) {
         scene->visit(context, identity);
     }
+    if (overlay_) overlay_->visit(context, identity);
     renderer_->endFrame();
 }
 
 // --- Surface and design space --------------------------------------------------------------
+
+void Director::setOverlay(Node* overlay) { overlay_ = RefPtr<Node>(overlay); }
 
 void Director::setSurfaceSize(Size pixels) {
     if (pixels.width <= 0.0f || pixels.height <= 0.0f) {

@@ -19,6 +19,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class Node;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -97,6 +98,10 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(Color4F color) { clearColor_ = color; }
+    /// A node drawn over every scene, in screen design units (a host's debug outlines). It
+    /// takes no touches and runs no actions; null removes it. The director keeps it alive.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_.get(); }
 
     // --- Host input ------------------------------------------------------------------------
     /// A touch from the host, in surface pixels. One touch at a time: while one finger is
@@ -126,6 +131,7 @@ private:
     std::vector<SceneChange> pending_;
     std::unique_ptr<TransitionState> transition_;
     Renderer* renderer_ = nullptr;
+    RefPtr<Node> overlay_;
     Size surface_{1024.0f, 768.0f};
     Size design_;
     bool designSet_ = false;

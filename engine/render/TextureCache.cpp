@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/FontAtlas.h"
 
 namespace pd {
 namespace {
@@ -15,6 +16,37 @@ std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
+}
+
+// Fully transparent pixels take the mean colour of their visible neighbours. They stay
+// invisible, but filtering at a picture's edge then mixes in the edge's own colour instead of
+// the black that transparent pixels usually store (no dark fringe on scaled sprites).
+void bleedIntoTransparent(std::vector<uint8_t>& pixels, int width, int height) {
+    const std::vector<uint8_t> source = pixels;
+    auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const uint8_t* q = at(nx, ny);
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u];
+            p[0] = static_cast<uint8_t>(r / n);
+            p[1] = static_cast<uint8_t>(g / n);
+            p[2] = static_cast<uint8_t>(b / n);
+        }
+    }
 }
 
 }  // namespace
@@ -91,6 +123,7 @@ Texture* TextureCache::load(const std::string& name) {
         int width = 0, height = 0;
         auto pixels = decode(*bytes, width, height, problem);
         if (pixels) {
+            bleedIntoTransparent(*pixels, width, height);
             Texture* texture = Texture::createWithPixels(name, width, height, std::move(*pixels));
             if (texture) return texture;
             problem = "out of memory";
@@ -132,6 +165,8 @@ void TextureCache::removeTexture(const std::string& name) {
 }
 
 void TextureCache::releaseUnused() {
+    // Glyph atlases are textures too; the director's one call after a scene change frees both.
+    FontAtlas::releaseUnused();
     // A texture still waiting in the autorelease pool counts as used until the pool drains.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {

@@ -34,7 +34,8 @@ public:
     void addTexture(const std::string& name, Texture* texture);
     /// Forgets `name`, so that the next getTexture reads the file again (after it was rewritten).
     void removeTexture(const std::string& name);
-    /// Drops the textures that only the cache still references.
+    /// Drops the textures that only the cache still references, and the glyph atlases that no
+    /// label uses.
     void releaseUnused();
     void releaseAll();
     /// Bytes held by all cached textures.

@@ -9,14 +9,17 @@
 namespace pd {
 namespace {
 
-BlendFunc blendFor(SlotBlendMode mode) {
+/// Pages marked premultiplied already carry alpha in their colours, so the source factor
+/// that would multiply it in again becomes One.
+BlendFunc blendFor(SlotBlendMode mode, bool premultiplied) {
+    const BlendFactor source = premultiplied ? BlendFactor::One : BlendFactor::SrcAlpha;
     switch (mode) {
         case SlotBlendMode::Normal: break;
-        case SlotBlendMode::Additive: return BlendFunc::additive();
+        case SlotBlendMode::Additive: return {source, BlendFactor::One};
         case SlotBlendMode::Multiply: return {BlendFactor::DstColor, BlendFactor::OneMinusSrcAlpha};
         case SlotBlendMode::Screen: return {BlendFactor::One, BlendFactor::OneMinusSrcColor};
     }
-    return BlendFunc::alphaBlend();
+    return {source, BlendFactor::OneMinusSrcAlpha};
 }
 
 uint8_t toByte(float v) {
@@ -29,7 +32,9 @@ SkeletonNode::~SkeletonNode() = default;
 
 SkeletonNode* SkeletonNode::createWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     const SkeletonDataResult result = SkeletonDataCache::instance().load(jsonFile, atlasFile);
-    return createWithData(result.data, scale);
+    SkeletonNode* node = createWithData(result.data, scale);
+    if (node) node->fileName_ = jsonFile;
+    return node;
 }
 
 SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data, float scale) {
@@ -45,6 +50,7 @@ SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> d
 
 bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data, float scale) {
     if (!data) return true;  // the empty node
+    fileName_ = data->getFileName();
     skeleton_ = std::make_unique<Skeleton>(data);
     skeleton_->setScale(scale);
     state_ = std::make_unique<AnimationState>(data);
@@ -168,10 +174,13 @@ void SkeletonNode::draw(DrawContext& context, const AffineTransform& nodeToWorld
         const RegionAttachment& att = attachments[static_cast<size_t>(slot.attachment)];
         const float alpha = slot.color.a * att.color.a * nodeA;
         if (alpha <= 0.0f) continue;
-        const Color4B color{toByte(slot.color.r * att.color.r * nodeR), toByte(slot.color.g * att.color.g * nodeG),
-                            toByte(slot.color.b * att.color.b * nodeB), toByte(alpha)};
+        const bool premultiplied = data.atlas().pages()[static_cast<size_t>(att.page)].premultipliedAlpha;
+        const float rgbScale = premultiplied ? alpha : 1.0f;
+        const Color4B color{toByte(slot.color.r * att.color.r * nodeR * rgbScale),
+                            toByte(slot.color.g * att.color.g * nodeG * rgbScale),
+                            toByte(slot.color.b * att.color.b * nodeB * rgbScale), toByte(alpha)};
         const Texture* texture = pages_[static_cast<size_t>(att.page)].get();
-        const BlendFunc blend = blendFor(slot.data->blend);
+        const BlendFunc blend = blendFor(slot.data->blend, premultiplied);
         if (texture != batchTexture || blend != batchBlend) {
             flush();
             batchTexture = texture;

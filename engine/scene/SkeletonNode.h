@@ -29,6 +29,8 @@ public:
     const char* getClassName() const override { return "SkeletonNode"; }
     /// False for the empty node left by a file that could not be read.
     bool isLoaded() const { return skeleton_ != nullptr; }
+    /// The skeleton file asked for (also when it could not be read), for dumps.
+    const std::string& getFileName() const { return fileName_; }
 
     // --- Animation ---------------------------------------------------------------------------
     /// Plays `name` on `track` (0..7) from its start; the entry says how long one pass takes
@@ -83,6 +85,7 @@ private:
     std::vector<RefPtr<Texture>> pages_;       // one per atlas page
     std::vector<float> attachmentUVs_;         // 8 per attachment, corners as in Quad
     std::vector<Quad> quads_;                  // reused while drawing
+    std::string fileName_;
     float timeScale_ = 1.0f;
     bool debugBones_ = false;
 };

@@ -32,12 +32,12 @@ const Animation* SkeletonData::findAnimation(const std::string& name) const {
 
 int SkeletonData::findAttachment(int skin, int slot, const std::string& name) const {
     if (slot < 0) return -1;
+    const std::string key = Skin::attachmentKey(slot, name);
     for (const int s : {skin, defaultSkin_}) {
         if (s < 0 || static_cast<size_t>(s) >= skins_.size()) continue;
-        const auto& perSlot = skins_[static_cast<size_t>(s)].slotAttachments;
-        if (static_cast<size_t>(slot) >= perSlot.size()) continue;
-        const auto it = perSlot[static_cast<size_t>(slot)].find(name);
-        if (it != perSlot[static_cast<size_t>(slot)].end()) return it->second;
+        const auto& attachments = skins_[static_cast<size_t>(s)].attachments;
+        const auto it = attachments.find(key);
+        if (it != attachments.end()) return it->second;
     }
     return -1;
 }

@@ -54,8 +54,15 @@ struct RegionAttachment {
 
 struct Skin {
     std::string name;
-    /// Per slot index: attachment name → index into SkeletonData::attachments().
-    std::vector<std::unordered_map<std::string, int>> slotAttachments;
+    /// (slot index, attachment name) → index into SkeletonData::attachments(); the key is
+    /// made by attachmentKey().
+    std::unordered_map<std::string, int> attachments;
+
+    static std::string attachmentKey(int slot, const std::string& name) {
+        std::string key(reinterpret_cast<const char*>(&slot), sizeof slot);
+        key += name;
+        return key;
+    }
 };
 
 class SkeletonData {

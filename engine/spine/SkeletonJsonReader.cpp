@@ -306,9 +306,9 @@ private:
     bool readSkin(const std::string& name, const Json& slots, const Where& path) {
         if (!slots.is_object()) return fail(path, "not an object");
         if (data_->findSkin(name) >= 0) return fail(path, "skin '" + name + "' appears twice");
+        if (data_->skins_.size() >= SkeletonJsonReader::kMaxSkins) return fail(path, "more than 1000 skins");
         Skin skin;
         skin.name = name;
-        skin.slotAttachments.resize(data_->slots_.size());
         for (auto s = slots.begin(); s != slots.end(); ++s) {
             const Where slotPath{&path, s.key()};
             const int slot = slotIndex(s.key());
@@ -326,7 +326,7 @@ private:
                 if (data_->attachments_.size() >= SkeletonJsonReader::kMaxAttachments) return fail(attPath, "too many attachments");
                 int index = -1;
                 if (!readRegion(a.key(), a.value(), attPath, index)) return false;
-                skin.slotAttachments[static_cast<size_t>(slot)][a.key()] = index;
+                skin.attachments[Skin::attachmentKey(slot, a.key())] = index;
             }
         }
         data_->skins_.push_back(std::move(skin));

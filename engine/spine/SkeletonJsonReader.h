@@ -22,10 +22,11 @@ struct SkeletonDataResult {
 
 class SkeletonJsonReader {
 public:
-    static constexpr size_t kMaxBytes = 64u << 20;
+    static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr size_t kMaxBones = 10000;
     static constexpr size_t kMaxSlots = 10000;
     static constexpr size_t kMaxAttachments = 20000;
+    static constexpr size_t kMaxSkins = 1000;
     static constexpr size_t kMaxAnimations = 2000;
     static constexpr size_t kMaxKeys = 100000;  // all timelines of the file together
     static constexpr int kMaxDepth = 64;

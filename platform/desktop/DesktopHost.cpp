@@ -12,9 +12,13 @@
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "engine/platform/DiskFileSystem.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GlesRenderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/SimulatedAdNetwork.h"
+#include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
 
 namespace pd {
@@ -44,6 +48,7 @@ DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) 
 DesktopHost::~DesktopHost() {
     Director& director = Director::instance();
     director.setRenderer(nullptr);
+    director.setOverlay(nullptr);
     // GL objects go while their context is still current.
     renderer_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
@@ -57,6 +62,13 @@ bool DesktopHost::startServices() {
     const std::string assets = options_.assetDir.empty() ? std::string(PUPPYDAY_DEFAULT_ASSET_DIR) : options_.assetDir;
     const std::string data = options_.dataDir.empty() ? DiskFileSystem::defaultWritableDirectory() : options_.dataDir;
     FileSystem::setInstance(std::make_unique<DiskFileSystem>(assets, data));
+    KeyValueStore::instance().reload();
+
+    // No phone here: adverts, the rating prompt and sharing are answered by the simulated
+    // network, which logs every call.
+    auto network = std::make_unique<SimulatedAdNetwork>();
+    network_ = network.get();
+    JavaBridge::setInstance(std::move(network));
 
     std::string error;
     auto audio = SdlAudioDevice::create(options_.muted, error);
@@ -118,6 +130,7 @@ bool DesktopHost::createWindow() {
     log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
     updateSurfaceSize();
     Director::instance().setRenderer(renderer_.get());
+    if (options_.showAdSlots && network_) Director::instance().setOverlay(AdSlotOverlay::create(*network_));
     return true;
 }
 
@@ -132,6 +145,7 @@ void DesktopHost::updateSurfaceSize() {
 void DesktopHost::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    log(LogLevel::Info, kTag, "window in the background: frames and sounds pause");
     if (mouseDown_) {
         mouseDown_ = false;
         Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
@@ -142,6 +156,7 @@ void DesktopHost::enterBackground() {
 void DesktopHost::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    log(LogLevel::Info, kTag, "window back in the foreground");
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
@@ -218,6 +233,8 @@ void DesktopHost::loop() {
         const float dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
         last = frameStart;
         director.tick(dt);
+        // The network keeps the director's clock, so a stopped frame loop stops it too.
+        if (network_) network_->update(director.getTotalTime());
         SDL_GL_SwapWindow(window_);
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;

@@ -1,6 +1,7 @@
 // DesktopHost: the desktop program around the game: an SDL2 window with an OpenGL ES 2.0
 // context, the frame loop at the director's frame interval, the mouse as the one touch, the
-// back key, and the trips to the background and back. main() makes one and runs it; it owns
+// back key, the trips to the background and back, and the simulated advertising network that
+// stands in for the phone's host services. main() makes one and runs it; it owns
 // the window, the context and the renderer. Main thread only.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "platform/desktop/DesktopOptions.h"
 
 struct SDL_Window;
+class SimulatedAdNetwork;
 
 namespace pd {
 
@@ -39,6 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<GlesRenderer> renderer_;
+    SimulatedAdNetwork* network_ = nullptr;  // owned by the Java bridge slot
     bool inBackground_ = false;
     bool mouseDown_ = false;
     int drawableWidth_ = 0;

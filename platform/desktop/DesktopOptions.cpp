@@ -17,7 +17,8 @@ bool parseUnsigned(const std::string& text, unsigned long max, unsigned long& va
 }  // namespace
 
 const char* DesktopOptions::usage() {
-    return "usage: puppyday [--window WxH] [--fullscreen] [--data-dir DIR] [--asset-dir DIR] [--mute] [--seed N]\n";
+    return "usage: puppyday [--window WxH] [--fullscreen] [--data-dir DIR] [--asset-dir DIR] [--mute] [--seed N]\n"
+           "                [--ad-slots]\n";
 }
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
@@ -51,6 +52,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             if (!value(out.assetDir)) return false;
         } else if (a == "--mute") {
             out.muted = true;
+        } else if (a == "--ad-slots") {
+            out.showAdSlots = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             unsigned long seed = 0;

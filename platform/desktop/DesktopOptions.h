@@ -15,6 +15,7 @@ struct DesktopOptions {
     std::string dataDir;      // writable directory; empty: the user's data directory
     std::string assetDir;     // empty: the build's asset folder
     bool muted = false;
+    bool showAdSlots = false;  // outline where the adverts would be
     std::optional<uint32_t> seed;
     bool showHelp = false;
 

@@ -1,5 +1,5 @@
 // puppyday: the game in a desktop window. Options: --window WxH, --fullscreen, --data-dir DIR,
-// --asset-dir DIR, --mute, --seed N.
+// --asset-dir DIR, --mute, --seed N, --ad-slots.
 #include <cstdio>
 #include <string>
 #include <vector>

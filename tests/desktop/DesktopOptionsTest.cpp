@@ -10,7 +10,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     DesktopOptions o;
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--window", "1920x1080", "--fullscreen", "--data-dir", "save", "--asset-dir",
-                                       "pack", "--mute", "--seed", "4294967295"},
+                                       "pack", "--mute", "--seed", "4294967295", "--ad-slots"},
                                       o, error))
         << error;
     EXPECT_EQ(o.windowWidth, 1920);
@@ -19,6 +19,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "save");
     EXPECT_EQ(o.assetDir, "pack");
     EXPECT_TRUE(o.muted);
+    EXPECT_TRUE(o.showAdSlots);
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 4294967295u);
 

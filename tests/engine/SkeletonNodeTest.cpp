@@ -209,6 +209,23 @@ TEST_F(SkeletonNodeTest, DrawsRegionsInSlotOrderWithTheirColours) {
     EXPECT_TRUE(renderer.batch().quads().empty());
 }
 
+TEST_F(SkeletonNodeTest, PremultipliedPagesAreBlendedAsSuch) {
+    std::string atlas = pdtest::fixtureText("skeleton/TestRig.atlas");
+    atlas.insert(atlas.find("format:"), "pma: true\n");
+    files.files().assets["Pma.atlas"] = pdtest::bytesOf(atlas);
+    SkeletonNode* node = SkeletonNode::createWithFiles("TestRig.json", "Pma.atlas", 1.0f);
+    scene->addChild(node);
+    node->setOpacity(128);
+    frames(1);
+    const auto& runs = renderer.batch().runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].blend, (BlendFunc{BlendFactor::One, BlendFactor::OneMinusSrcAlpha}));
+    EXPECT_EQ(runs[1].blend, (BlendFunc{BlendFactor::One, BlendFactor::One}));
+    const Quad& body = renderer.batch().quads()[0];
+    EXPECT_EQ(body.bl.color.a, 128);
+    EXPECT_EQ(body.bl.color.r, 128);  // white with half alpha, premultiplied
+}
+
 TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
     pdtest::LogCapture log;
     SkeletonNode* a = SkeletonNode::createWithFiles("Broken.json", "TestRig.atlas", 1.0f);
@@ -219,6 +236,7 @@ TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
     for (SkeletonNode* node : {a, b, c}) {
         ASSERT_NE(node, nullptr);
         EXPECT_FALSE(node->isLoaded());
+        EXPECT_FALSE(node->getFileName().empty());
         node->setPosition(Vec2{10.0f, 20.0f});
         scene->addChild(node);
         const TrackEntry entry = node->setAnimation(0, "Idle_EB", true);

@@ -142,6 +142,25 @@ TEST_F(TextureCacheTest, BadPicturesBecomeSizedPlaceholdersLoggedOnce) {
     }
 }
 
+TEST_F(TextureCacheTest, TransparentEdgePixelsTakeTheirNeighboursColour) {
+    // 3 × 1: opaque red, transparent black, transparent black beside it.
+    std::vector<uint8_t> pixels = {200, 10, 10, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &png, 3, 1, 4, pixels.data(), 12);
+    files->assets["edge.png"] = png;
+    const auto& px = TextureCache::instance().getTexture("edge.png")->getPixels();
+    EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{200, 10, 10, 255}));
+    EXPECT_EQ((std::vector<uint8_t>(px.begin() + 4, px.begin() + 8)), (std::vector<uint8_t>{200, 10, 10, 0}))
+        << "next to red: red, still invisible";
+    EXPECT_EQ((std::vector<uint8_t>(px.begin() + 8, px.end())), (std::vector<uint8_t>{0, 0, 0, 0}))
+        << "no visible neighbour: unchanged";
+}
+
 TEST_F(TextureCacheTest, OversizedPictureIsRefused) {
     // Wider than any device draws: refused before decoding.
     files->assets["huge.png"] = encodePng(TextureCache::kMaxPictureSide + 1, 1, 0, 0, 0, 255);

@@ -1,5 +1,6 @@
 #include "tests/render/RenderTestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -105,7 +106,12 @@ std::string compareWithGolden(const std::string& name, const Picture& actual, in
         diff.pixels[i + 2] = isBad ? 0 : static_cast<uint8_t>(golden->pixels[i + 2] / 4);
         diff.pixels[i + 3] = 255;
     }
-    if (bad <= maxBadPixels) return "";
+    if (bad <= maxBadPixels) {
+        // Pictures of an earlier failure would only mislead now.
+        std::remove((base + ".actual.png").c_str());
+        std::remove((base + ".diff.png").c_str());
+        return "";
+    }
     writeFile(base + ".actual.png", encodePng(actual));
     writeFile(base + ".diff.png", encodePng(diff));
     return std::to_string(bad) + " pixels differ from " + name + ".png (worst channel difference " +

@@ -55,13 +55,11 @@ test::Picture arrowPicture() {
     return p;
 }
 
+// The golden label is drawn in a fixed system font (Debian's fonts-dejavu-core), not the
+// game's font, so that a new font in the asset pack does not change the golden picture.
 std::string findFont() {
-    const std::string candidates[] = {std::string(PUPPYDAY_TEST_ASSET_DIR) + "/arial.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-    for (const std::string& path : candidates) {
-        if (std::filesystem::exists(path)) return path;
-    }
-    return {};
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return std::filesystem::exists(path) ? path : std::string();
 }
 
 class SceneGolden : public ::testing::Test {
@@ -230,6 +228,36 @@ TEST_F(SceneGolden, RenderTargetRoundTrip) {
     }
     EXPECT_EQ(differing, 0u);
     EXPECT_EQ(test::compareWithGolden("render_target", saved), "");
+}
+
+TEST_F(SceneGolden, ExactFitCentresTheDesignCentreAndFillsAnySurface) {
+    const Size surfaces[] = {{1920, 1080}, {800, 600}, {480, 800}};
+    for (const Size surface : surfaces) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(surface.width)) + "x" + std::to_string(static_cast<int>(surface.height)));
+        Director& d = Director::instance();
+        d.setSurfaceSize(surface);
+        d.setDesignResolutionSize({1024, 768});
+        scene->removeAllChildren();
+        Sprite* corner = sprite("plain.png", 0, 0, scene);  // covers design (-4..4, -4..4)
+        corner->setColor({0, 255, 0});
+        Sprite* whole = sprite("plain.png", 512, 384, scene);
+        whole->setScale(8.0f);  // design 480..544 × 352..416 around the centre
+        whole->setColor({255, 0, 0});
+        const test::Picture p = frame();
+        ASSERT_EQ(p.width, static_cast<int>(surface.width));
+        const int cx = p.width / 2, cy = p.height / 2;
+        EXPECT_EQ(p.at(cx, cy)[0], 255);
+        EXPECT_EQ(p.at(cx, cy)[1], 0);
+        // The red square spans 64/1024 of the width and 64/768 of the height on every surface.
+        const int halfW = static_cast<int>(32.0f * surface.width / 1024.0f);
+        const int halfH = static_cast<int>(32.0f * surface.height / 768.0f);
+        EXPECT_EQ(p.at(cx + halfW - 2, cy)[0], 255);
+        EXPECT_LT(p.at(cx + halfW + 2, cy)[0], 60);
+        EXPECT_EQ(p.at(cx, cy - halfH + 2)[0], 255);
+        EXPECT_LT(p.at(cx, cy - halfH - 2)[0], 60);
+        // Design (0, 0) is the bottom-left pixel of the surface.
+        EXPECT_EQ(p.at(0, p.height - 1)[1], 255);
+    }
 }
 
 TEST_F(SceneGolden, SpritesOfOneTextureAreOneDrawCall) {

@@ -147,6 +147,9 @@ bool GlesRenderer::init(Surface surface, std::string& error) {
         error = std::string("shaders do not link: ") + log;
         return false;
     }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    maxTextureSize_ = maxSize > 0 ? maxSize : 2048;  // a size every phone of the last decade offers
     projectionScale_ = glGetUniformLocation(program_, "u_scale");
     projectionOffset_ = glGetUniformLocation(program_, "u_offset");
     sampler_ = glGetUniformLocation(program_, "u_texture");
@@ -287,7 +290,13 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto& pixels = texture->getPixels();
-    if (!pixels.empty()) {
+    const bool fits = texture->getPixelsWide() <= maxTextureSize_ && texture->getPixelsHigh() <= maxTextureSize_;
+    if (!fits) {
+        logOnce("gles:toolarge:" + texture->getName(), LogLevel::Warning, "render",
+                "picture \"%s\" (%d x %d) is larger than this GPU's %d pixels: shown as a placeholder",
+                texture->getName().c_str(), texture->getPixelsWide(), texture->getPixelsHigh(), maxTextureSize_);
+    }
+    if (!pixels.empty() && fits) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
     } else {

@@ -2,7 +2,8 @@
 // pass, quads batched by texture and blend (QuadBatch), textures uploaded on first use and
 // released when they die, straight-alpha blending that keeps the alpha of a picture read
 // back, off-screen targets with read-back. Made by the host on a current context; the context
-// must outlive it. Game thread (the context's thread) only.
+// must outlive it. One GL renderer per process uploads a given texture (the texture keeps one
+// device handle). Game thread (the context's thread) only.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,7 @@ private:
     int sampler_ = -1;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    int maxTextureSize_ = 2048;  // pixels per side
     uint32_t whiteTexture_ = 0;  // stands in for "no texture" so one shader draws everything
     std::unordered_map<const Texture*, uint32_t> uploaded_;  // texture → generation uploaded
 
