@@ -396,7 +396,8 @@ std::string WebHost::describeState() const {
                           {"state", s.state == AudioEngine::State::Playing ? "playing" : "paused"}});
     }
     j["sounds"] = sounds;
-    return j.dump();
+    // Names come from files a person could have edited: bad UTF-8 is replaced, never fatal.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace pd

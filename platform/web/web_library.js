@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
       if (typeof window === 'undefined') return;
       var wake = function() {
         var ctx = PdAudio.ctx;
-        if (ctx && ctx.state === 'suspended') ctx.resume();
+        if (ctx && (ctx.state === 'suspended' || ctx.state === 'interrupted')) ctx.resume();
       };
       ['pointerdown', 'mousedown', 'touchend', 'keydown'].forEach(function(type) {
         window.addEventListener(type, wake, true);
