@@ -1,0 +1,57 @@
+#include "scenes/SceneRoutes.h"
+
+#include <iterator>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "scenes/front/HelloWorld.h"
+#include "scenes/front/LevelScreen.h"
+
+namespace {
+
+// In LevelNo order. An activity joins the game by naming its createScene() here.
+constexpr SceneRoute kRoutes[] = {
+    {0, "HelloWorld", &HelloWorld::createScene, 1.0f},    // title screen
+    {1, "LevelScreen", &LevelScreen::createScene, 1.0f},  // level map
+    {2, "View1", nullptr, 0.0f},                          // room tidying
+    {3, "View2", nullptr, 0.0f},                          // feeding
+    {4, "View3", nullptr, 0.0f},                          // bath and grooming
+    {5, "View4", nullptr, 0.0f},                          // dress-up
+    {6, "View5", nullptr, 0.0f},                          // photo studio
+    {7, "View6", nullptr, 0.0f},                          // race
+};
+constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
+
+SceneFactory standIns[kRouteCount] = {};
+
+bool inTable(int levelNo) { return levelNo >= 0 && levelNo < kRouteCount && kRoutes[levelNo].levelNo == levelNo; }
+
+SceneFactory factoryFor(int levelNo) {
+    if (!inTable(levelNo)) return nullptr;
+    return standIns[levelNo] ? standIns[levelNo] : kRoutes[levelNo].create;
+}
+
+}  // namespace
+
+const SceneRoute* findSceneRoute(int levelNo) { return inTable(levelNo) ? &kRoutes[levelNo] : nullptr; }
+
+bool hasSceneForLevel(int levelNo) { return factoryFor(levelNo) != nullptr; }
+
+pd::Scene* createSceneForLevel(int levelNo) {
+    const SceneFactory factory = factoryFor(levelNo);
+    if (!factory) {
+        const std::string onceKey = "route:" + std::to_string(levelNo);
+        if (const SceneRoute* route = findSceneRoute(levelNo)) {
+            pd::logOnce(onceKey, pd::LogLevel::Warning, "routes",
+                        "LevelNo %d names %s, which is not part of the game yet: staying", levelNo, route->sceneName);
+        } else {
+            pd::logOnce(onceKey, pd::LogLevel::Warning, "routes", "LevelNo %d names no scene: staying", levelNo);
+        }
+        return nullptr;
+    }
+    return factory();
+}
+
+void setSceneRouteStandIn(int levelNo, SceneFactory factory) {
+    if (inTable(levelNo)) standIns[levelNo] = factory;
+}

@@ -1,0 +1,48 @@
+#include "scenes/SceneRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/FrontEndTestSupport.h"
+
+namespace {
+
+using SceneRoutesTest = fronttest::FrontEndTest;
+
+constexpr const char* kNames[] = {"HelloWorld", "LevelScreen", "View1", "View2", "View3", "View4", "View5", "View6"};
+
+TEST_F(SceneRoutesTest, EveryLevelNoNamesItsSceneAndMakesIt) {
+    for (int levelNo = 0; levelNo < 8; ++levelNo) {
+        const SceneRoute* route = findSceneRoute(levelNo);
+        ASSERT_NE(route, nullptr) << levelNo;
+        EXPECT_EQ(route->levelNo, levelNo);
+        EXPECT_STREQ(route->sceneName, kNames[levelNo]);
+        EXPECT_EQ(route->transitFade, levelNo <= 1 ? 1.0f : 0.0f) << levelNo;
+        pd::Scene* scene = createSceneForLevel(levelNo);
+        EXPECT_EQ(scene != nullptr, hasSceneForLevel(levelNo)) << levelNo;
+        // A scene that is part of the game is the one its row names.
+        if (scene) {
+            EXPECT_EQ(HeadlessDriver::sceneName(scene), kNames[levelNo]);
+        }
+    }
+    EXPECT_TRUE(hasSceneForLevel(0));
+    EXPECT_TRUE(hasSceneForLevel(1));
+}
+
+TEST_F(SceneRoutesTest, ValuesOutsideTheTableNameNothing) {
+    for (int levelNo : {-1, 8, 9, 1 << 30, -(1 << 30)}) {
+        EXPECT_EQ(findSceneRoute(levelNo), nullptr) << levelNo;
+        EXPECT_FALSE(hasSceneForLevel(levelNo)) << levelNo;
+        EXPECT_EQ(createSceneForLevel(levelNo), nullptr) << levelNo;
+        setSceneRouteStandIn(levelNo, &fronttest::StandInActivity::createScene);  // ignored
+        EXPECT_FALSE(hasSceneForLevel(levelNo)) << levelNo;
+    }
+}
+
+TEST_F(SceneRoutesTest, AStandInReplacesItsRowUntilClearedAgain) {
+    setSceneRouteStandIn(1, &fronttest::StandInActivity::createScene);
+    EXPECT_EQ(HeadlessDriver::sceneName(createSceneForLevel(1)), "StandInActivity");
+    setSceneRouteStandIn(1, nullptr);
+    EXPECT_EQ(HeadlessDriver::sceneName(createSceneForLevel(1)), "LevelScreen");
+}
+
+}  // namespace
