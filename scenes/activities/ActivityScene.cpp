@@ -16,17 +16,9 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
-#if __has_include("scenes/front/Ad_Popup.h")
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/front/LoadingScreen.h"
-#define PUPPYDAY_HAS_FRONT_END 1
-#else
-// TEMPORARY until the front end lands: the screens the buttons open are not built yet.
-struct Ad_Popup { static pd::Scene* createScene() { return nullptr; } };
-struct LevelScreen { static pd::Scene* createScene() { return nullptr; } };
-struct LoadingScreen { static pd::Scene* createScene() { return nullptr; } };
-#endif
 
 namespace {
 

@@ -222,10 +222,8 @@ TEST_F(View1Test, AutoplayTidiesTheWholeRoomFollowingTheHints) {
     finger->tap(view->nextButton->getPosition());
     EXPECT_EQ(LevelNo, 3);
     EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
-#if __has_include("scenes/front/LoadingScreen.h")
     driver->advance(1.2);
     EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
-#endif
 }
 
 
