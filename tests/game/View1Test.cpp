@@ -227,6 +227,35 @@ TEST_F(View1Test, AutoplayTidiesTheWholeRoomFollowingTheHints) {
 }
 
 
+// --- Leaving ---------------------------------------------------------------------------------
+
+TEST_F(View1Test, HomeOpensThePopupEvenWhileTheRoomIsLockedAndTheRoomGoesOnAfterNo) {
+    followDragHint();  // a bit falls into the bin: the room is locked for a second
+    ASSERT_TRUE(view->isTouchLocked);
+    finger->tap(view->homeButton->getPosition());
+    driver->frames(1);
+    EXPECT_EQ(driver->runningSceneName(), "Ad_Popup");
+    EXPECT_EQ(LevelNo, 1);
+    driver->advance(2.0);
+    driver->keyReleased(pd::KeyCode::kBack);  // the popup's way of saying no
+    driver->frames(2);
+    ASSERT_EQ(driver->runningSceneName(), "View1");
+    ASSERT_TRUE(waitForHint());
+    EXPECT_FALSE(view->isTouchLocked);
+    followDragHint();
+    EXPECT_EQ(view->dustCount, 2);
+}
+
+TEST_F(View1Test, TheBackKeyAsksBeforeLeaving) {
+    driver->advance(2.0);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->frames(1);
+    EXPECT_EQ(driver->runningSceneName(), "Ad_Popup");
+    const auto stack = pd::Director::instance().getSceneStack();
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(HeadlessDriver::sceneName(stack[0]), "View1");
+}
+
 // --- Gates, returns and timing -------------------------------------------------------------
 
 /// Something touched one success before its stage opens.
