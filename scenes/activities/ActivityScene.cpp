@@ -7,7 +7,6 @@
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/core/EventDispatcher.h"
@@ -200,11 +199,6 @@ void ActivityScene::revealNextButton(float delay) {
     nextButton->runAction(pd::Sequence::create({pd::DelayTime::create(delay), pd::MoveTo::create(0.5f, to)}));
     nextButton->runAction(pd::RepeatForever::create(pd::Sequence::create(
         {pd::ScaleTo::create(0.5f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.5f, SCALE_RATIO)})));
-}
-
-int ActivityScene::playSound(const std::string& file) {
-    if (MUSIC != 1) return 0;
-    return pd::AudioEngine::instance().play2d(file, false, 1.0f);
 }
 
 void ActivityScene::playVoiceLine() {

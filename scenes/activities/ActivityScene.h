@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "scenes/activities/ActivitySettings.h"
+#include "scenes/front/FrontEndKit.h"
 
 namespace pd {
 class ParticleSystem;
@@ -38,23 +38,14 @@ public:
     /// A scene's `createScene()`: a new scene holding one new layer of T, or null.
     template <class T>
     static pd::Scene* createSceneOf() {
-        pd::Scene* scene = pd::Scene::create();
-        T* layer = scene ? T::create() : nullptr;
-        if (!layer) return nullptr;  // the empty scene goes with the autorelease pool
-        scene->addChild(layer);
-        return scene;
+        return FrontEndKit::createSceneWith<T>();
     }
     /// A scene's `create()`: allocates without throwing and runs the creation routine; on
     /// failure destroys the layer and returns null, else hands it to the autorelease pool.
+    /// T's constructor must be open to FrontEndKit, which every screen's creation goes through.
     template <class T>
     static T* createOf() {
-        T* layer = new (std::nothrow) T();
-        if (layer && layer->init()) {
-            layer->autorelease();
-            return layer;
-        }
-        delete layer;
-        return nullptr;
+        return FrontEndKit::createLayer<T>();
     }
 
     /// The common creation routine; calls buildScene() for the scene's own nodes. False only
@@ -71,6 +62,12 @@ public:
     virtual void transition(float dt) { (void)dt; }
     virtual void ShowPartical(float dt) { (void)dt; }
     virtual void StartSound(float dt) { (void)dt; }
+
+    /// Draws a voice line 1..16 from the shared generator and plays "vac_snd_N.mp3" while
+    /// MUSIC is 1 (the draw happens either way).
+    static void playVoiceLine();
+    /// Plays `file` once at volume 1.0 while MUSIC is 1.
+    static void playSound(const std::string& file) { FrontEndKit::playSound(file); }
 
     /// The scene's settings row.
     const ActivitySettings& settings() const { return settings_; }
@@ -109,11 +106,6 @@ protected:
     /// pulses to 1.1 and back every second, forever.
     void revealNextButton(float delay);
 
-    /// Draws a voice line 1..16 from the shared generator and plays "vac_snd_N.mp3" while
-    /// MUSIC is 1 (the draw happens either way).
-    static void playVoiceLine();
-    /// Plays `file` once at volume 1.0 while MUSIC is 1. Returns the sound's id, or 0.
-    static int playSound(const std::string& file);
     /// A sparkle: particles from `plist` at uniform SCALE_RATIO, at `position` (layer space),
     /// on this layer at z 15, with "selectlevel.mp3".
     pd::ParticleSystem* addSparkle(const std::string& plist, pd::Vec2 position);

@@ -170,6 +170,23 @@ std::string numbered(const std::string& pattern, int n) {
 
 pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::create(std::move(f)); }
 
+enum class Ease { BackIn, BackOut };
+/// After `wait` s (and `sound`, when given), a move to `to` (layer space) in `seconds`.
+pd::FiniteTimeAction* slideLater(float wait, const char* sound, Vec2 to, float seconds, Ease ease) {
+    pd::ActionInterval* move = pd::MoveTo::create(seconds, to);
+    pd::FiniteTimeAction* eased = nullptr;
+    if (ease == Ease::BackIn) {
+        eased = pd::EaseBackIn::create(move);
+    } else {
+        eased = pd::EaseBackOut::create(move);
+    }
+    return pd::Sequence::create(
+        {pd::DelayTime::create(wait), sound ? call([sound] { ActivityScene::playSound(sound); }) : nullptr, eased});
+}
+
+/// Shows the node after `wait` s.
+pd::FiniteTimeAction* showLater(float wait) { return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()}); }
+
 }  // namespace
 
 // --- Creation --------------------------------------------------------------------------------
@@ -315,15 +332,9 @@ void View1::buildMopAndBar() {
 }
 
 void View1::startEntrances() {
-    if (progressHolder) {
-        progressHolder->runAction(pd::Sequence::create(
-            {pd::DelayTime::create(0.7f), call([] { playSound("inout2.mp3"); }),
-             pd::EaseBackOut::create(pd::MoveTo::create(0.8f, design(kBarPlace)))}));
-    }
+    if (progressHolder) progressHolder->runAction(slideLater(0.7f, "inout2.mp3", design(kBarPlace), 0.8f, Ease::BackOut));
     for (pd::Sprite* part : {bin, binFront}) {
-        if (!part) continue;
-        part->runAction(pd::Sequence::create(
-            {pd::DelayTime::create(0.7f), pd::EaseBackOut::create(pd::MoveTo::create(0.8f, design(kBinPlace)))}));
+        if (part) part->runAction(slideLater(0.7f, nullptr, design(kBinPlace), 0.8f, Ease::BackOut));
     }
 }
 
@@ -470,7 +481,7 @@ void View1::touchEnded(Vec2 p) {
 void View1::putBack(pd::Sprite* item) {
     if (!item) return;
     dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(0.7f, item->getPosition()), pd::Place::create(kParked)}));
-    item->runAction(pd::Sequence::create({pd::DelayTime::create(0.7f), pd::Show::create()}));
+    item->runAction(showLater(0.7f));
 }
 
 // --- Drops -----------------------------------------------------------------------------------
@@ -481,81 +492,43 @@ void View1::addProgress(double step) {
 
 void View1::changeBarStage(float wait) {
     progressHolder->runAction(pd::Sequence::create(
-        {pd::DelayTime::create(wait), pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kBarUp))),
-         call([this] { progressBar->setPercentage(0.0f); }),
-         pd::EaseBackOut::create(pd::MoveTo::create(0.5f, design(kBarPlace)))}));
+        {slideLater(wait, nullptr, design(kBarUp), 0.5f, Ease::BackIn), call([this] { progressBar->setPercentage(0.0f); }),
+         slideLater(0.0f, nullptr, design(kBarPlace), 0.5f, Ease::BackOut)}));
 }
 
 void View1::dropRubbish() {
     draggingDust = false;
     const int i = dragSprite->getTag();
     if (i >= 1 && i <= kDusts) dustDone[i] = 1;
-
     // The bit seems to fall into the bin, spinning and shrinking behind its front.
-    dragSprite->runAction(pd::Sequence::create(
-        {pd::MoveTo::create(0.5f, design(kBinFallStart)), call([this] { reorderChild(dragSprite, kInsideZ); }),
-         pd::Spawn::create({pd::MoveBy::create(0.5f, Vec2{0.0f, kBinFall * SCALE_RATIO_Y}),
-                            pd::RotateBy::create(0.5f, 360.0f), pd::ScaleTo::create(0.5f, 0.5f * SCALE_RATIO)}),
-         pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
+    fallInto(kBinFallStart, kBinFall, 0.5f);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return bin->getPosition(); });
+    if (!countSuccess(dustCount, kDusts, kStageRubbish, 1.0f)) return;
 
-    ++dustCount;
-    if (dustCount < kDusts) {
-        addProgress(kBarStep[kStageRubbish]);
-        stage = kStageRubbish;
-        scheduleAllTouchSet(1.0f);
-        return;
-    }
     // The bin is full: it leaves and the basket comes in for the clothes.
-    playSound("DogBark_1.mp3");
-    progressBar->setPercentage(100.0f);
     dropZone->setPosition(design(kBasketZone));
-    for (pd::Sprite* part : {bin, binFront}) {
-        part->runAction(pd::Sequence::create(
-            {pd::DelayTime::create(1.5f), pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kBinGone)))}));
-    }
-    basket->runAction(pd::Sequence::create({pd::DelayTime::create(1.8f), call([] { playSound("inout2.mp3"); }),
-                                            pd::EaseBackOut::create(pd::MoveTo::create(0.7f, design(kBasketPlace)))}));
-    basketFront->runAction(pd::Sequence::create(
-        {pd::DelayTime::create(1.8f), pd::EaseBackOut::create(pd::MoveTo::create(0.7f, design(kBasketPlace)))}));
-    changeBarStage(1.5f);
-    stage = kStageClothes;
-    scheduleAllTouchSet(2.5f);
+    for (pd::Sprite* part : {bin, binFront}) part->runAction(slideLater(1.5f, nullptr, design(kBinGone), 0.5f, Ease::BackIn));
+    basket->runAction(slideLater(1.8f, "inout2.mp3", design(kBasketPlace), 0.7f, Ease::BackOut));
+    basketFront->runAction(slideLater(1.8f, nullptr, design(kBasketPlace), 0.7f, Ease::BackOut));
+    openStage(kStageClothes, "DogBark_1.mp3", 1.5f, 2.5f);
 }
 
 void View1::dropCloth() {
     draggingCloth = false;
     const int j = dragSprite->getTag();
-    if (j >= 1 && j <= kClothes) clothDone[j] = 1;
-
-    dragSprite->runAction(pd::Sequence::create(
-        {pd::MoveTo::create(0.5f, design(kBasketFallStart)), call([this] { reorderChild(dragSprite, kInsideZ); }),
-         pd::Spawn::create({pd::MoveBy::create(0.5f, Vec2{0.0f, kBasketFall * SCALE_RATIO_Y}),
-                            pd::RotateBy::create(0.5f, 360.0f)}),
-         pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
-    if (j >= 1 && j <= kClothes && basketClothes[j]) {
-        basketClothes[j]->runAction(pd::Sequence::create({pd::DelayTime::create(1.0f), pd::Show::create()}));
+    if (j >= 1 && j <= kClothes) {
+        clothDone[j] = 1;
+        if (basketClothes[j]) basketClothes[j]->runAction(showLater(1.0f));
     }
+    fallInto(kBasketFallStart, kBasketFall, 1.0f);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return basket->getPosition(); });
+    if (!countSuccess(clothCount, kClothes, kStageClothes, 1.0f)) return;
 
-    ++clothCount;
-    if (clothCount < kClothes) {
-        addProgress(kBarStep[kStageClothes]);
-        stage = kStageClothes;
-        scheduleAllTouchSet(1.0f);
-        return;
-    }
     // The basket is full and is carried away; the things come next.
-    playSound("DogBark_2.mp3");
-    progressBar->setPercentage(100.0f);
     dropZone->setPosition(design(kBasketZone));
-    basket->runAction(pd::Sequence::create(
-        {pd::DelayTime::create(2.0f), pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kBasketGone)))}));
-    basketFront->runAction(pd::Sequence::create({pd::DelayTime::create(2.0f), call([] { playSound("inout2.mp3"); }),
-                                                 pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kBasketGone)))}));
-    changeBarStage(1.5f);
-    stage = kStageThings;
-    scheduleAllTouchSet(2.5f);
+    basket->runAction(slideLater(2.0f, nullptr, design(kBasketGone), 0.5f, Ease::BackIn));
+    basketFront->runAction(slideLater(2.0f, "inout2.mp3", design(kBasketGone), 0.5f, Ease::BackIn));
+    openStage(kStageThings, "DogBark_2.mp3", 1.5f, 2.5f);
 }
 
 void View1::dropThing() {
@@ -563,30 +536,44 @@ void View1::dropThing() {
     const int k = dragSprite->getTag();
     if (k < 1 || k > kItems) return;
     itemDone[k] = 1;
-
     dragSprite->runAction(
         pd::Sequence::create({pd::MoveTo::create(0.5f, itemPlaces[k]->getPosition()), pd::Place::create(kParked)}));
-    itemPlaces[k]->runAction(pd::Sequence::create({pd::DelayTime::create(0.5f), pd::Show::create()}));
+    itemPlaces[k]->runAction(showLater(0.5f));
     celebrate(backgroundRoom, 0.5f, "SPar5.plist", [this] {
         const int tag = dragSprite->getTag();
         return itemPlaces[tag >= 1 && tag <= kItems ? tag : 1]->getPosition();
     });
+    if (!countSuccess(itemCount, kItems, kStageThings, 0.5f)) return;
 
-    ++itemCount;
-    if (itemCount < kItems) {
-        addProgress(kBarStep[kStageThings]);
-        stage = kStageThings;
-        scheduleAllTouchSet(0.5f);
-        return;
-    }
     // Everything is in its place: the mop comes in for the stains.
-    playSound("DogBark_1.mp3");
+    mop->runAction(slideLater(0.5f, "inout2.mp3", design(kMopPlace), 0.5f, Ease::BackIn));
+    openStage(kStageMop, "DogBark_1.mp3", 0.5f, 1.5f);
+}
+
+void View1::fallInto(Vec2 start, float drop, float endScale) {
+    dragSprite->runAction(pd::Sequence::create(
+        {pd::MoveTo::create(0.5f, design(start)), call([this] { reorderChild(dragSprite, kInsideZ); }),
+         pd::Spawn::create({pd::MoveBy::create(0.5f, Vec2{0.0f, drop * SCALE_RATIO_Y}), pd::RotateBy::create(0.5f, 360.0f),
+                            pd::ScaleTo::create(0.5f, endScale * SCALE_RATIO)}),
+         pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
+}
+
+bool View1::countSuccess(int& count, int total, int stageNow, float rearm) {
+    if (++count < total) {
+        addProgress(kBarStep[stageNow]);
+        stage = stageNow;
+        scheduleAllTouchSet(rearm);
+        return false;
+    }
     progressBar->setPercentage(100.0f);
-    mop->runAction(pd::Sequence::create({pd::DelayTime::create(0.5f), call([] { playSound("inout2.mp3"); }),
-                                         pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kMopPlace)))}));
-    changeBarStage(0.5f);
-    stage = kStageMop;
-    scheduleAllTouchSet(1.5f);
+    return true;
+}
+
+void View1::openStage(int next, const char* bark, float barWait, float rearm) {
+    playSound(bark);
+    changeBarStage(barWait);
+    stage = next;
+    scheduleAllTouchSet(rearm);
 }
 
 // --- Mopping ---------------------------------------------------------------------------------

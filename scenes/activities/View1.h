@@ -72,7 +72,7 @@ public:
     int mopSoundId = 0;
 
 protected:
-    friend class ActivityScene;  // createOf() makes it
+    friend class FrontEndKit;  // createOf() makes it through the screens' creation pattern
     View1();
 
     bool buildScene() override;
@@ -96,6 +96,15 @@ private:
     void dropRubbish();
     void dropCloth();
     void dropThing();
+    /// The carried sprite drops from `start` by `drop` into a container, turning once and
+    /// ending at `endScale`, then parks.
+    void fallInto(pd::Vec2 start, float drop, float endScale);
+    /// Counts one success of `stageNow`. Before the stage's last the bar steps up and the
+    /// stage is re-armed after `rearm` s; the last fills the bar and returns true.
+    bool countSuccess(int& count, int total, int stageNow, float rearm);
+    /// After a stage's last success: a bark, the bar's change after `barWait` s, and `next`
+    /// armed after `rearm` s.
+    void openStage(int next, const char* bark, float barWait, float rearm);
     void mopAt(pd::Vec2 p);
     void roomIsTidy();
     /// The carried sprite flies back to `item` and parks; `item` shows again.
