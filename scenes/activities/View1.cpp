@@ -9,6 +9,7 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
@@ -212,7 +213,24 @@ bool View1::buildScene() {
     buildBinAndBasket();
     buildMopAndBar();
     startEntrances();
-    return backgroundRoom && dragSprite && dropZone && mopSensor && progressBar && mop && bin && basket;
+    return allBuilt();
+}
+
+bool View1::allBuilt() const {
+    // Play reaches every one of these without asking; a node the engine could not make (it
+    // runs out of memory, never for a missing picture) fails the creation instead.
+    auto all = [](pd::Sprite* const* sprites, int count) {
+        for (int n = 1; n <= count; ++n) {
+            if (!sprites[n]) return false;
+        }
+        return true;
+    };
+    const bool built = backgroundRoom && homeButton && nextButton && dragSprite && dropZone && mopSensor && bin &&
+                       binFront && basket && basketFront && mop && progressHolder && progressBar && puppy &&
+                       all(dusts, kDusts) && all(dirts, kDirts) && all(clothes, kClothes) && all(roomItems, kItems) &&
+                       all(itemPlaces, kItems) && all(basketClothes, kClothes);
+    if (!built) pd::log(pd::LogLevel::Error, "View1", "the room could not be built");
+    return built;
 }
 
 void View1::buildRoom() {

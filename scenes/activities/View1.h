@@ -89,6 +89,7 @@ private:
     void buildBinAndBasket();
     void buildMopAndBar();
     void startEntrances();
+    bool allBuilt() const;
 
     // Play.
     /// Hides `item`, puts `picture` with `tag` on the carried sprite at `p`, locks the scene.
