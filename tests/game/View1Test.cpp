@@ -15,6 +15,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/activities/View1Layout.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -24,7 +25,7 @@ using activity_test::LayerFinger;
 using activity_test::soundsOf;
 using pd::Vec2;
 
-constexpr Vec2 kMopHead{75, 125};  // the sensor sits this far down-left of the finger
+using View1Layout::kMopHead;  // the sensor sits this far down-left of the finger
 
 class View1Test : public ::testing::Test {
 protected:
