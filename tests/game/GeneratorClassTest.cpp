@@ -2,39 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine/SceneTestSupport.h"
 #include "app/Globals.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/core/Director.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/scene/ProgressTimer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 using pd::Vec2;
 
-class GeneratorClassTest : public ::testing::Test {
+class GeneratorClassTest : public pdtest::SceneTest {
 protected:
     void SetUp() override {
-        pd::Director& d = pd::Director::instance();
-        d.reset();
-        d.setSurfaceSize({1024.0f, 768.0f});
-        d.setDesignResolutionSize({1024.0f, 768.0f});
-        d.setRenderer(&renderer);
+        SceneTest::SetUp();
         SCALE_RATIO_X = SCALE_RATIO_Y = SCALE_RATIO = 1.0f;
-        pd::Scene* scene = pd::Scene::create();
-        layer = pd::Layer::create();
-        scene->addChild(layer);
-        d.runWithScene(scene);
-        frames(1);
-    }
-    void TearDown() override {
-        pd::Director::instance().reset();
-        pd::Director::instance().setRenderer(nullptr);
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pd::Director::instance().tick(1.0f / 60.0f);
+        layer = runNewScene();
     }
     pd::Sprite* hint(int index = 0) const {
         int seen = 0;
@@ -43,7 +26,6 @@ protected:
         }
         return nullptr;
     }
-    pd::NullRenderer renderer;
     pd::Layer* layer = nullptr;
 };
 

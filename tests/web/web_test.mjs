@@ -313,6 +313,12 @@ async function main() {
     check(s !== null && s.settings.FirstTimeRateUs === 'true', 'after a reload "FirstTimeRateUs" is still stored');
     check(s !== null && s.globals.RateUsManage === true, 'after a reload the splash read it (RateUsManage is true)');
 
+    // A window that changes shape keeps the whole design space on it.
+    await page.setViewportSize({width: 640, height: 800});
+    s = await waitFor(page, 'the new surface', (x) => x.surface[0] === 640 && x.surface[1] === 800, 10000);
+    check(s !== null, 'resizing the window resizes the drawing surface');
+    await page.setViewportSize(kViewport);
+
     // The back key on the title screen ends the game; the page says so instead of going blank.
     await page.keyboard.press('Escape');
     s = await waitFor(page, 'the game to end', (x) => x.ended, 10000);
