@@ -121,7 +121,9 @@ TEST_F(LevelScreenTest, MoreGamesAnswersEveryTapAndStopsHopping) {
     tapNode("moreGames");
     EXPECT_EQ(calls("moreApps"), 2);
     EXPECT_EQ(soundCount("nextClick.mp3"), 2);
+    // The press pulse stopped the invitation hops for good; the button rests at its size.
     driver->advance(1.0);
+    EXPECT_EQ(node("moreGames")->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(node("moreGames")->getScaleX(), SCALE_RATIO);
 }
 
