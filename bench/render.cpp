@@ -11,9 +11,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#if __has_include("engine/render/gl/HeadlessDrawing.h")
+#ifdef PUPPYDAY_HAS_GL
 #include "engine/render/gl/HeadlessDrawing.h"
-#define PUPPYDAY_BENCH_GL 1
 #endif
 
 namespace {
@@ -75,7 +74,7 @@ void BM_Frame2000Sprites_Null(benchmark::State& state) {
 BENCHMARK(BM_Frame2000Sprites_Null)->ArgNames({"textures", "moving"})->Args({1, 0})->Args({1, 1})->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 
-#ifdef PUPPYDAY_BENCH_GL
+#ifdef PUPPYDAY_HAS_GL
 void BM_Frame2000Sprites_Gles(benchmark::State& state) {
     static std::unique_ptr<pd::HeadlessDrawing> drawing = pd::HeadlessDrawing::create(true);
     if (!drawing || !drawing->hasPixels()) {

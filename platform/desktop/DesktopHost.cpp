@@ -48,8 +48,8 @@ DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) 
 DesktopHost::~DesktopHost() {
     Director& director = Director::instance();
     director.setRenderer(nullptr);
+    director.setOverlay(nullptr);
     // GL objects go while their context is still current.
-    overlay_.reset();
     renderer_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) SDL_DestroyWindow(window_);
@@ -129,12 +129,8 @@ bool DesktopHost::createWindow() {
     }
     log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
     updateSurfaceSize();
-    if (options_.showAdSlots && network_) {
-        overlay_ = std::make_unique<AdSlotOverlay>(*renderer_, *network_);
-        Director::instance().setRenderer(overlay_.get());
-    } else {
-        Director::instance().setRenderer(renderer_.get());
-    }
+    Director::instance().setRenderer(renderer_.get());
+    if (options_.showAdSlots && network_) Director::instance().setOverlay(AdSlotOverlay::create(*network_));
     return true;
 }
 
@@ -149,6 +145,7 @@ void DesktopHost::updateSurfaceSize() {
 void DesktopHost::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    log(LogLevel::Info, kTag, "window in the background: frames and sounds pause");
     if (mouseDown_) {
         mouseDown_ = false;
         Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
@@ -159,6 +156,7 @@ void DesktopHost::enterBackground() {
 void DesktopHost::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    log(LogLevel::Info, kTag, "window back in the foreground");
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 

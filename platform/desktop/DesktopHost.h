@@ -15,7 +15,6 @@ class SimulatedAdNetwork;
 
 namespace pd {
 
-class AdSlotOverlay;
 class GlesRenderer;
 
 class DesktopHost {
@@ -42,7 +41,6 @@ private:
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<GlesRenderer> renderer_;
-    std::unique_ptr<AdSlotOverlay> overlay_;
     SimulatedAdNetwork* network_ = nullptr;  // owned by the Java bridge slot
     bool inBackground_ = false;
     bool mouseDown_ = false;
