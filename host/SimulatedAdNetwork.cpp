@@ -141,6 +141,7 @@ void SimulatedAdNetwork::perform(const Call& call) {
         if (pd::isBareFileName(name)) {
             pd::log(pd::LogLevel::Info, "host", "share picture %s%s",
                     pd::FileSystem::instance().getWritablePath().c_str(), name.c_str());
+            if (shareHandler_) shareHandler_(name);
         } else {
             pd::log(pd::LogLevel::Warning, "host", "share refused: \"%s\" is not a bare file name", name.c_str());
         }

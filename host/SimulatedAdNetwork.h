@@ -10,8 +10,10 @@
 // Game thread only.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/ScriptedJavaBridge.h"
@@ -42,6 +44,11 @@ public:
     /// earned after a request. Never called back from inside a call.
     void update(double now);
 
+    /// Receives the bare file name (in the writable directory) of a picture the game asks to
+    /// share; a host that can hand pictures on sets it (the browser offers a download).
+    using ShareHandler = std::function<void(const std::string& fileName)>;
+    void setShareHandler(ShareHandler handler) { shareHandler_ = std::move(handler); }
+
     /// Every call made so far, in order, unavailable ones included (the runner's dump).
     const std::vector<Call>& getCalls() const { return calls(); }
     const AdSlots& getAdSlots() const { return slots_; }
@@ -67,4 +74,5 @@ private:
     Reward pendingReward_ = Reward::None;
     double rewardDue_ = 0.0;
     AdSlots slots_;
+    ShareHandler shareHandler_;
 };

@@ -32,6 +32,9 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 0)))
+#endif
 std::string formatV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);

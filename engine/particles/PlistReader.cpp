@@ -3,12 +3,44 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <unordered_set>
 
 namespace pd {
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal real, all of `n`: -?(d+(.d*)?|.d+)([eE][+-]?d+)?. Some standard libraries the game
+// ships with (the browser build's among them) have no floating-point from_chars, so the text
+// is checked here and converted by strtod, which in the "C" locale the game runs in reads
+// exactly this grammar the same way.
+bool parseReal(std::string_view n, double& out) {
+    size_t i = 0;
+    if (i < n.size() && n[i] == '-') ++i;
+    size_t digits = 0;
+    while (i < n.size() && isDigit(n[i])) ++i, ++digits;
+    if (i < n.size() && n[i] == '.') {
+        ++i;
+        while (i < n.size() && isDigit(n[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+        ++i;
+        if (i < n.size() && (n[i] == '+' || n[i] == '-')) ++i;
+        size_t exponentDigits = 0;
+        while (i < n.size() && isDigit(n[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i != n.size()) return false;
+    const std::string text(n);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
 
 class Parser {
 public:
@@ -221,8 +253,7 @@ private:
                 return true;
             }
             double v = 0.0;
-            const auto r = std::from_chars(n.data(), n.data() + n.size(), v);
-            if (n.empty() || r.ec != std::errc() || r.ptr != n.data() + n.size() || !std::isfinite(v)) {
+            if (!parseReal(n, v) || !std::isfinite(v)) {
                 return fail("<real> '" + std::string(n) + "' is not a finite number");
             }
             out = PlistValue::real(v);

@@ -28,11 +28,31 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/SimulatedAdNetwork.h"
 #ifdef PUPPYDAY_HEADLESS_GL
-#include "engine/render/gl/EglHeadlessContext.h"
-#include "engine/render/gl/GlesRenderer.h"
+#include "engine/render/gl/HeadlessDrawing.h"
 #endif
 
 using nlohmann::json;
+
+struct HeadlessDriver::Drawing {
+#ifdef PUPPYDAY_HEADLESS_GL
+    std::unique_ptr<pd::HeadlessDrawing> gl;
+#endif
+    pd::NullRenderer counting;
+
+    pd::Renderer& renderer() {
+#ifdef PUPPYDAY_HEADLESS_GL
+        if (gl) return gl->renderer();
+#endif
+        return counting;
+    }
+    bool hasPixels() const {
+#ifdef PUPPYDAY_HEADLESS_GL
+        return gl && gl->hasPixels();
+#else
+        return false;
+#endif
+    }
+};
 
 namespace {
 
@@ -90,8 +110,7 @@ HeadlessDriver::~HeadlessDriver() {
     director.setRenderer(nullptr);
     pd::AudioEngine::instance().stopAll();
     pd::TextureCache::instance().releaseAll();
-    renderer_.reset();
-    gl_.reset();
+    drawing_.reset();
     pd::JavaBridge::setInstance(nullptr);
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ignored;
@@ -141,22 +160,14 @@ bool HeadlessDriver::boot(std::string& error) {
     }
     app->initGLContextAttrs();
 
+    drawing_ = std::make_unique<Drawing>();
 #ifdef PUPPYDAY_HEADLESS_GL
-    if (options_.gl) {
-        std::string glError;
-        gl_ = pd::EglHeadlessContext::create(glError);
-        if (gl_) renderer_ = pd::GlesRenderer::create(pd::GlesRenderer::Surface::Offscreen, glError);
-        if (!renderer_) {
-            gl_.reset();
-            pd::log(pd::LogLevel::Warning, "headless", "no GL (%s): running without pictures", glError.c_str());
-        }
-    }
+    if (options_.gl) drawing_->gl = pd::HeadlessDrawing::create(true);  // falls back to counting itself
 #else
     if (options_.gl) pd::log(pd::LogLevel::Warning, "headless", "built without GL: running without pictures");
 #endif
-    if (!renderer_) renderer_ = std::make_unique<pd::NullRenderer>();
     director.setSurfaceSize(options_.surface);
-    director.setRenderer(renderer_.get());
+    director.setRenderer(&drawing_->renderer());
     if (!app->applicationDidFinishLaunching()) {
         error = "the launch handler failed";
         return false;
@@ -230,6 +241,8 @@ void HeadlessDriver::foreground() {
     if (auto* app = pd::Application::getInstance()) app->applicationWillEnterForeground();
 }
 
+bool HeadlessDriver::hasGl() const { return drawing_ && drawing_->hasPixels(); }
+
 bool HeadlessDriver::isEndRequested() const { return pd::Director::instance().isEndRequested(); }
 
 double HeadlessDriver::time() const { return pd::Director::instance().getTotalTime(); }
@@ -258,7 +271,7 @@ json HeadlessDriver::dump() const {
     j["inTransition"] = director.isInTransition();
     j["frameLoopRunning"] = director.isAnimating();
     j["endRequested"] = director.isEndRequested();
-    j["renderer"] = renderer_ ? renderer_->describe() : "none";
+    j["renderer"] = drawing_ ? drawing_->renderer().describe() : "none";
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;
@@ -307,7 +320,7 @@ json HeadlessDriver::dump() const {
 
 bool HeadlessDriver::screenshot(const std::string& path, std::string& error) {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels = renderer_ ? renderer_->readSurfacePixels(width, height) : std::vector<uint8_t>();
+    std::vector<uint8_t> pixels = drawing_ ? drawing_->renderer().readSurfacePixels(width, height) : std::vector<uint8_t>();
     if (pixels.empty() || width <= 0 || height <= 0) {
         error = "no pictures: the runner draws without GL (use --gl on a machine with EGL)";
         return false;

@@ -17,7 +17,6 @@
 class SimulatedAdNetwork;
 
 namespace pd {
-class EglHeadlessContext;
 class Renderer;
 class Scene;
 }  // namespace pd
@@ -70,7 +69,7 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     SimulatedAdNetwork& host() { return *host_; }
-    bool hasGl() const { return gl_ != nullptr; }
+    bool hasGl() const;
     bool isEndRequested() const;
     double time() const;
     const std::string& dataDir() const { return dataDir_; }
@@ -80,6 +79,6 @@ private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
     SimulatedAdNetwork* host_ = nullptr;  // owned by pd::JavaBridge::instance()
-    std::unique_ptr<pd::EglHeadlessContext> gl_;
-    std::unique_ptr<pd::Renderer> renderer_;
+    struct Drawing;                        // GL when built and wanted, else counting only
+    std::unique_ptr<Drawing> drawing_;
 };

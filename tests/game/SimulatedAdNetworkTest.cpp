@@ -196,4 +196,13 @@ TEST_F(SimulatedAdNetworkTest, ShareLogsThePicturesFullPath) {
     EXPECT_NE(log_.back().find(writable + "screenshot2.png"), std::string::npos) << log_.back();
 }
 
+TEST_F(SimulatedAdNetworkTest, ShareHandlerGetsBareNamesOnly) {
+    std::vector<std::string> shared;
+    network_->setShareHandler([&shared](const std::string& fileName) { shared.push_back(fileName); });
+    AdSponsor::ShareImage("screenshot3.png");
+    AdSponsor::ShareImage("../settings.kv");
+    AdSponsor::ShareImage("");
+    EXPECT_EQ(shared, std::vector<std::string>({"screenshot3.png"}));
+}
+
 }  // namespace

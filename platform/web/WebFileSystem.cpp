@@ -1,0 +1,24 @@
+#include "platform/web/WebFileSystem.h"
+
+#include <utility>
+
+#include "platform/web/WebBrowser.h"
+
+namespace pd {
+
+WebFileSystem::WebFileSystem(std::string assetRoot, std::string writableDir)
+    : DiskFileSystem(std::move(assetRoot), std::move(writableDir)) {}
+
+bool WebFileSystem::writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (!DiskFileSystem::writeWritableAtomically(name, bytes)) return false;
+    pd_web_sync_persist();
+    return true;
+}
+
+bool WebFileSystem::renameWritable(const std::string& from, const std::string& to) {
+    if (!DiskFileSystem::renameWritable(from, to)) return false;
+    pd_web_sync_persist();
+    return true;
+}
+
+}  // namespace pd

@@ -1,0 +1,403 @@
+#include "platform/web/WebHost.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameApplication.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/platform/AppInit.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/gl/GlesRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/SimulatedAdNetwork.h"
+#include "platform/web/WebAudioDevice.h"
+#include "platform/web/WebBrowser.h"
+#include "platform/web/WebFileSystem.h"
+
+namespace pd {
+namespace {
+
+constexpr const char* kTag = "web";
+constexpr const char* kCanvas = "#canvas";
+// The preloaded assets sit at the root of the virtual file system; the page mounts the
+// IndexedDB folder and syncs it in before main() runs.
+constexpr const char* kAssetRoot = "/";
+constexpr const char* kWritableDir = "/persist/";
+// Drawing buffers beyond this many pixels a side cost memory for nothing a child can see.
+constexpr int kMaxSurfaceSide = 4096;
+// The mouse's touch id; fingers use the browser's touch identifiers (never negative).
+constexpr int kMouseTouch = -2;
+
+// Log lines go to the browser's console at their own level.
+void installConsoleLog() {
+    setLogSink([](LogLevel level, const std::string& tag, const std::string& message) {
+        static const char* const kLevelNames[] = {"D", "I", "W", "E"};
+        int flags = EM_LOG_CONSOLE;
+        if (level == LogLevel::Warning) flags = EM_LOG_WARN;
+        if (level == LogLevel::Error) flags = EM_LOG_ERROR;
+        emscripten_log(flags, "%s/%s: %s", kLevelNames[static_cast<int>(level)], tag.c_str(), message.c_str());
+    });
+}
+
+// The name a screen goes by: the class of the layer a scene holds.
+std::string sceneName(const Scene* scene) {
+    if (!scene) return "";
+    for (const auto& child : scene->getChildren()) {
+        const std::string name = child->getClassName();
+        if (name != "Node" && name != "Layer") return name;
+    }
+    return scene->getName().empty() ? scene->getClassName() : scene->getName();
+}
+
+nlohmann::json number(double v) {
+    // Whole numbers read as integers, as in the headless runner's dumps.
+    return std::floor(v) == v && std::abs(v) < 1e15 ? nlohmann::json(static_cast<long long>(v)) : nlohmann::json(v);
+}
+
+}  // namespace
+
+// The browser's callbacks: each finds its host in the user data and returns whether the
+// event was used (used events get no default action, so a tap makes no synthetic click and
+// Backspace does not navigate).
+struct WebHost::Events {
+    static void frame(void* self) { static_cast<WebHost*>(self)->frame(); }
+
+    static EM_BOOL mouse(int type, const EmscriptenMouseEvent* event, void* self) {
+        auto* host = static_cast<WebHost*>(self);
+        if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+        const double x = static_cast<double>(event->clientX);
+        const double y = static_cast<double>(event->clientY);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_MOUSEDOWN: host->touch(static_cast<int>(TouchPhase::Began), kMouseTouch, x, y); break;
+            case EMSCRIPTEN_EVENT_MOUSEMOVE: host->touch(static_cast<int>(TouchPhase::Moved), kMouseTouch, x, y); break;
+            case EMSCRIPTEN_EVENT_MOUSEUP: host->touch(static_cast<int>(TouchPhase::Ended), kMouseTouch, x, y); break;
+            default: return EM_FALSE;
+        }
+        return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+    }
+
+    static EM_BOOL touch(int type, const EmscriptenTouchEvent* event, void* self) {
+        auto* host = static_cast<WebHost*>(self);
+        TouchPhase phase = TouchPhase::Moved;
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART: phase = TouchPhase::Began; break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: phase = TouchPhase::Moved; break;
+            case EMSCRIPTEN_EVENT_TOUCHEND: phase = TouchPhase::Ended; break;
+            case EMSCRIPTEN_EVENT_TOUCHCANCEL: phase = TouchPhase::Cancelled; break;
+            default: return EM_FALSE;
+        }
+        for (int i = 0; i < event->numTouches; ++i) {
+            const EmscriptenTouchPoint& point = event->touches[i];
+            if (!point.isChanged) continue;
+            host->touch(static_cast<int>(phase), static_cast<int>(point.identifier),
+                        static_cast<double>(point.clientX), static_cast<double>(point.clientY));
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL key(int type, const EmscriptenKeyboardEvent* event, void* self) {
+        auto* host = static_cast<WebHost*>(self);
+        const bool isBack = std::strcmp(event->key, "Escape") == 0 || std::strcmp(event->key, "Backspace") == 0 ||
+                            std::strcmp(event->key, "BrowserBack") == 0 || std::strcmp(event->key, "GoBack") == 0;
+        if (!isBack) return EM_FALSE;
+        // Only the release is a key press for the game; the press is swallowed too, so that
+        // Backspace never takes the browser back a page.
+        if (type == EMSCRIPTEN_EVENT_KEYUP && !host->inBackground_ && !host->ended_) {
+            Director::instance().handleKeyReleased(KeyCode::kBack);
+            if (Director::instance().isEndRequested()) host->endGame();
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+        auto* host = static_cast<WebHost*>(self);
+        if (event->hidden) host->enterBackground();
+        else host->enterForeground();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL resize(int, const EmscriptenUiEvent*, void* self) {
+        static_cast<WebHost*>(self)->updateSurfaceSize();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL contextLost(int, const void*, void* self) {
+        // The renderer's objects are gone with the context; a plain page beats a frozen one.
+        log(LogLevel::Error, kTag, "the browser took the WebGL context away");
+        static_cast<WebHost*>(self)->ended_ = true;
+        emscripten_cancel_main_loop();
+        pd_web_show_message("The browser stopped the game's drawing. Reload the page to play again.");
+        return EM_TRUE;
+    }
+};
+
+WebHost::WebHost() = default;
+
+WebHost::~WebHost() {
+    Director::instance().setRenderer(nullptr);
+    renderer_.reset();
+    if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebHost::startServices() {
+    installConsoleLog();
+    FileSystem::setInstance(std::make_unique<WebFileSystem>(kAssetRoot, kWritableDir));
+    auto audio = WebAudioDevice::create();
+    if (audio) {
+        AudioEngine::instance().setDevice(std::move(audio));
+    } else {
+        log(LogLevel::Warning, kTag, "this browser has no Web Audio: sounds run silently");
+        AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
+    }
+    auto network = std::make_unique<SimulatedAdNetwork>();
+    // Sharing a picture offers it as a download. The network passes bare names only.
+    network->setShareHandler([](const std::string& fileName) {
+        const std::optional<std::vector<uint8_t>> bytes = FileSystem::instance().readWritable(fileName);
+        if (!bytes || bytes->empty()) {
+            log(LogLevel::Warning, kTag, "cannot share \"%s\": the picture cannot be read", fileName.c_str());
+            return;
+        }
+        pd_web_download(fileName.c_str(), bytes->data(), bytes->size());
+    });
+    network_ = network.get();
+    JavaBridge::setInstance(std::move(network));
+    return true;
+}
+
+bool WebHost::createContext() {
+    const GLContextAttrs asked = Application::getGLContextAttrs();
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    // The canvas is opaque whatever the game asks for: the page must never show through.
+    attrs.alpha = EM_FALSE;
+    attrs.depth = asked.depthBits > 0;
+    attrs.stencil = asked.stencilBits > 0;
+    attrs.antialias = asked.multisamplingCount > 0;
+    attrs.premultipliedAlpha = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.failIfMajorPerformanceCaveat = EM_FALSE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context_ <= 0) {
+        log(LogLevel::Warning, kTag, "no WebGL context with the game's attributes; trying the browser's defaults");
+        attrs.depth = attrs.stencil = attrs.antialias = EM_FALSE;
+        context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    }
+    if (context_ <= 0) {
+        log(LogLevel::Error, kTag, "this browser has no WebGL");
+        pd_web_show_message("Puppy Day needs WebGL, which this browser does not offer. "
+                            "Try another browser, or turn on hardware acceleration.");
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    std::string error;
+    renderer_ = GlesRenderer::create(GlesRenderer::Surface::Window, error);
+    if (!renderer_) {
+        log(LogLevel::Error, kTag, "cannot draw: %s", error.c_str());
+        pd_web_show_message("Puppy Day cannot draw in this browser.");
+        return false;
+    }
+    log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, Events::contextLost);
+    updateSurfaceSize();
+    Director::instance().setRenderer(renderer_.get());
+    return true;
+}
+
+void WebHost::updateSurfaceSize() {
+    double width = 0, height = 0;
+    emscripten_get_element_css_size(kCanvas, &width, &height);
+    cssWidth_ = std::max(width, 1.0);
+    cssHeight_ = std::max(height, 1.0);
+    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+    const int pixelsWide = std::clamp(static_cast<int>(std::lround(cssWidth_ * ratio)), 1, kMaxSurfaceSide);
+    const int pixelsHigh = std::clamp(static_cast<int>(std::lround(cssHeight_ * ratio)), 1, kMaxSurfaceSide);
+    if (pixelsWide == surfaceWidth_ && pixelsHigh == surfaceHeight_) return;
+    surfaceWidth_ = pixelsWide;
+    surfaceHeight_ = pixelsHigh;
+    emscripten_set_canvas_element_size(kCanvas, surfaceWidth_, surfaceHeight_);
+    Director::instance().setSurfaceSize({static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)});
+    if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(surfaceWidth_, surfaceHeight_);
+}
+
+void WebHost::touch(int phase, int id, double pageX, double pageY) {
+    if (inBackground_ || ended_) return;
+    const auto touchPhase = static_cast<TouchPhase>(phase);
+    // One finger at a time: others are ignored until it lifts.
+    if (touchPhase == TouchPhase::Began) {
+        if (activeTouch_ != -1) return;
+        activeTouch_ = id;
+    } else if (id != activeTouch_) {
+        return;
+    }
+    // The canvas covers the page from its top-left corner: page pixels scale to surface pixels.
+    const Vec2 pixel{static_cast<float>(pageX * static_cast<double>(surfaceWidth_) / cssWidth_),
+                     static_cast<float>(pageY * static_cast<double>(surfaceHeight_) / cssHeight_)};
+    if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled) activeTouch_ = -1;
+    Director::instance().handleTouch(touchPhase, 0, pixel);
+    if (Director::instance().isEndRequested()) endGame();
+}
+
+void WebHost::enterBackground() {
+    if (inBackground_ || ended_) return;
+    inBackground_ = true;
+    if (activeTouch_ != -1) {
+        activeTouch_ = -1;
+        Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
+    }
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void WebHost::enterForeground() {
+    if (!inBackground_ || ended_) return;
+    inBackground_ = false;
+    lastFrameMs_ = 0;  // the time away is no frame's time
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void WebHost::back() {
+    if (inBackground_ || ended_) return;
+    Director::instance().handleKeyReleased(KeyCode::kBack);
+    if (Director::instance().isEndRequested()) endGame();
+}
+
+void WebHost::endGame() {
+    if (ended_) return;
+    ended_ = true;
+    log(LogLevel::Info, kTag, "the game asked to end");
+    emscripten_cancel_main_loop();
+    AudioEngine::instance().stopAll();
+    pd_web_show_message("Bye bye, puppy! Reload the page to play again.");
+}
+
+void WebHost::frame() {
+    if (ended_) return;
+    Director& director = Director::instance();
+    if (director.isEndRequested()) {
+        endGame();
+        return;
+    }
+    const double now = emscripten_get_now();
+    if (inBackground_ || !director.isAnimating()) {
+        lastFrameMs_ = 0;
+        return;
+    }
+    if (lastFrameMs_ > 0) {
+        // Animation frames come at the display's rate; the game asks for its own interval.
+        // A frame that comes early is skipped (the canvas keeps the last picture). The
+        // margin lets a 60 Hz display run every frame despite jitter.
+        const double intervalMs = static_cast<double>(director.getAnimationInterval()) * 1000.0;
+        if (now - lastFrameMs_ < intervalMs - 4.0) return;
+    }
+    const float dt = lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
+    lastFrameMs_ = now;
+    updateSurfaceSize();
+    director.tick(dt);
+    // The network's clock is the director's: a stopped frame loop stops it too.
+    if (network_) network_->update(director.getTotalTime());
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
+        pd_web_first_frame();
+    }
+    if (director.isEndRequested()) endGame();
+}
+
+bool WebHost::start() {
+    if (!startServices()) return false;
+    appInit(nullptr);
+    Application* app = Application::getInstance();
+    if (app) {
+        app->initGLContextAttrs();
+    } else {
+        log(LogLevel::Warning, kTag, "no game is linked: the page stays empty");
+    }
+    if (!createContext()) return false;
+
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, Events::mouse);
+    // Moves and releases are followed outside the canvas too, so a drag that leaves it ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::mouse);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, Events::touch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, Events::touch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, Events::touch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, Events::touch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Events::key);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, Events::visibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Events::resize);
+
+    if (app && !app->applicationDidFinishLaunching()) {
+        log(LogLevel::Error, kTag, "the game did not start");
+        pd_web_show_message("Puppy Day could not start. Reload the page to try again.");
+        return false;
+    }
+    // A page opened in a background tab starts in the background.
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
+        enterBackground();
+    }
+    emscripten_set_main_loop_arg(Events::frame, this, 0, EM_FALSE);
+    return true;
+}
+
+std::string WebHost::describeState() const {
+    Director& director = Director::instance();
+    nlohmann::json j;
+    j["scene"] = sceneName(director.getRunningScene());
+    nlohmann::json stack = nlohmann::json::array();
+    for (const Scene* s : director.getSceneStack()) stack.push_back(sceneName(s));
+    j["stack"] = stack;
+    j["time"] = director.getTotalTime();
+    j["frame"] = director.getFrameCount();
+    j["inTransition"] = director.isInTransition();
+    j["frameLoopRunning"] = director.isAnimating();
+    j["inBackground"] = inBackground_;
+    j["endRequested"] = director.isEndRequested();
+    j["ended"] = ended_;
+    j["surface"] = {surfaceWidth_, surfaceHeight_};
+    j["renderer"] = renderer_ ? renderer_->describe() : "none";
+    j["audio"] = AudioEngine::instance().device().describe();
+    j["voicesSounding"] = pd_audio_sounding();
+    j["settingsSaved"] = pd_web_persist_idle() != 0;
+
+    nlohmann::json globals = nlohmann::json::object();
+    for (const auto& g : GameApplication::describeGlobals()) {
+        if (g.values.size() == 1) {
+            globals[g.name] = g.isBool ? nlohmann::json(g.values[0] != 0.0) : number(g.values[0]);
+        } else {
+            nlohmann::json values = nlohmann::json::array();
+            for (double v : g.values) values.push_back(number(v));
+            globals[g.name] = values;
+        }
+    }
+    j["globals"] = globals;
+    j["settings"] = KeyValueStore::instance().snapshot();
+
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const auto& s : AudioEngine::instance().activeSounds()) {
+        sounds.push_back({{"id", s.id},
+                          {"file", s.file},
+                          {"loop", s.loop},
+                          {"volume", s.volume},
+                          {"state", s.state == AudioEngine::State::Playing ? "playing" : "paused"}});
+    }
+    j["sounds"] = sounds;
+    // Names come from files a person could have edited: bad UTF-8 is replaced, never fatal.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace pd

@@ -1,0 +1,60 @@
+// WebHost: the game in a browser page: a WebGL 1 canvas that fills the page, the frame loop on
+// the browser's animation frames, the mouse or one finger as the one touch, Escape, Backspace
+// and the back gesture as the back key, and the page being hidden or shown as the trips to the
+// background and back. main() makes the one instance, which lives as long as the page; it owns
+// the context and the renderer. Browser main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class SimulatedAdNetwork;
+
+namespace pd {
+
+class GlesRenderer;
+
+class WebHost {
+public:
+    WebHost();
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    /// Starts the services and the game and hands the frame loop to the browser. Returns false
+    /// (with a message shown on the page) when the game cannot run here.
+    bool start();
+
+    /// The running game as JSON: scene and stack, frame clock, globals, settings, sounds.
+    std::string describeState() const;
+    /// The back gesture of the browser, delivered as the back key.
+    void back();
+    bool hasEnded() const { return ended_; }
+
+private:
+    bool startServices();
+    bool createContext();
+    void frame();
+    void updateSurfaceSize();
+    void enterBackground();
+    void enterForeground();
+    void touch(int phase, int id, double pageX, double pageY);
+    void endGame();
+
+    // The browser's event callbacks (WebHost.cpp), which call the members above.
+    struct Events;
+    friend struct Events;
+
+    std::unique_ptr<GlesRenderer> renderer_;
+    SimulatedAdNetwork* network_ = nullptr;  // owned by JavaBridge::instance()
+    int context_ = 0;         // the WebGL context handle
+    double lastFrameMs_ = 0;  // time of the last frame run, 0 before the first
+    double cssWidth_ = 1, cssHeight_ = 1;
+    int surfaceWidth_ = 1, surfaceHeight_ = 1;
+    int activeTouch_ = -1;    // the one finger (or the mouse, -2) down, -1 when none
+    bool inBackground_ = false;
+    bool firstFrameDrawn_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace pd

@@ -1,0 +1,245 @@
+#include "scenes/activities/ActivityScene.h"
+
+#include <cstdio>
+
+#include "app/GameApplication.h"
+#include "app/Globals.h"
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/SharedRandom.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "kit/GeneratorClass.h"
+#if __has_include("scenes/front/Ad_Popup.h")
+#include "scenes/front/Ad_Popup.h"
+#include "scenes/front/LevelScreen.h"
+#include "scenes/front/LoadingScreen.h"
+#define PUPPYDAY_HAS_FRONT_END 1
+#else
+// TEMPORARY until the front end lands: the screens the buttons open are not built yet.
+struct Ad_Popup { static pd::Scene* createScene() { return nullptr; } };
+struct LevelScreen { static pd::Scene* createScene() { return nullptr; } };
+struct LoadingScreen { static pd::Scene* createScene() { return nullptr; } };
+#endif
+
+namespace {
+
+constexpr pd::Vec2 kNextButtonStart{1200.0f, 580.0f};  // design units, beyond the right edge
+constexpr float kHomeCreatedShiftX = -100.0f;           // the home button is made here, then moved
+constexpr float kRevealedX = 960.0f;                    // times SCALE_RATIO_X, plus kRevealedShiftX
+constexpr float kRevealedShiftX = 130.0f;               // not scaled by the ratios
+constexpr float kBannerRetry = 1.0f;                    // seconds between banner fittings
+constexpr int kSparkleZ = 15;
+constexpr float kLevelMapFade = 0.5f;                   // the back key's way out, where it has one
+constexpr int kLevelMap = 1;                            // LevelNo of the level map
+constexpr int kVoiceLines = 16;
+
+}  // namespace
+
+ActivityScene::ActivityScene(const ActivitySettings& settings) : settings_(settings) {}
+
+pd::Vec2 ActivityScene::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }
+
+bool ActivityScene::init() {
+    if (!pd::Layer::init()) return false;
+    visibleSize = pd::Director::instance().getVisibleSize();
+
+    auto* touches = pd::EventListenerTouchOneByOne::create();
+    if (!touches) return false;
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](pd::Touch* touch) { return onTouchBegan(touch); };
+    touches->onTouchMoved = [this](pd::Touch* touch) { touchMoved(convertToNodeSpace(touch->getLocation())); };
+    touches->onTouchEnded = [this](pd::Touch* touch) { touchEnded(convertToNodeSpace(touch->getLocation())); };
+    touches->onTouchCancelled = [this](pd::Touch* touch) { touchEnded(convertToNodeSpace(touch->getLocation())); };
+    pd::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+
+    if (!buildScene()) return false;
+    if (!homeButton || !nextButton) {
+        pd::log(pd::LogLevel::Error, "activity", "%s built no head-up buttons; adding them on top", getClassName());
+        buildHeadUpButtons();
+    }
+
+    isTouchLocked = true;
+    if (settings_.firstHintDelay >= 0.0f) scheduleAllTouchSet(settings_.firstHintDelay);
+
+    auto* keys = pd::EventListenerKeyboard::create();
+    if (!keys) return false;
+    keys->onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); };
+    pd::Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+
+    finishCreation();
+    return true;
+}
+
+void ActivityScene::finishCreation() {
+    setScaleX(kSqueeze);
+    auto cover = [](pd::Node* node) {
+        if (node) node->setScale(node->getScaleX() * kCoverScale, node->getScaleY() * kCoverScale);
+    };
+    if (settings_.cover == ActivitySettings::Cover::Background) cover(background);
+    if (settings_.cover == ActivitySettings::Cover::BackgroundLayers) {
+        for (pd::Node* node : coverLayers_) cover(node);
+    }
+    // Until a banner with a height shows, every second tries again; after that it does nothing.
+    GameApplication::GetBannerHeight(this);
+    runAction(pd::RepeatForever::create(pd::Sequence::create(
+        {pd::DelayTime::create(kBannerRetry), pd::CallFunc::create([this] { GameApplication::GetBannerHeight(this); })})));
+}
+
+void ActivityScene::buildHeadUpButtons() {
+    if (homeButton || nextButton) return;
+    nextButton = Gen.GetSprite(this, 1, "nextlevel.png", design(kNextButtonStart), settings_.buttonZ);
+    const pd::Vec2 home = design(settings_.homePosition);
+    homeButton = Gen.GetSprite(this, 1, "level.png", {home.x + kHomeCreatedShiftX * SCALE_RATIO_X, home.y},
+                               settings_.buttonZ);
+    if (homeButton) {
+        homeButton->setPosition(home);
+        homeButton->setName("homeButton");
+    }
+    if (nextButton) nextButton->setName("nextButton");
+}
+
+void ActivityScene::addCoverLayer(pd::Node* node) {
+    if (node) coverLayers_.push_back(node);
+}
+
+void ActivityScene::scheduleAllTouchSet(float delay) { scheduleOnce(&ActivityScene::AllTouchSet, delay); }
+
+// --- Touches and keys ------------------------------------------------------------------------
+
+bool ActivityScene::onTouchBegan(pd::Touch* touch) {
+    const pd::Vec2 point = convertToNodeSpace(touch->getLocation());
+    if (!tapHeadUpButtons(point)) touchBegan(point);
+    return true;  // claim every touch so its moves and end follow
+}
+
+bool ActivityScene::tapHeadUpButtons(pd::Vec2 point) {
+    // A scene that is already on its way out answers nothing: a popup pushed now would open
+    // over the next scene once the fade has ended.
+    if (leaving_) return false;
+    if (homeButton && homeButton->getOpacity() == kLive && homeButton->getBoundingBox().containsPoint(point)) {
+        tapHome();
+        return true;
+    }
+    if (nextButton && nextButton->getOpacity() == kLive && nextButton->getBoundingBox().containsPoint(point)) {
+        tapNext();
+        return true;
+    }
+    return false;
+}
+
+void ActivityScene::tapHome() {
+    switch (settings_.homeAction) {
+        case ActivitySettings::HomeAction::LeavePopup:
+            LevelNo = kLevelMap;
+            Gen.PressButton(homeButton, 1.0f);
+            playSound("tapbutton.mp3");
+            openLeavePopup();  // not marked: it works again once the popup is closed
+            break;
+        case ActivitySettings::HomeAction::TransitToLevelMap:
+            playSound("nextClick.mp3");
+            isTouchLocked = true;
+            homeButton->setOpacity(kTapped);
+            LevelNo = kLevelMap;
+            leaveFor(LoadingScreen::createScene(), pd::Transition::fade(1.0f));
+            break;
+    }
+}
+
+void ActivityScene::tapNext() {
+    playSound("nextClick.mp3");
+    nextButton->setOpacity(kTapped);
+    const float ratio = (SCALE_RATIO_X + SCALE_RATIO_Y) * 0.5f;
+    nextButton->runAction(pd::Sequence::create({pd::ScaleTo::create(0.1f, 0.9f * ratio), pd::ScaleTo::create(0.1f, ratio),
+                                                pd::DelayTime::create(0.5f),
+                                                pd::MoveTo::create(0.5f, design(settings_.tappedNextTarget))}));
+    switch (settings_.next) {
+        case ActivitySettings::NextRoute::Transit:
+            LevelNo = settings_.nextLevelNo;
+            leaveFor(LoadingScreen::createScene(), pd::Transition::fade(settings_.nextTransition));
+            break;
+        case ActivitySettings::NextRoute::Direct:
+            leaveFor(settings_.nextScene ? settings_.nextScene() : nullptr,
+                     pd::Transition::slideInRight(settings_.nextTransition));
+            break;
+    }
+}
+
+void ActivityScene::onKeyReleased(int keyCode) {
+    if (keyCode != pd::KeyCode::kBack || leaving_) return;
+    switch (settings_.backKey) {
+        case ActivitySettings::BackKey::LeavePopup:
+            openLeavePopup();
+            break;
+        case ActivitySettings::BackKey::LevelMap:
+            leaveFor(LevelScreen::createScene(), pd::Transition::fade(kLevelMapFade));
+            break;
+    }
+}
+
+void ActivityScene::openLeavePopup() {
+    if (pd::Scene* popup = Ad_Popup::createScene()) {
+        pd::Director::instance().pushScene(popup);
+    } else {
+        pd::log(pd::LogLevel::Error, "activity", "%s: the leave-level popup could not be made", getClassName());
+    }
+}
+
+void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
+    if (!scene) {
+        pd::log(pd::LogLevel::Error, "activity", "%s: the next scene could not be made; staying", getClassName());
+        return;
+    }
+    leaving_ = true;
+    pd::Director::instance().replaceScene(scene, how);
+}
+
+// --- Rewards -------------------------------------------------------------------------------
+
+void ActivityScene::revealNextButton(float delay) {
+    if (!nextButton) return;
+    const pd::Vec2 to{kRevealedX * SCALE_RATIO_X + kRevealedShiftX, nextButton->getPositionY()};
+    nextButton->runAction(pd::Sequence::create({pd::DelayTime::create(delay), pd::MoveTo::create(0.5f, to)}));
+    nextButton->runAction(pd::RepeatForever::create(pd::Sequence::create(
+        {pd::ScaleTo::create(0.5f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.5f, SCALE_RATIO)})));
+}
+
+int ActivityScene::playSound(const std::string& file) {
+    if (MUSIC != 1) return 0;
+    return pd::AudioEngine::instance().play2d(file, false, 1.0f);
+}
+
+void ActivityScene::playVoiceLine() {
+    const int line = pd::SharedRandom::instance().uniformInt(1, kVoiceLines);
+    char file[32];
+    std::snprintf(file, sizeof file, "vac_snd_%d.mp3", line);
+    playSound(file);
+}
+
+pd::ParticleSystem* ActivityScene::addSparkle(const std::string& plist, pd::Vec2 position) {
+    pd::ParticleSystem* sparkle = pd::ParticleSystem::create(plist);
+    if (!sparkle) return nullptr;
+    sparkle->setScale(SCALE_RATIO);
+    sparkle->setPosition(position);
+    addChild(sparkle, kSparkleZ);
+    playSound("selectlevel.mp3");
+    return sparkle;
+}
+
+void ActivityScene::celebrate(pd::Node* runner, float wait, std::string plist, std::function<pd::Vec2()> where,
+                              std::function<void()> after) {
+    if (!runner) return;
+    runner->runAction(pd::Sequence::create(
+        {pd::DelayTime::create(wait),
+         pd::CallFunc::create([this, plist = std::move(plist), where = std::move(where)] { addSparkle(plist, where()); }),
+         pd::DelayTime::create(0.3f), pd::CallFunc::create([after = std::move(after)] {
+             playVoiceLine();
+             if (after) after();
+         })}));
+}

@@ -1,0 +1,145 @@
+// ActivityScene: the frame every activity scene shares. It runs the common creation routine
+// (touch and key listeners, head-up buttons, the first hint, the 0.8 squeeze and the banner
+// fitting), answers the home and next buttons and the back key, and offers the voice lines,
+// sparkles and next-button reveal the scenes play. A scene derives from it, hands it one
+// constexpr ActivitySettings row and builds its own nodes in buildScene(). Owned by its scene
+// (the director's); the nodes it points at are its children. Game thread only.
+#pragma once
+
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "scenes/activities/ActivitySettings.h"
+
+namespace pd {
+class ParticleSystem;
+class Sprite;
+class Touch;
+}  // namespace pd
+
+class ActivityScene : public pd::Layer {
+public:
+    /// A button or item is live at this opacity; the tap that uses it sets kTapped.
+    static constexpr int kLive = 255;
+    static constexpr int kTapped = 254;
+    /// The root layer's horizontal squeeze, and the cover scale of backgrounds under it.
+    static constexpr float kSqueeze = 0.8f;
+    static constexpr float kCoverScale = 1.3f;
+    /// Far outside the screen: where nodes that leave play are parked.
+    static constexpr pd::Vec2 kParked{100000.0f, 100000000.0f};
+
+    /// A scene's `createScene()`: a new scene holding one new layer of T, or null.
+    template <class T>
+    static pd::Scene* createSceneOf() {
+        pd::Scene* scene = pd::Scene::create();
+        T* layer = scene ? T::create() : nullptr;
+        if (!layer) return nullptr;  // the empty scene goes with the autorelease pool
+        scene->addChild(layer);
+        return scene;
+    }
+    /// A scene's `create()`: allocates without throwing and runs the creation routine; on
+    /// failure destroys the layer and returns null, else hands it to the autorelease pool.
+    template <class T>
+    static T* createOf() {
+        T* layer = new (std::nothrow) T();
+        if (layer && layer->init()) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
+
+    /// The common creation routine; calls buildScene() for the scene's own nodes. False only
+    /// when the layer set-up or the scene's building fails.
+    bool init() override;
+
+    /// Re-arms the scene for its current `stage`: unlocks touches and shows the next hint.
+    virtual void AllTouchSet(float dt) = 0;
+
+    // Hook routines of every activity; empty unless a scene fills them.
+    virtual void replace(float dt) { (void)dt; }
+    virtual void setFrame(float dt) { (void)dt; }
+    virtual void createScreenshot(float dt) { (void)dt; }
+    virtual void transition(float dt) { (void)dt; }
+    virtual void ShowPartical(float dt) { (void)dt; }
+    virtual void StartSound(float dt) { (void)dt; }
+
+    /// The scene's settings row.
+    const ActivitySettings& settings() const { return settings_; }
+    /// True once a button or key has sent the scene away; nothing more leads anywhere then.
+    bool isLeaving() const { return leaving_; }
+
+    // --- State (the scene's handlers change it; tests and dumps read it) -------------------
+    int stage = 0;               // the current step of the activity
+    bool isTouchLocked = false;  // item touches are ignored while set; the buttons still work
+    pd::Sprite* background = nullptr;
+    pd::Sprite* homeButton = nullptr;
+    pd::Sprite* nextButton = nullptr;
+
+protected:
+    explicit ActivityScene(const ActivitySettings& settings);
+
+    /// Builds the scene's nodes (the background first) between the touch listener and the
+    /// first hint; must call buildHeadUpButtons() at the scene's place for them.
+    virtual bool buildScene() = 0;
+    /// The item rules, with the touch point in the layer's space. The frame has already
+    /// answered the head-up buttons; a touch that one of them took does not reach these.
+    virtual void touchBegan(pd::Vec2 point) { (void)point; }
+    virtual void touchMoved(pd::Vec2 point) { (void)point; }
+    /// Also called for a cancelled touch, so a carried item always goes back.
+    virtual void touchEnded(pd::Vec2 point) { (void)point; }
+
+    /// The next and the home button, through Gen at uniform SCALE_RATIO and the settings' z.
+    void buildHeadUpButtons();
+    /// Scaled by 1.3 at the end of creation when the settings cover BackgroundLayers.
+    void addCoverLayer(pd::Node* node);
+
+    /// Runs AllTouchSet once after `delay` seconds; a pending one is replaced, never doubled.
+    void scheduleAllTouchSet(float delay);
+
+    /// Moves the next button in after `delay` (0.5 s to layer x 1090 at its y) while it
+    /// pulses to 1.1 and back every second, forever.
+    void revealNextButton(float delay);
+
+    /// Draws a voice line 1..16 from the shared generator and plays "vac_snd_N.mp3" while
+    /// MUSIC is 1 (the draw happens either way).
+    static void playVoiceLine();
+    /// Plays `file` once at volume 1.0 while MUSIC is 1. Returns the sound's id, or 0.
+    static int playSound(const std::string& file);
+    /// A sparkle: particles from `plist` at uniform SCALE_RATIO, at `position` (layer space),
+    /// on this layer at z 15, with "selectlevel.mp3".
+    pd::ParticleSystem* addSparkle(const std::string& plist, pd::Vec2 position);
+    /// The reward after a step, run on `runner`: wait `wait` s; a sparkle of `plist` at
+    /// where() (asked when it fires); wait 0.3 s; a voice line, then `after` if given.
+    void celebrate(pd::Node* runner, float wait, std::string plist, std::function<pd::Vec2()> where,
+                   std::function<void()> after = {});
+
+    /// Design units times SCALE_RATIO_X and SCALE_RATIO_Y.
+    static pd::Vec2 design(pd::Vec2 point);
+    /// The visible size read at creation.
+    pd::Size visibleSize;
+
+private:
+    bool onTouchBegan(pd::Touch* touch);
+    void onKeyReleased(int keyCode);
+    /// Answers the head-up buttons at `point`; true when one of them took the touch.
+    bool tapHeadUpButtons(pd::Vec2 point);
+    void tapHome();
+    void tapNext();
+    void openLeavePopup();
+    /// Replaces the scene (null: logged, the scene stays) and marks it as leaving.
+    void leaveFor(pd::Scene* scene, pd::Transition how);
+    void finishCreation();
+
+    ActivitySettings settings_;
+    std::vector<pd::Node*> coverLayers_;
+    bool leaving_ = false;
+};

@@ -1,0 +1,99 @@
+// What the activity scenes' tests share: a booted headless game with one activity running,
+// touches given in the activity layer's own space (the layer is squeezed and may be fitted to
+// a banner, so the screen point is asked of the layer), and the hint sprites on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "kit/GeneratorClass.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace activity_test {
+
+/// Boots the game and replaces the first screen with the scene of `createScene`.
+inline std::unique_ptr<HeadlessDriver> bootInto(pd::Scene* (*createScene)(), HeadlessOptions options = {}) {
+    options.quiet = true;
+    if (!options.seed) options.seed = 1;
+    auto driver = std::make_unique<HeadlessDriver>(options);
+    std::string error;
+    if (!driver->boot(error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    driver->frames(1);
+    pd::Director::instance().replaceScene(createScene());
+    driver->frames(1);
+    return driver;
+}
+
+/// The running screen's layer as T, or null.
+template <class T>
+T* runningLayer() {
+    pd::Scene* scene = pd::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren()) {
+        if (T* layer = dynamic_cast<T*>(child.get())) return layer;
+    }
+    return nullptr;
+}
+
+/// The hint sprites (tag 101) on `layer`, in draw order.
+inline std::vector<pd::Node*> hints(const pd::Node* layer) {
+    std::vector<pd::Node*> out;
+    for (const auto& child : layer->getChildren()) {
+        if (child->getTag() == GeneratorClass::kHintTag) out.push_back(child.get());
+    }
+    return out;
+}
+
+/// How many sounds of `file` are playing or paused.
+inline int soundsOf(const std::string& file) {
+    int n = 0;
+    for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file == file ? 1 : 0;
+    return n;
+}
+
+/// Touches given in `layer`'s space, sent where that point shows on screen.
+class LayerFinger {
+public:
+    LayerFinger(HeadlessDriver& driver, const pd::Node* layer) : driver_(driver), layer_(layer) {}
+    pd::Vec2 screen(pd::Vec2 p) const { return layer_->convertToWorldSpace(p); }
+    void press(pd::Vec2 p) { driver_.press(screen(p)); }
+    void move(pd::Vec2 p) { driver_.move(screen(p)); }
+    void release(pd::Vec2 p) { driver_.release(screen(p)); }
+    /// Press, one frame, release, one frame.
+    void tap(pd::Vec2 p) {
+        press(p);
+        driver_.frames(1);
+        release(p);
+        driver_.frames(1);
+    }
+    /// Press at `from`, `steps` moves a frame apart towards `to`; released there unless `lift`
+    /// is false.
+    void drag(pd::Vec2 from, pd::Vec2 to, int steps, bool lift = true) {
+        press(from);
+        driver_.frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            move(from.lerp(to, static_cast<float>(i) / static_cast<float>(steps)));
+            driver_.frames(1);
+        }
+        if (lift) {
+            release(to);
+            driver_.frames(1);
+        }
+    }
+
+private:
+    HeadlessDriver& driver_;
+    const pd::Node* layer_;
+};
+
+}  // namespace activity_test
