@@ -121,7 +121,9 @@ TEST_F(LevelScreenTest, MoreGamesAnswersEveryTapAndStopsHopping) {
     tapNode("moreGames");
     EXPECT_EQ(calls("moreApps"), 2);
     EXPECT_EQ(soundCount("nextClick.mp3"), 2);
+    // The press pulse stopped the invitation hops for good; the button rests at its size.
     driver->advance(1.0);
+    EXPECT_EQ(node("moreGames")->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(node("moreGames")->getScaleX(), SCALE_RATIO);
 }
 
@@ -135,14 +137,26 @@ TEST_F(LevelScreenTest, WithoutMoreGamesTheButtonIsOutOfReach) {
 }
 
 TEST_F(LevelScreenTest, AnActivityNotInTheGameYetLeavesTheMapAsItIs) {
-    setSceneRouteStandIn(2, nullptr);  // room tidying has no scene of its own here
-    if (hasSceneForLevel(2)) GTEST_SKIP() << "room tidying is part of the game now";
-    tapNode("activityButton1");
+    // The first activity without a scene of its own once its stand-in is gone.
+    const Activity* missing = nullptr;
+    for (const Activity& a : kActivities) {
+        setSceneRouteStandIn(a.levelNo, nullptr);
+        if (!hasSceneForLevel(a.levelNo)) {
+            missing = &a;
+            break;
+        }
+        setSceneRouteStandIn(a.levelNo, &fronttest::StandInActivity::createScene);
+    }
+    if (!missing) GTEST_SKIP() << "every activity is part of the game now";
+    tapNode("activityButton" + std::to_string(missing->number));
     EXPECT_EQ(LevelNo, 0);
     EXPECT_FALSE(map()->isTouchLockedNow());
     EXPECT_EQ(bursts(), 0);
-    tapNode("activityButton2");
-    EXPECT_EQ(LevelNo, 3);
+    EXPECT_EQ(calls("interstitialAd"), 0);
+    // The map still answers: another activity opens.
+    const Activity& other = missing == &kActivities[0] ? kActivities[1] : kActivities[0];
+    tapNode("activityButton" + std::to_string(other.number));
+    EXPECT_EQ(LevelNo, other.levelNo);
 }
 
 TEST_F(LevelScreenTest, BackKeyHidesTheRectangleBannerAndFadesToTheTitle) {
