@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "host/BannerFit.h"
+#include "scenes/SceneRoutes.h"
 
 namespace {
 
@@ -84,6 +85,15 @@ void GameApplication::applicationWillEnterForeground() { pd::Director::instance(
 void GameApplication::GetBannerHeight(pd::Node* layer) { fitLayerToBanner(layer); }
 
 void GameApplication::resetSharedState() { resetGlobals(); }
+
+pd::Scene* GameApplication::createSceneNamed(const std::string& name) {
+    constexpr int kLastLevel = 7;
+    for (int level = 0; level <= kLastLevel; ++level) {
+        const SceneRoute* route = findSceneRoute(level);
+        if (route && name == route->sceneName) return createSceneForLevel(level);
+    }
+    return nullptr;
+}
 
 std::vector<GameApplication::GlobalValue> GameApplication::describeGlobals() {
     auto number = [](const char* name, double v) { return GlobalValue{name, {v}, false}; };

@@ -11,6 +11,7 @@
 
 namespace pd {
 class Node;
+class Scene;
 }
 
 class GameApplication : public pd::Application {
@@ -42,6 +43,9 @@ public:
     };
     /// Every shared global with its current value, for dumps.
     static std::vector<GlobalValue> describeGlobals();
+    /// A new scene of the screen called `name` ("HelloWorld", "LevelScreen", "View1"...), as the
+    /// transit loading screen would open it; null for a name no route knows (tests, runners).
+    static pd::Scene* createSceneNamed(const std::string& name);
     /// Puts the shared globals back to their values at load, as a new process would see them
     /// (hosts that launch the game more than once per process: tests and the headless runner).
     static void resetSharedState();

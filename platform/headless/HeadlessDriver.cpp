@@ -231,6 +231,14 @@ void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
     release(to);
 }
 
+bool HeadlessDriver::start(const std::string& name) {
+    pd::Scene* scene = GameApplication::createSceneNamed(name);
+    if (!scene) return false;
+    pd::Director::instance().replaceScene(scene);
+    frames(1);
+    return true;
+}
+
 void HeadlessDriver::keyReleased(int keyCode) { pd::Director::instance().handleKeyReleased(keyCode); }
 
 void HeadlessDriver::background() {

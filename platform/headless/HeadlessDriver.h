@@ -57,6 +57,9 @@ public:
     /// Press at `from`, move in `steps` frames to `to`, release there.
     void drag(pd::Vec2 from, pd::Vec2 to, int steps);
     void keyReleased(int keyCode);
+    /// Replaces the running screen with the one called `name` (no transition) and runs one
+    /// frame, so it is running. False when no route knows the name.
+    bool start(const std::string& name);
     void background();
     void foreground();
 

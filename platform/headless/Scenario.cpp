@@ -157,6 +157,9 @@ const std::map<std::string, CommandSpec>& commands() {
              c.driver.keyReleased(static_cast<int>(code));
              return std::string();
          }}},
+        {"start", {1, 1, false, [](Context& c, const auto& a) {
+             return c.driver.start(a[0]) ? std::string() : "no screen is called " + a[0] + " (or it has no scene yet)";
+         }}},
         {"background", {0, 0, false, [](Context& c, const auto&) { c.driver.background(); return std::string(); }}},
         {"foreground", {0, 0, false, [](Context& c, const auto&) { c.driver.foreground(); return std::string(); }}},
         {"dump", {1, 1, false, [](Context& c, const auto& a) {
