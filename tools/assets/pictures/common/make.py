@@ -14,12 +14,15 @@ from style import (BLUE, FUR_LIGHT, FUR_SHADE, GREEN, ORANGE, OUTLINE_SMALL, OUT
 import ui
 
 BUTTON = 110          # head-up and panel buttons
+# The next button waits centred at layer x 1200 until its activity is done; under the layer's
+# 0.8 squeeze a button up to 95 px wide stays wholly right of the screen's edge (x 1024) there.
+NEXT_BUTTON = 94
 ZONE = 48             # "CloseNormal.png": the unit of every invisible zone and sensor
 
 
-def button(colour, draw_glyph):
-    pic = Pic(BUTTON, BUTTON)
-    ui.round_button(pic, BUTTON / 2, BUTTON / 2, BUTTON / 2 - 4, colour, draw_glyph)
+def button(colour, draw_glyph, size=BUTTON):
+    pic = Pic(size, size)
+    ui.round_button(pic, size / 2, size / 2, size / 2 - 4, colour, draw_glyph)
     return pic
 
 
@@ -100,7 +103,8 @@ def video_icon():
 
 
 def main(outdir):
-    pictures = {name: button(colour, glyph) for name, colour, glyph in BUTTONS}
+    pictures = {name: button(colour, glyph, NEXT_BUTTON if name == "nextlevel" else BUTTON)
+                for name, colour, glyph in BUTTONS}
     pictures.update({
         "CloseNormal": close_normal(),
         "finger": finger(),
