@@ -19,6 +19,7 @@ struct Director::SceneChange {
     Kind kind = Kind::Run;
     RefPtr<Scene> scene;
     Transition transition;
+    bool dropSuspended = false;  // also release the scenes below the running one
 };
 
 struct Director::TransitionState {
@@ -26,6 +27,7 @@ struct Director::TransitionState {
     RefPtr<Scene> incoming;
     Transition transition;
     double elapsed = 0.0;
+    bool dropSuspended = false;
 };
 
 Director& Director::instance() {
@@ -53,6 +55,11 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene, Transition transition) {
     if (!scene) return;
     pending_.push_back({SceneChange::Kind::Replace, RefPtr<Scene>(scene), transition});
+}
+
+void Director::replaceAllScenes(Scene* scene, Transition transition) {
+    if (!scene) return;
+    pending_.push_back({SceneChange::Kind::Replace, RefPtr<Scene>(scene), transition, true});
 }
 
 void Director::pushScene(Scene* scene) {
@@ -106,13 +113,15 @@ void Director::applyPendingChanges() {
                     RefPtr<Scene> old = stack_.back();
                     leave(old.get(), true);
                     stack_.back() = change.scene;
+                    if (change.dropSuspended) dropScenesBelowTop();
                     enter(change.scene.get());
                     old = nullptr;
                     TextureCache::instance().releaseUnused();
                     break;
                 }
                 // The scene being left stays on the stack (shown and touchable) until the end.
-                transition_.reset(new TransitionState{stack_.back(), change.scene, change.transition, 0.0});
+                transition_.reset(
+                    new TransitionState{stack_.back(), change.scene, change.transition, 0.0, change.dropSuspended});
                 stack_.back()->onExitTransitionDidStart();
                 if (change.transition.kind == Transition::Kind::SlideInRight) {
                     change.scene->setPosition(getVisibleSize().width, 0.0f);
@@ -144,6 +153,15 @@ void Director::applyPendingChanges() {
     }
 }
 
+void Director::dropScenesBelowTop() {
+    // Suspended scenes already left the running tree when they were covered; only their
+    // actions and schedules are left to end.
+    while (stack_.size() > 1) {
+        stack_.front()->cleanup();
+        stack_.erase(stack_.begin());
+    }
+}
+
 void Director::stepTransition(float dt) {
     if (!transition_) return;
     transition_->elapsed += static_cast<double>(dt);
@@ -161,6 +179,7 @@ void Director::finishTransition() {
     done->outgoing->onExit();
     done->outgoing->cleanup();
     if (!stack_.empty()) stack_.back() = done->incoming;
+    if (done->dropSuspended) dropScenesBelowTop();
     done->incoming->onEnterTransitionDidFinish();
     done.reset();
     TextureCache::instance().releaseUnused();

@@ -45,6 +45,9 @@ public:
     void runWithScene(Scene* scene);
     /// Replaces the running scene (after any transition); the old one is released.
     void replaceScene(Scene* scene, Transition transition = Transition::none());
+    /// As replaceScene, and the suspended scenes below the running one are released too (a
+    /// pushed scene that leaves for somewhere else, so the stack does not grow a scene a trip).
+    void replaceAllScenes(Scene* scene, Transition transition = Transition::none());
     /// Suspends the running scene under `scene`.
     void pushScene(Scene* scene);
     /// Ends the running scene and resumes the one below it.
@@ -120,6 +123,7 @@ private:
     struct SceneChange;
     struct TransitionState;
     void applyPendingChanges();
+    void dropScenesBelowTop();
     void finishTransition();
     void drawFrame();
     void stepTransition(float dt);

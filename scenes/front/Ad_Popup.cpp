@@ -99,7 +99,8 @@ void Ad_Popup::answerYes() {
     yesButton->runAction(pd::Sequence::create(
         {pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
     if (pd::Scene* map = LevelScreen::createScene()) {
-        pd::Director::instance().replaceScene(map, pd::Transition::fade(kLeaveFade));
+        // The activity under the popup is never shown again: release it with the popup.
+        pd::Director::instance().replaceAllScenes(map, pd::Transition::fade(kLeaveFade));
     } else {
         pd::log(pd::LogLevel::Error, "popup", "the level map could not be made");
     }

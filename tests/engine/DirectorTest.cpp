@@ -176,3 +176,23 @@ TEST(DirectorDesign, VisibleSizeIsTheSurfaceUntilTheDesignResolutionIsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ReplacingAllScenesReleasesTheSuspendedOnes) {
+    runNewScene();
+    pd::Scene* below = Director::instance().getRunningScene();
+    below->retain();  // to see that the director lets it go
+    Director::instance().pushScene(pd::Scene::create());
+    frames(1);
+    pd::Scene* next = pd::Scene::create();
+    Director::instance().replaceAllScenes(next, Transition::fade(0.5f));
+    frames(10);
+    EXPECT_EQ(Director::instance().getSceneStack().size(), 2u);  // the fade still shows the popup
+    frames(25);
+    EXPECT_EQ(Director::instance().getSceneStack(), (std::vector<pd::Scene*>{next}));
+    EXPECT_EQ(below->getReferenceCount(), 1);
+    below->release();
+}
+
+}  // namespace

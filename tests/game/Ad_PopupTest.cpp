@@ -71,7 +71,7 @@ TEST_F(Ad_PopupTest, YesLeavesForTheLevelMapWithFreshMusicAndAnInterstitial) {
     driver->advance(0.2);
     EXPECT_EQ(scene(), "LevelScreen");
     // The activity is never shown again; it stays suspended beneath.
-    EXPECT_EQ(stack(), (std::vector<std::string>{"StandInActivity", "LevelScreen"}));
+    EXPECT_EQ(stack(), (std::vector<std::string>{"LevelScreen"}));
 }
 
 TEST_F(Ad_PopupTest, YesWhileMutedKeepsTheMusicRunningSilently) {
@@ -114,7 +114,7 @@ TEST_P(Ad_PopupSecondAnswer, IsRefused) {
     driver->advance(1.0);
     EXPECT_FALSE(driver->isEndRequested());
     const std::vector<std::string> expected = first == Answer::Yes
-                                                  ? std::vector<std::string>{"StandInActivity", "LevelScreen"}
+                                                  ? std::vector<std::string>{"LevelScreen"}
                                                   : std::vector<std::string>{"StandInActivity"};
     EXPECT_EQ(stack(), expected);
     EXPECT_EQ(calls("interstitialAd"), first == Answer::Yes ? 1 : 0);
