@@ -15,8 +15,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "kit/ScreenKit.h"
 #include "scenes/activities/ActivitySettings.h"
-#include "scenes/front/FrontEndKit.h"
 
 namespace pd {
 class ParticleSystem;
@@ -38,14 +38,14 @@ public:
     /// A scene's `createScene()`: a new scene holding one new layer of T, or null.
     template <class T>
     static pd::Scene* createSceneOf() {
-        return FrontEndKit::createSceneWith<T>();
+        return ScreenKit::createSceneWith<T>();
     }
     /// A scene's `create()`: allocates without throwing and runs the creation routine; on
     /// failure destroys the layer and returns null, else hands it to the autorelease pool.
-    /// T's constructor must be open to FrontEndKit, which every screen's creation goes through.
+    /// T's constructor must be open to ScreenKit, which every screen's creation goes through.
     template <class T>
     static T* createOf() {
-        return FrontEndKit::createLayer<T>();
+        return ScreenKit::createLayer<T>();
     }
 
     /// The common creation routine; calls buildScene() for the scene's own nodes. False only
@@ -67,7 +67,7 @@ public:
     /// MUSIC is 1 (the draw happens either way).
     static void playVoiceLine();
     /// Plays `file` once at volume 1.0 while MUSIC is 1.
-    static void playSound(const std::string& file) { FrontEndKit::playSound(file); }
+    static void playSound(const std::string& file) { ScreenKit::playSound(file); }
 
     /// The scene's settings row.
     const ActivitySettings& settings() const { return settings_; }

@@ -72,7 +72,7 @@ public:
     int mopSoundId = 0;
 
 protected:
-    friend class FrontEndKit;  // createOf() makes it through the screens' creation pattern
+    friend class ScreenKit;  // createOf() makes it through the screens' creation pattern
     View1();
 
     bool buildScene() override;

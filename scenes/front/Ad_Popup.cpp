@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "host/Zentrova.h"
 #include "host/rectangleBannerPostion.h"
+#include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
 
@@ -39,9 +40,9 @@ constexpr float kLeaveFade = 0.5f;   // seconds, to the level map
 
 }  // namespace
 
-pd::Scene* Ad_Popup::createScene() { return FrontEndKit::createSceneWith<Ad_Popup>(); }
+pd::Scene* Ad_Popup::createScene() { return ScreenKit::createSceneWith<Ad_Popup>(); }
 
-Ad_Popup* Ad_Popup::create() { return FrontEndKit::createLayer<Ad_Popup>(); }
+Ad_Popup* Ad_Popup::create() { return ScreenKit::createLayer<Ad_Popup>(); }
 
 bool Ad_Popup::isAnswered() const { return background && background->getOpacity() != kUnanswered; }
 
@@ -92,7 +93,7 @@ void Ad_Popup::answerYes() {
     Zentrova::removeZentrovaRewardListener();
     pd::AudioEngine& audio = pd::AudioEngine::instance();
     audio.stopAll();
-    FrontEndKit::playSound("Click1.mp3");
+    ScreenKit::playSound("Click1.mp3");
     background->setOpacity(kAnswered);
     // Muted, the music still runs (at volume 0), as it would after a launch with sound on.
     audio.play2d("BGFSSound.mp3", true, static_cast<float>(MUSIC));
@@ -110,7 +111,7 @@ void Ad_Popup::answerNo() {
     Zentrova::hideIconAd();
     Zentrova::showBannerAdsTop();
     Zentrova::hideRectangleBanner();
-    FrontEndKit::playSound("Click1.mp3");
+    ScreenKit::playSound("Click1.mp3");
     background->setOpacity(kAnswered);
     noButton->runAction(pd::Sequence::create(
         {pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
@@ -121,7 +122,7 @@ void Ad_Popup::answerNo() {
 void Ad_Popup::tapMoreGames() {
     const float average = FrontEndKit::scaleFor(Rule::Average, 1.0f).x;
     FrontEndKit::pulseAndRearm(moreGames, average);
-    FrontEndKit::playSound("Click1.mp3");
+    ScreenKit::playSound("Click1.mp3");
     Zentrova::showMoreApps();
 }
 

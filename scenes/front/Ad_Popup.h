@@ -29,7 +29,7 @@ public:
     bool isAnswered() const;
 
 protected:
-    friend class FrontEndKit;
+    friend class ScreenKit;
     Ad_Popup() = default;
 
 private:

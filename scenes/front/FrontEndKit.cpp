@@ -37,19 +37,13 @@ pd::Vec2 FrontEndKit::scaleFor(ScaleRule rule, float factor) {
     return {factor, factor};
 }
 
-pd::Vec2 FrontEndKit::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }
-
 pd::Sprite* FrontEndKit::buildSprite(pd::Node* parent, const SpriteRow& row) {
-    pd::Sprite* sprite = Gen.GetSprite(parent, 0, row.picture, design(row.position), row.z);
+    pd::Sprite* sprite = Gen.GetSprite(parent, 0, row.picture, ScreenKit::design(row.position), row.z);
     if (!sprite) return nullptr;
     const pd::Vec2 scale = scaleFor(row.rule, row.factor);
     sprite->setScale(scale.x, scale.y);
     sprite->setName(row.name);
     return sprite;
-}
-
-void FrontEndKit::playSound(const std::string& file) {
-    if (MUSIC == 1) pd::AudioEngine::instance().play2d(file, false, 1.0f);
 }
 
 void FrontEndKit::pulseForever(pd::Node* node, float first, float second) {
@@ -87,7 +81,7 @@ void FrontEndKit::tapSponsorVideo() {
 void FrontEndKit::placeIconAdvert(pd::Sprite* frame, pd::Vec2 framePosition, pd::Vec2 advertCentre,
                                   pd::Vec2 advertSize) {
     if (frame && Zentrova::isIconADLoaded()) {
-        frame->setPosition(design(framePosition));
+        frame->setPosition(ScreenKit::design(framePosition));
         Zentrova::showIconAd(advertCentre.x, advertCentre.y, advertSize.x, advertSize.y);
     } else {
         Zentrova::hideIconAd();

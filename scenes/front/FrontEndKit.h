@@ -1,16 +1,14 @@
 // FrontEndKit: what the front-end screens (splash, title, level map, transit screen, popup)
-// share: the creation pattern of a screen layer, sprites placed from layout rows, guarded
-// sounds, the pulsing and hopping loops, the sponsor-video icon and the icon advert frame, and
+// share beyond ScreenKit: sprites placed from layout rows, the pulsing and hopping loops, the sponsor-video icon and the icon advert frame, and
 // the listener set-up. Stateless; every node it touches belongs to the caller's scene.
 // Game thread only.
 #pragma once
 
 #include <functional>
-#include <new>
 #include <string>
 
 #include "engine/base/Vec2.h"
-#include "engine/scene/Scene.h"
+#include "kit/ScreenKit.h"
 
 namespace pd {
 class Node;
@@ -44,11 +42,6 @@ public:
     static pd::Sprite* buildSprite(pd::Node* parent, const SpriteRow& row);
     /// The base scale of `rule` times `factor`, per axis.
     static pd::Vec2 scaleFor(ScaleRule rule, float factor);
-    /// A design point times SCALE_RATIO_X and SCALE_RATIO_Y.
-    static pd::Vec2 design(pd::Vec2 point);
-
-    /// Plays `file` once at volume 1.0 while MUSIC is 1.
-    static void playSound(const std::string& file);
 
     /// Scales to `first`, then to `second`, 0.5 s each, forever.
     static void pulseForever(pd::Node* node, float first, float second);
@@ -82,28 +75,6 @@ public:
     template <class T>
     static void listenToKeys(T* layer, void (T::*released)(int)) {
         addKeyListener(layer, [layer, released](int keyCode) { (layer->*released)(keyCode); });
-    }
-
-    /// A screen's `create()`: allocates without throwing, runs init(); on failure destroys
-    /// the layer and returns null, else hands it to the autorelease pool.
-    template <class T>
-    static T* createLayer() {
-        T* layer = new (std::nothrow) T();
-        if (layer && layer->init()) {
-            layer->autorelease();
-            return layer;
-        }
-        delete layer;
-        return nullptr;
-    }
-    /// A screen's `createScene()`: a new scene holding one new layer of T, or null.
-    template <class T>
-    static pd::Scene* createSceneWith() {
-        pd::Scene* scene = pd::Scene::create();
-        T* layer = scene ? T::create() : nullptr;
-        if (!layer) return nullptr;  // the scene goes back with the autorelease pool
-        scene->addChild(layer);
-        return scene;
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/Zentrova.h"
+#include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
 
@@ -78,9 +79,9 @@ constexpr float kPlayPause = 1.0f;
 
 }  // namespace
 
-pd::Scene* HelloWorld::createScene() { return FrontEndKit::createSceneWith<HelloWorld>(); }
+pd::Scene* HelloWorld::createScene() { return ScreenKit::createSceneWith<HelloWorld>(); }
 
-HelloWorld* HelloWorld::create() { return FrontEndKit::createLayer<HelloWorld>(); }
+HelloWorld* HelloWorld::create() { return ScreenKit::createLayer<HelloWorld>(); }
 
 bool HelloWorld::init() {
     if (!pd::Layer::init()) return false;
@@ -90,7 +91,7 @@ bool HelloWorld::init() {
     puppy = pd::SkeletonNode::createWithFiles("PuppyD.json", "PuppyD.atlas", 1.0f);
     if (puppy) {
         puppy->setName("puppy");
-        puppy->setPosition(FrontEndKit::design(kPuppyPosition));
+        puppy->setPosition(ScreenKit::design(kPuppyPosition));
         puppy->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
         puppy->setAnimation(0, "Happy_EB", true);
         for (const char* slot : kOutfitSlots) {
@@ -117,9 +118,9 @@ bool HelloWorld::init() {
     if (title) {
         title->runAction(pd::Sequence::create({
             pd::DelayTime::create(kTitleWait),
-            pd::CallFunc::create([] { FrontEndKit::playSound("inout2.mp3"); }),
-            pd::EaseBackOut::create(pd::MoveTo::create(kTitleDrop, FrontEndKit::design(kTitleRest))),
-            pd::CallFunc::create([] { FrontEndKit::playSound("TitleVac.mp3"); }),
+            pd::CallFunc::create([] { ScreenKit::playSound("inout2.mp3"); }),
+            pd::EaseBackOut::create(pd::MoveTo::create(kTitleDrop, ScreenKit::design(kTitleRest))),
+            pd::CallFunc::create([] { ScreenKit::playSound("TitleVac.mp3"); }),
         }));
     }
     FrontEndKit::pulseForever(sponsorVideo, 0.8f, 0.9f);
@@ -136,7 +137,7 @@ bool HelloWorld::init() {
 void HelloWorld::eyeAnimation(float) {
     if (title) {
         title->runAction(pd::RepeatForever::create(pd::Sequence::create({
-            pd::JumpTo::create(kTitleHopTime, FrontEndKit::design(kTitleRest), kTitleHopHeight, 2),
+            pd::JumpTo::create(kTitleHopTime, ScreenKit::design(kTitleRest), kTitleHopHeight, 2),
             pd::DelayTime::create(kTitlePause),
         })));
     }
@@ -164,7 +165,7 @@ void HelloWorld::onTouchBegan(pd::Touch* touch) {
 
     if (FrontEndKit::hits(this, moreGames, at) && moreGames->getOpacity() == 255) {
         FrontEndKit::pulseAndRearm(moreGames, button.x);
-        FrontEndKit::playSound("tapbutton.mp3");
+        ScreenKit::playSound("tapbutton.mp3");
         Zentrova::showMoreApps();
     } else if (FrontEndKit::hits(this, soundToggle, at)) {
         soundToggle->runAction(pd::Sequence::create({
@@ -179,7 +180,7 @@ void HelloWorld::onTouchBegan(pd::Touch* touch) {
             pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO_X, 1.1f * SCALE_RATIO_Y),
             pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO_X, 1.0f * SCALE_RATIO_Y),
         }));
-        FrontEndKit::playSound("button_tap.mp3");
+        ScreenKit::playSound("button_tap.mp3");
         if (pd::Scene* map = LevelScreen::createScene()) {
             pd::Director::instance().replaceScene(map, pd::Transition::fade(1.0f));
         } else {
@@ -198,7 +199,7 @@ void HelloWorld::toggleSound() {
         soundToggle->setTexture(kSoundOn);
         MUSIC = 1;
         audio.play2d("BGFSSound.mp3", true, 1.0f);
-        FrontEndKit::playSound("tapbutton.mp3");
+        ScreenKit::playSound("tapbutton.mp3");
     }
 }
 

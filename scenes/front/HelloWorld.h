@@ -32,7 +32,7 @@ public:
     bool isTouchLockedNow() const { return isTouchLocked; }
 
 protected:
-    friend class FrontEndKit;
+    friend class ScreenKit;
     HelloWorld() = default;
 
 private:

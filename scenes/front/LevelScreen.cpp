@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "host/Zentrova.h"
 #include "kit/GeneratorClass.h"
+#include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
@@ -81,9 +82,9 @@ constexpr int kBurstZ = 15;
 
 }  // namespace
 
-pd::Scene* LevelScreen::createScene() { return FrontEndKit::createSceneWith<LevelScreen>(); }
+pd::Scene* LevelScreen::createScene() { return ScreenKit::createSceneWith<LevelScreen>(); }
 
-LevelScreen* LevelScreen::create() { return FrontEndKit::createLayer<LevelScreen>(); }
+LevelScreen* LevelScreen::create() { return ScreenKit::createLayer<LevelScreen>(); }
 
 bool LevelScreen::init() {
     if (!pd::Layer::init()) return false;
@@ -135,7 +136,7 @@ void LevelScreen::buildPuppy(const char* name, pd::Vec2 position) {
     pd::SkeletonNode* puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
     if (!puppy) return;
     puppy->setName(name);
-    puppy->setPosition(FrontEndKit::design(position));
+    puppy->setPosition(ScreenKit::design(position));
     puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
     puppy->setAnimation(0, "Idle_EB", true);
     for (const char* slot : kDirtSlots) puppy->setSlotAlpha(puppy->findSlot(slot), 0.0f);
@@ -174,7 +175,7 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
     if (isTouchLocked) return;
 
     if (FrontEndKit::hits(this, moreGames, at)) {
-        FrontEndKit::playSound("nextClick.mp3");
+        ScreenKit::playSound("nextClick.mp3");
         Gen.PressButton(moreGames, 1.0f);
         moreGames->runAction(pd::Sequence::create({pd::ScaleTo::create(0.1f, 0.9f * SCALE_RATIO),
                                                    pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO)}));
@@ -182,7 +183,7 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
         return;
     }
     if (FrontEndKit::hits(this, home, at) && home->getOpacity() == 255) {
-        FrontEndKit::playSound("nextClick.mp3");
+        ScreenKit::playSound("nextClick.mp3");
         Gen.PressButton(home, 1.0f);
         home->setOpacity(254);  // also refuses every pick from now on
         if (pd::Scene* title = HelloWorld::createScene()) {
@@ -210,14 +211,14 @@ void LevelScreen::pickActivity(int index) {
     Zentrova::hideIconAd();
     Zentrova::showInterstitialAds();
     Zentrova::showBannerAdsTop();
-    FrontEndKit::playSound("selectlevel.mp3");
+    ScreenKit::playSound("selectlevel.mp3");
     isTouchLocked = true;
     home->setOpacity(254);  // the one pick: later picks and home are refused
 
     if (pd::ParticleSystem* burst = pd::ParticleSystem::create("SPar2.plist")) {
         burst->setName("pickBurst");
         burst->setScale(SCALE_RATIO);
-        burst->setPosition(FrontEndKit::design(activity.button));
+        burst->setPosition(ScreenKit::design(activity.button));
         addChild(burst, kBurstZ);
     }
     LevelNo = activity.levelNo;

@@ -13,6 +13,7 @@
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
 #include "host/rectangleBannerPostion.h"
+#include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
 #include "scenes/front/FrontEndKit.h"
 
@@ -36,9 +37,9 @@ constexpr float kSecondBark = 3.0f;  // seconds after the first
 
 }  // namespace
 
-pd::Scene* LoadingScreen::createScene() { return FrontEndKit::createSceneWith<LoadingScreen>(); }
+pd::Scene* LoadingScreen::createScene() { return ScreenKit::createSceneWith<LoadingScreen>(); }
 
-LoadingScreen* LoadingScreen::create() { return FrontEndKit::createLayer<LoadingScreen>(); }
+LoadingScreen* LoadingScreen::create() { return ScreenKit::createLayer<LoadingScreen>(); }
 
 bool LoadingScreen::init() {
     if (!pd::Layer::init()) return false;
@@ -59,7 +60,7 @@ bool LoadingScreen::init() {
         loadingAnimation->setScale(ratioX, ratioY);
         loadingAnimation->setAnimation(0, "Loading", true);
         addChild(loadingAnimation);
-        auto bark = [] { FrontEndKit::playSound("DogBark_1.mp3"); };
+        auto bark = [] { ScreenKit::playSound("DogBark_1.mp3"); };
         loadingAnimation->runAction(pd::Sequence::create({pd::DelayTime::create(kFirstBark), pd::CallFunc::create(bark),
                                                           pd::DelayTime::create(kSecondBark), pd::CallFunc::create(bark)}));
     }

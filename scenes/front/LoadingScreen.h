@@ -37,7 +37,7 @@ public:
     bool hasAskedForRating() const { return ratingAsked; }
 
 protected:
-    friend class FrontEndKit;
+    friend class ScreenKit;
     LoadingScreen() = default;
 
 private:

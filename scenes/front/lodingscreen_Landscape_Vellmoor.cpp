@@ -18,6 +18,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
+#include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
 
@@ -69,11 +70,11 @@ constexpr TimerStep kTimerSteps[] = {
 }  // namespace
 
 pd::Scene* lodingscreen_Landscape_Vellmoor::createScene() {
-    return FrontEndKit::createSceneWith<lodingscreen_Landscape_Vellmoor>();
+    return ScreenKit::createSceneWith<lodingscreen_Landscape_Vellmoor>();
 }
 
 lodingscreen_Landscape_Vellmoor* lodingscreen_Landscape_Vellmoor::create() {
-    return FrontEndKit::createLayer<lodingscreen_Landscape_Vellmoor>();
+    return ScreenKit::createLayer<lodingscreen_Landscape_Vellmoor>();
 }
 
 bool lodingscreen_Landscape_Vellmoor::init() {

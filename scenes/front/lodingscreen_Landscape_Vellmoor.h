@@ -40,7 +40,7 @@ public:
     int getFilledCount() const { return filledCount; }
 
 protected:
-    friend class FrontEndKit;
+    friend class ScreenKit;
     lodingscreen_Landscape_Vellmoor() = default;
 
 private:

@@ -44,7 +44,7 @@ public:
     pd::Sprite* farLayer = nullptr;
 
 protected:
-    friend class ::FrontEndKit;
+    friend class ::ScreenKit;
     ProbeActivity() : ActivityScene(*nextProbeSettings) {}
     bool buildScene() override {
         background = Gen.GetSprite(this, 2, "V3BG.png", design({512, 384}));

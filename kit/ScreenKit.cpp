@@ -1,0 +1,10 @@
+#include "kit/ScreenKit.h"
+
+#include "app/Globals.h"
+#include "engine/audio/AudioEngine.h"
+
+pd::Vec2 ScreenKit::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }
+
+void ScreenKit::playSound(const std::string& file) {
+    if (MUSIC == 1) pd::AudioEngine::instance().play2d(file, false, 1.0f);
+}
