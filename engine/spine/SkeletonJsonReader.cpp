@@ -451,6 +451,35 @@ private:
         float defaultValue;
     };
 
+    /// The value fields of a bone timeline's keys; empty for a kind this reader skips.
+    std::vector<ChannelSpec> boneTimelineChannels(const std::string& type) const {
+        using P = TimelineProperty;
+        struct Kind {
+            const char* type;
+            size_t count;
+            ChannelSpec channels[2];
+        };
+        static constexpr Kind kKinds[] = {
+            {"rotate", 1, {{P::Rotate, "angle", "value", 0.0f}, {}}},  // 4.x says "value" first
+            {"translate", 2, {{P::X, "x", nullptr, 0.0f}, {P::Y, "y", nullptr, 0.0f}}},
+            {"scale", 2, {{P::ScaleX, "x", nullptr, 1.0f}, {P::ScaleY, "y", nullptr, 1.0f}}},
+            {"shear", 2, {{P::ShearX, "x", nullptr, 0.0f}, {P::ShearY, "y", nullptr, 0.0f}}},
+            {"translatex", 1, {{P::X, "value", nullptr, 0.0f}, {}}},
+            {"translatey", 1, {{P::Y, "value", nullptr, 0.0f}, {}}},
+            {"scalex", 1, {{P::ScaleX, "value", nullptr, 1.0f}, {}}},
+            {"scaley", 1, {{P::ScaleY, "value", nullptr, 1.0f}, {}}},
+            {"shearx", 1, {{P::ShearX, "value", nullptr, 0.0f}, {}}},
+            {"sheary", 1, {{P::ShearY, "value", nullptr, 0.0f}, {}}},
+        };
+        for (const Kind& kind : kKinds) {
+            if (type != kind.type) continue;
+            std::vector<ChannelSpec> channels(kind.channels, kind.channels + kind.count);
+            if (v4_ && type == "rotate") std::swap(channels[0].field, channels[0].altField);
+            return channels;
+        }
+        return {};
+    }
+
     bool readBoneTimelines(Animation& animation, const Json& bones, const Where& path) {
         if (!bones.is_object()) return fail(path, "not an object");
         for (auto b = bones.begin(); b != bones.end(); ++b) {
@@ -461,23 +490,12 @@ private:
             for (auto t = b.value().begin(); t != b.value().end(); ++t) {
                 const std::string& type = t.key();
                 const Where tPath{&bonePath, type};
-                using P = TimelineProperty;
-                std::vector<ChannelSpec> spec;
-                if (type == "rotate") spec = {{P::Rotate, v4_ ? "value" : "angle", v4_ ? "angle" : "value", 0.0f}};
-                else if (type == "translate") spec = {{P::X, "x", nullptr, 0.0f}, {P::Y, "y", nullptr, 0.0f}};
-                else if (type == "scale") spec = {{P::ScaleX, "x", nullptr, 1.0f}, {P::ScaleY, "y", nullptr, 1.0f}};
-                else if (type == "shear") spec = {{P::ShearX, "x", nullptr, 0.0f}, {P::ShearY, "y", nullptr, 0.0f}};
-                else if (type == "translatex") spec = {{P::X, "value", nullptr, 0.0f}};
-                else if (type == "translatey") spec = {{P::Y, "value", nullptr, 0.0f}};
-                else if (type == "scalex") spec = {{P::ScaleX, "value", nullptr, 1.0f}};
-                else if (type == "scaley") spec = {{P::ScaleY, "value", nullptr, 1.0f}};
-                else if (type == "shearx") spec = {{P::ShearX, "value", nullptr, 0.0f}};
-                else if (type == "sheary") spec = {{P::ShearY, "value", nullptr, 0.0f}};
-                if (spec.empty()) {
+                std::vector<ChannelSpec> channels = boneTimelineChannels(type);
+                if (channels.empty()) {
                     skipped_.insert("bone timelines '" + type + "'");
                     continue;
                 }
-                if (!readCurveTimeline(animation, bone, spec, nullptr, t.value(), tPath)) return false;
+                if (!readCurveTimeline(animation, bone, channels, nullptr, t.value(), tPath)) return false;
             }
         }
         return true;
@@ -575,16 +593,16 @@ private:
         return true;
     }
 
-    bool readCurveTimeline(Animation& animation, int target, const std::vector<ChannelSpec>& spec,
+    bool readCurveTimeline(Animation& animation, int target, const std::vector<ChannelSpec>& channels,
                            const char* colorField, const Json& keys, const Where& path) {
         if (!keys.is_array()) return fail(path, "not an array of keys");
         if (keys.empty()) return true;
         if (!countKeys(keys.size(), path)) return false;
         CurveTimeline timeline;
         timeline.target = target;
-        timeline.channels = static_cast<uint8_t>(spec.size());
-        for (size_t c = 0; c < spec.size(); ++c) timeline.properties[c] = spec[c].property;
-        const size_t ch = spec.size();
+        timeline.channels = static_cast<uint8_t>(channels.size());
+        for (size_t c = 0; c < channels.size(); ++c) timeline.properties[c] = channels[c].property;
+        const size_t ch = channels.size();
         std::vector<RawCurve> raw(keys.size() * ch);
         float previous = 0.0f;
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -600,7 +618,7 @@ private:
                 if (!color(key, colorField, ch == 4, c, kPath)) return false;
                 timeline.values.insert(timeline.values.end(), c, c + ch);
             } else {
-                for (const ChannelSpec& s : spec) {
+                for (const ChannelSpec& s : channels) {
                     float v = s.defaultValue;
                     if (!number(key, s.field, v, kPath)) return false;
                     if (s.altField && !key.contains(s.field) && !number(key, s.altField, v, kPath)) return false;

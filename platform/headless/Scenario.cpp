@@ -238,14 +238,14 @@ bool Scenario::parse(const std::string& text, std::string& error) {
 Scenario::Result Scenario::run(HeadlessDriver& driver, const std::string& outputDir) const {
     Result result;
     for (const Command& command : commands_) {
-        const CommandSpec& spec = commands().at(command.words[0]);
+        const CommandSpec& handler = commands().at(command.words[0]);
         std::vector<std::string> args(command.words.begin() + 1, command.words.end());
         Context context{driver, outputDir, {}};
         for (const std::string& a : args) {
             double v = 0.0;
             context.numbers.push_back(toNumber(a, v) ? v : 0.0);
         }
-        const std::string failure = spec.run(context, args);
+        const std::string failure = handler.run(context, args);
         if (command.words[0] == "expect") ++result.expectations;
         if (!failure.empty()) {
             result.ok = false;
