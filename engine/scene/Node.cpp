@@ -50,6 +50,12 @@ bool Node::init() { return true; }
 
 void Node::markTransformDirty() { transformDirty_ = true; }
 
+void Node::coverVisibleArea() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2{0.5f, 0.5f});
+    setContentSize(Director::instance().getVisibleSize());
+}
+
 void Node::setPosition(Vec2 position) {
     position_ = position;
     markTransformDirty();

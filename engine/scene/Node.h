@@ -211,6 +211,8 @@ protected:
         return [self, routine](float dt) { (self->*routine)(dt); };
     }
     void markTransformDirty();
+    /// Layers and scenes: cover the visible area, position as origin, scaling about the centre.
+    void coverVisibleArea();
 
 private:
     void insertChild(Node* child, int localZOrder);

@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "engine/core/Director.h"
-
 namespace pd {
 
 Scene* Scene::create() {
@@ -18,9 +16,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2{0.5f, 0.5f});
-    setContentSize(Director::instance().getVisibleSize());
+    coverVisibleArea();
     return true;
 }
 
