@@ -232,7 +232,9 @@ void LevelScreen::openPickedLevel(float) {
 }
 
 void LevelScreen::onKeyReleased(int keyCode) {
-    if (keyCode != pd::KeyCode::kBack) return;
+    // After a pick the activity opens whatever happens: a title screen made now would be
+    // replaced by it mid-fade and leave its icon advert over the activity.
+    if (keyCode != pd::KeyCode::kBack || isTouchLocked) return;
     Zentrova::hideRectangleBanner();
     if (pd::Scene* title = HelloWorld::createScene()) {
         pd::Director::instance().replaceScene(title, pd::Transition::fade(0.5f));
