@@ -228,7 +228,13 @@ void LevelScreen::pickActivity(int index) {
 void LevelScreen::openPickedLevel(float) {
     if (pd::Scene* scene = createSceneForLevel(LevelNo)) {
         pd::Director::instance().replaceScene(scene, pd::Transition::fade(0.0f));
+        return;
     }
+    // The activity could not be made: give the map back rather than leave it refusing
+    // everything, the back key included.
+    pd::log(pd::LogLevel::Error, "map", "LevelNo %d could not be made: the map answers again", LevelNo);
+    isTouchLocked = false;
+    if (home) home->setOpacity(255);
 }
 
 void LevelScreen::onKeyReleased(int keyCode) {

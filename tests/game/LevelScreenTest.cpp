@@ -181,6 +181,20 @@ TEST_F(LevelScreenTest, BackKeyAfterAPickDoesNothing) {
     EXPECT_FALSE(host().getAdSlots().iconAd);
 }
 
+TEST_F(LevelScreenTest, AnActivityThatCannotBeMadeGivesTheMapBack) {
+    setSceneRouteStandIn(2, [] { return static_cast<pd::Scene*>(nullptr); });
+    tapNode("activityButton1");
+    ASSERT_TRUE(map()->isTouchLockedNow());
+    driver->advance(0.6);
+    EXPECT_EQ(scene(), "LevelScreen");
+    EXPECT_FALSE(map()->isTouchLockedNow());
+    EXPECT_EQ(node("home")->getOpacity(), 255);
+    tapNode("activityButton2");
+    EXPECT_EQ(LevelNo, 3);
+    driver->advance(0.6);
+    EXPECT_EQ(scene(), "StandInActivity");
+}
+
 TEST_F(LevelScreenTest, PuppiesShowCleanAndTreesSwayAsTheSeedSays) {
     for (const char* name : {"puppyA", "puppyB"}) {
         auto* puppy = static_cast<pd::SkeletonNode*>(node(name));
