@@ -228,11 +228,19 @@ void LevelScreen::pickActivity(int index) {
 void LevelScreen::openPickedLevel(float) {
     if (pd::Scene* scene = createSceneForLevel(LevelNo)) {
         pd::Director::instance().replaceScene(scene, pd::Transition::fade(0.0f));
+        return;
     }
+    // The activity could not be made: give the map back rather than leave it refusing
+    // everything, the back key included.
+    pd::log(pd::LogLevel::Error, "map", "LevelNo %d could not be made: the map answers again", LevelNo);
+    isTouchLocked = false;
+    if (home) home->setOpacity(255);
 }
 
 void LevelScreen::onKeyReleased(int keyCode) {
-    if (keyCode != pd::KeyCode::kBack) return;
+    // After a pick the activity opens whatever happens: a title screen made now would be
+    // replaced by it mid-fade and leave its icon advert over the activity.
+    if (keyCode != pd::KeyCode::kBack || isTouchLocked) return;
     Zentrova::hideRectangleBanner();
     if (pd::Scene* title = HelloWorld::createScene()) {
         pd::Director::instance().replaceScene(title, pd::Transition::fade(0.5f));

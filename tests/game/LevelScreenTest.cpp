@@ -169,6 +169,32 @@ TEST_F(LevelScreenTest, BackKeyHidesTheRectangleBannerAndFadesToTheTitle) {
     EXPECT_EQ(scene(), "HelloWorld");
 }
 
+TEST_F(LevelScreenTest, BackKeyAfterAPickDoesNothing) {
+    tapNode("activityButton1");
+    host().clearCalls();
+    driver->keyReleased(pd::KeyCode::kBack);
+    EXPECT_EQ(calls("rectangleBannerHide"), 0);
+    EXPECT_EQ(calls("isIconLoaded"), 0);  // no title screen was made
+    driver->advance(1.0);
+    EXPECT_EQ(scene(), "StandInActivity");
+    // The icon advert hidden by the pick stays hidden over the activity.
+    EXPECT_FALSE(host().getAdSlots().iconAd);
+}
+
+TEST_F(LevelScreenTest, AnActivityThatCannotBeMadeGivesTheMapBack) {
+    setSceneRouteStandIn(2, [] { return static_cast<pd::Scene*>(nullptr); });
+    tapNode("activityButton1");
+    ASSERT_TRUE(map()->isTouchLockedNow());
+    driver->advance(0.6);
+    EXPECT_EQ(scene(), "LevelScreen");
+    EXPECT_FALSE(map()->isTouchLockedNow());
+    EXPECT_EQ(node("home")->getOpacity(), 255);
+    tapNode("activityButton2");
+    EXPECT_EQ(LevelNo, 3);
+    driver->advance(0.6);
+    EXPECT_EQ(scene(), "StandInActivity");
+}
+
 TEST_F(LevelScreenTest, PuppiesShowCleanAndTreesSwayAsTheSeedSays) {
     for (const char* name : {"puppyA", "puppyB"}) {
         auto* puppy = static_cast<pd::SkeletonNode*>(node(name));
