@@ -400,7 +400,7 @@ void View1::dropRubbish() {
     const int i = dragSprite->getTag();
     if (i >= 1 && i <= kDusts) dustDone[i] = 1;
     // The bit seems to fall into the bin, spinning and shrinking behind its front.
-    fallInto(kBinFallStart, kBinFall, 0.5f);
+    fallInto(kBinFallStart, kBinFall, kBinFallShrink);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return bin->getPosition(); });
     if (!countSuccess(dustCount, kDusts, kStageRubbish, 1.0f)) return;
 
@@ -419,7 +419,7 @@ void View1::dropCloth() {
         clothDone[j] = 1;
         if (basketClothes[j]) basketClothes[j]->runAction(showLater(1.0f));
     }
-    fallInto(kBasketFallStart, kBasketFall, 1.0f);
+    fallInto(kBasketFallStart, kBasketFall, kBasketFallShrink);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return basket->getPosition(); });
     if (!countSuccess(clothCount, kClothes, kStageClothes, 1.0f)) return;
 
@@ -449,12 +449,15 @@ void View1::dropThing() {
     openStage(kStageMop, "DogBark_1.mp3", 0.5f, 1.5f);
 }
 
-void View1::fallInto(Vec2 start, float drop, float endScale) {
-    dragSprite->runAction(pd::Sequence::create(
-        {pd::MoveTo::create(0.5f, design(start)), call([this] { reorderChild(dragSprite, kInsideZ); }),
-         pd::Spawn::create({pd::MoveBy::create(0.5f, Vec2{0.0f, drop * SCALE_RATIO_Y}), pd::RotateBy::create(0.5f, 360.0f),
-                            pd::ScaleTo::create(0.5f, endScale * SCALE_RATIO)}),
-         pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
+void View1::fallInto(Vec2 start, float drop, float shrinkTo) {
+    pd::FiniteTimeAction* sink = pd::MoveBy::create(0.5f, Vec2{0.0f, drop * SCALE_RATIO_Y});
+    pd::FiniteTimeAction* turn = pd::RotateBy::create(0.5f, 360.0f);
+    pd::FiniteTimeAction* fall = shrinkTo > 0.0f
+                                     ? pd::Spawn::create({sink, turn, pd::ScaleTo::create(0.5f, shrinkTo * SCALE_RATIO)})
+                                     : pd::Spawn::create({sink, turn});
+    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(0.5f, design(start)),
+                                                call([this] { reorderChild(dragSprite, kInsideZ); }), fall,
+                                                pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
 }
 
 bool View1::countSuccess(int& count, int total, int stageNow, float rearm) {
