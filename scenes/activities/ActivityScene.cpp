@@ -86,7 +86,7 @@ void ActivityScene::finishCreation() {
 void ActivityScene::buildHeadUpButtons() {
     if (homeButton || nextButton) return;
     nextButton = Gen.GetSprite(this, 1, "nextlevel.png", design(kNextButtonStart), settings_.buttonZ);
-    const pd::Vec2 home = design(settings_.homePosition);
+    const pd::Vec2 home = design(settings_.homePosition) + pd::Vec2{settings_.homeShiftX, 0.0f};
     homeButton = Gen.GetSprite(this, 1, "level.png", {home.x + kHomeCreatedShiftX * SCALE_RATIO_X, home.y},
                                settings_.buttonZ);
     if (homeButton) {

@@ -151,6 +151,20 @@ TEST_F(View1Test, OpensWithTheToolsOutOfSightAndTheRubbishOnTheFloor) {
     EXPECT_EQ(bar(), 0.0f);
 }
 
+TEST_F(View1Test, TheHomeButtonsShiftOfTheColumnIsNotScaled) {
+    // The head-up column scales with the ratio; the 130 units beside it do not.
+    EXPECT_EQ(view->homeButton->getPosition(), (Vec2{1090, 690}));
+    SCALE_RATIO_X = 0.5f;
+    pd::Director::instance().replaceScene(View1::createScene());
+    driver->frames(1);
+    SCALE_RATIO_X = 1.0f;
+    View1* narrow = activity_test::runningLayer<View1>();
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FLOAT_EQ(narrow->homeButton->getPositionX(), 960.0f * 0.5f + 130.0f);
+    EXPECT_FLOAT_EQ(narrow->homeButton->getPositionY(), 690.0f);
+    EXPECT_EQ(narrow->homeButton->getLocalZOrder(), 6);
+}
+
 TEST_F(View1Test, TheDropZoneIsUnseenButItsBoxCatchesRubbishOverTheBin) {
     EXPECT_FALSE(view->dropZone->isVisible());
     EXPECT_EQ(view->dropZone->getOpacity(), 0);
