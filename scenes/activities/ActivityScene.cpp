@@ -86,7 +86,7 @@ void ActivityScene::finishCreation() {
 void ActivityScene::buildHeadUpButtons() {
     if (homeButton || nextButton) return;
     nextButton = Gen.GetSprite(this, 1, "nextlevel.png", design(kNextButtonStart), settings_.buttonZ);
-    const pd::Vec2 home = design(settings_.homePosition);
+    const pd::Vec2 home = design(settings_.homePosition) + pd::Vec2{settings_.homeShiftX, 0.0f};
     homeButton = Gen.GetSprite(this, 1, "level.png", {home.x + kHomeCreatedShiftX * SCALE_RATIO_X, home.y},
                                settings_.buttonZ);
     if (homeButton) {
@@ -146,8 +146,9 @@ void ActivityScene::tapHome() {
 void ActivityScene::tapNext() {
     playSound("nextClick.mp3");
     nextButton->setOpacity(kTapped);
-    const float ratio = (SCALE_RATIO_X + SCALE_RATIO_Y) * 0.5f;
-    nextButton->runAction(pd::Sequence::create({pd::ScaleTo::create(0.1f, 0.9f * ratio), pd::ScaleTo::create(0.1f, ratio),
+    // Uniform, like the button itself: back at the size it was built with.
+    nextButton->runAction(pd::Sequence::create({pd::ScaleTo::create(0.1f, 0.9f * SCALE_RATIO),
+                                                pd::ScaleTo::create(0.1f, SCALE_RATIO),
                                                 pd::DelayTime::create(0.5f),
                                                 pd::MoveTo::create(0.5f, design(settings_.tappedNextTarget))}));
     switch (settings_.next) {

@@ -37,7 +37,7 @@ struct ActivitySettings {
     };
 
     float firstHintDelay;         // seconds from creation to the first AllTouchSet, or kNoFirstHint
-    pd::Vec2 homePosition;        // design units; the next button shares the home button's z
+    pd::Vec2 homePosition;        // design units (plus homeShiftX); the next button shares its z
     int buttonZ;                  // z of the home and the next button
     HomeAction homeAction;
     NextRoute next;
@@ -47,4 +47,5 @@ struct ActivitySettings {
     pd::Vec2 tappedNextTarget;    // design units the tapped next button moves to
     BackKey backKey;
     Cover cover;
+    float homeShiftX = 0.0f;      // added to the home button's scaled x, not scaled by the ratios
 };

@@ -24,7 +24,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     1.5f,                                              // first hint, seconds after creation
-    {1090.0f, 690.0f},                                 // home button, top right
+    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
     6,                                                 // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
     ActivitySettings::NextRoute::Transit, 3, nullptr,  // next: the feeding scene through the transit screen
@@ -32,6 +32,7 @@ constexpr ActivitySettings kSettings{
     {1100.0f, 515.0f},                                 // where the tapped next button goes
     ActivitySettings::BackKey::LeavePopup,             // the back key asks too
     ActivitySettings::Cover::Nothing,                  // the room pictures are wide enough
+    130.0f,                                            // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -400,7 +401,7 @@ void View1::dropRubbish() {
     const int i = dragSprite->getTag();
     if (i >= 1 && i <= kDusts) dustDone[i] = 1;
     // The bit seems to fall into the bin, spinning and shrinking behind its front.
-    fallInto(kBinFallStart, kBinFall, 0.5f);
+    fallInto(kBinFallStart, kBinFall, kBinFallShrink);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return bin->getPosition(); });
     if (!countSuccess(dustCount, kDusts, kStageRubbish, 1.0f)) return;
 
@@ -419,7 +420,7 @@ void View1::dropCloth() {
         clothDone[j] = 1;
         if (basketClothes[j]) basketClothes[j]->runAction(showLater(1.0f));
     }
-    fallInto(kBasketFallStart, kBasketFall, 1.0f);
+    fallInto(kBasketFallStart, kBasketFall, kBasketFallShrink);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return basket->getPosition(); });
     if (!countSuccess(clothCount, kClothes, kStageClothes, 1.0f)) return;
 
@@ -449,12 +450,15 @@ void View1::dropThing() {
     openStage(kStageMop, "DogBark_1.mp3", 0.5f, 1.5f);
 }
 
-void View1::fallInto(Vec2 start, float drop, float endScale) {
-    dragSprite->runAction(pd::Sequence::create(
-        {pd::MoveTo::create(0.5f, design(start)), call([this] { reorderChild(dragSprite, kInsideZ); }),
-         pd::Spawn::create({pd::MoveBy::create(0.5f, Vec2{0.0f, drop * SCALE_RATIO_Y}), pd::RotateBy::create(0.5f, 360.0f),
-                            pd::ScaleTo::create(0.5f, endScale * SCALE_RATIO)}),
-         pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
+void View1::fallInto(Vec2 start, float drop, float shrinkTo) {
+    pd::FiniteTimeAction* sink = pd::MoveBy::create(0.5f, Vec2{0.0f, drop * SCALE_RATIO_Y});
+    pd::FiniteTimeAction* turn = pd::RotateBy::create(0.5f, 360.0f);
+    pd::FiniteTimeAction* fall = shrinkTo > 0.0f
+                                     ? pd::Spawn::create({sink, turn, pd::ScaleTo::create(0.5f, shrinkTo * SCALE_RATIO)})
+                                     : pd::Spawn::create({sink, turn});
+    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(0.5f, design(start)),
+                                                call([this] { reorderChild(dragSprite, kInsideZ); }), fall,
+                                                pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
 }
 
 bool View1::countSuccess(int& count, int total, int stageNow, float rearm) {

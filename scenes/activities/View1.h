@@ -97,9 +97,9 @@ private:
     void dropRubbish();
     void dropCloth();
     void dropThing();
-    /// The carried sprite drops from `start` by `drop` into a container, turning once and
-    /// ending at `endScale`, then parks.
-    void fallInto(pd::Vec2 start, float drop, float endScale);
+    /// The carried sprite drops from `start` by `drop` into a container, turning once (and
+    /// shrinking to `shrinkTo` × SCALE_RATIO when that is above 0), then parks at SCALE_RATIO.
+    void fallInto(pd::Vec2 start, float drop, float shrinkTo);
     /// Counts one success of `stageNow`. Before the stage's last the bar steps up and the
     /// stage is re-armed after `rearm` s; the last fills the bar and returns true.
     bool countSuccess(int& count, int total, int stageNow, float rearm);

@@ -123,8 +123,10 @@ inline constexpr Vec2 kDragSpriteStart{73115, 151115};
 
 inline constexpr Vec2 kBinFallStart{930, 330};   // the rubbish falls from here into the bin
 inline constexpr float kBinFall = -200.0f;
+inline constexpr float kBinFallShrink = 0.5f;    // times SCALE_RATIO, as it vanishes into the bin
 inline constexpr Vec2 kBasketFallStart{200, 230};
 inline constexpr float kBasketFall = -170.0f;
+inline constexpr float kBasketFallShrink = 0.0f; // none: a cloth keeps its size on the way in
 
 inline constexpr int kCarriedZ = 10;             // the carried thing above everything on the floor
 inline constexpr int kInsideZ = 1;               // between a container's back (z 0) and its front (z 2)

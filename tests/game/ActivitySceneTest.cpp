@@ -247,6 +247,22 @@ TEST_F(ActivityFrame, HomeOpensThePopupAgainAfterItWasClosed) {
     EXPECT_EQ(depth(), 2u);
 }
 
+TEST_F(ActivityFrame, TheTappedNextButtonsPulseEndsAtTheSizeItWasBuiltWith) {
+    boot(kFrames[0].settings);
+    // As built under a uniform ratio that differs from the x and y ratios.
+    SCALE_RATIO = 1.5f;
+    probe->nextButton->setScale(SCALE_RATIO);
+    probe->nextButton->setPosition({1090, 580});
+    finger->press(probe->nextButton->getPosition());
+    driver->advance(0.1);
+    EXPECT_LT(probe->nextButton->getScaleX(), SCALE_RATIO);
+    EXPECT_GT(probe->nextButton->getScaleX(), 0.9f * SCALE_RATIO - 0.05f);
+    driver->advance(0.2);
+    EXPECT_FLOAT_EQ(probe->nextButton->getScaleX(), SCALE_RATIO);
+    EXPECT_FLOAT_EQ(probe->nextButton->getScaleY(), SCALE_RATIO);
+    SCALE_RATIO = 1.0f;
+}
+
 TEST_F(ActivityFrame, AReArmScheduledTwiceRunsOnce) {
     boot(kFrames[3].settings);
     probe->rearmAfter(1.0f);

@@ -151,6 +151,20 @@ TEST_F(View1Test, OpensWithTheToolsOutOfSightAndTheRubbishOnTheFloor) {
     EXPECT_EQ(bar(), 0.0f);
 }
 
+TEST_F(View1Test, TheHomeButtonsShiftOfTheColumnIsNotScaled) {
+    // The head-up column scales with the ratio; the 130 units beside it do not.
+    EXPECT_EQ(view->homeButton->getPosition(), (Vec2{1090, 690}));
+    SCALE_RATIO_X = 0.5f;
+    pd::Director::instance().replaceScene(View1::createScene());
+    driver->frames(1);
+    SCALE_RATIO_X = 1.0f;
+    View1* narrow = activity_test::runningLayer<View1>();
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FLOAT_EQ(narrow->homeButton->getPositionX(), 960.0f * 0.5f + 130.0f);
+    EXPECT_FLOAT_EQ(narrow->homeButton->getPositionY(), 690.0f);
+    EXPECT_EQ(narrow->homeButton->getLocalZOrder(), 6);
+}
+
 TEST_F(View1Test, TheDropZoneIsUnseenButItsBoxCatchesRubbishOverTheBin) {
     EXPECT_FALSE(view->dropZone->isVisible());
     EXPECT_EQ(view->dropZone->getOpacity(), 0);
@@ -416,6 +430,54 @@ TEST_F(View1Test, TheNextItemCanBeTakenTheMomentTheSceneUnlocks) {
     }
     EXPECT_TRUE(view->draggingDust);
 }
+
+/// How the carried sprite falls into its container.
+struct FallCase {
+    const char* name;
+    int stage;
+    bool shrinks;  // rubbish shrinks on its way into the bin; a cloth keeps its size
+};
+
+class View1Fall : public View1Test, public ::testing::WithParamInterface<FallCase> {
+protected:
+    void TearDown() override { SCALE_RATIO = 1.0f; }
+};
+
+TEST_P(View1Fall, TheFallShrinksOnlyRubbishAndParksAtTheRatio) {
+    const FallCase& c = GetParam();
+    playUntil(c.stage);
+    const Gesture g = readDragHint();
+    finger->press(g.from);
+    driver->frames(1);
+    ASSERT_EQ(view->dragSprite->getScaleX(), 1.0f);
+    // A uniform ratio other than the carried sprite's own scale shows what the fall does to it.
+    SCALE_RATIO = 0.5f;
+    const int before = view->dustCount + view->clothCount;
+    for (int i = 1; i <= 40 && view->dustCount + view->clothCount == before; ++i) {
+        finger->move(g.from.lerp(g.to, static_cast<float>(i) / 40.0f));
+        driver->frames(1);
+    }
+    ASSERT_EQ(view->dustCount + view->clothCount, before + 1);
+    const double dropped = driver->time();
+    driver->advance(0.75);  // halfway down, after the 0.5 s move over the opening
+    if (c.shrinks) {
+        EXPECT_LT(view->dragSprite->getScaleX(), 0.9f);
+        EXPECT_GT(view->dragSprite->getScaleX(), 0.5f);
+    } else {
+        EXPECT_EQ(view->dragSprite->getScaleX(), 1.0f);
+        EXPECT_EQ(view->dragSprite->getScaleY(), 1.0f);
+    }
+    driver->advance(dropped + 1.05 - driver->time());
+    EXPECT_EQ(view->dragSprite->getPosition(), ActivityScene::kParked);
+    EXPECT_EQ(view->dragSprite->getScaleX(), 0.5f);
+}
+
+const FallCase kFalls[] = {
+    {"RubbishIntoTheBin", View1::kStageRubbish, true},
+    {"ClothIntoTheBasket", View1::kStageClothes, false},
+};
+INSTANTIATE_TEST_SUITE_P(Containers, View1Fall, ::testing::ValuesIn(kFalls),
+                         [](const ::testing::TestParamInfo<FallCase>& fall) { return std::string(fall.param.name); });
 
 /// What a success sets off: a sparkle at its target, then a voice line 0.3 s later.
 struct RewardCase {
