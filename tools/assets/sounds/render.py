@@ -164,12 +164,12 @@ class Renderer:
         g = gain * 10 ** (p.get("gain", 0.0) / 20)
         return array.array("f", (s * e * g for s, e in zip(piece, curve)))
 
-    def render(self, spec):
+    def render(self, recipe):
         placed = []
-        for layer in spec["layers"]:
+        for layer in recipe["layers"]:
             placed.extend(self.layer_events(layer))
-        loop = spec.get("loop")
-        tail = spec.get("tail", 0.0)
+        loop = recipe.get("loop")
+        tail = recipe.get("tail", 0.0)
         length = max(start + len(s) for start, s in placed)
         if loop:
             length = max(length, int(round(loop * SR)))
@@ -179,7 +179,7 @@ class Renderer:
             for i, v in enumerate(s):
                 mix[start + i] += v
         loudest = max(abs(v) for v in mix)
-        mix = sox_filter(array.array("f", (v * 0.25 / loudest for v in mix)), spec.get("fx", ""))
+        mix = sox_filter(array.array("f", (v * 0.25 / loudest for v in mix)), recipe.get("fx", ""))
         if loop:
             # Fold everything past the loop's end back onto its start: notes and reverb that ring
             # over the end carry on at the beginning, exactly as they would when the loop repeats,
@@ -188,11 +188,11 @@ class Renderer:
             folded = array.array("f", bytes(4 * n))
             for i, v in enumerate(mix):
                 folded[i % n] += v
-            mix = rotate(folded, spec.get("rotate", "zero"))
+            mix = rotate(folded, recipe.get("rotate", "zero"))
         else:
             mix = trim_tail(mix)
         peak = max(abs(v) for v in mix)
-        scale = 10 ** (spec.get("peak", -1.0) / 20) / peak
+        scale = 10 ** (recipe.get("peak", -1.0) / 20) / peak
         return array.array("f", (v * scale for v in mix))
 
 
@@ -255,10 +255,10 @@ def write_mp3(samples, path, kbps):
              "--noreplaygain", "--resample", str(SR // 1000), wav, path])
 
 
-def sources(spec):
+def sources(recipe):
     """What a recipe is made of, in a few words: each kind of source and how many times it sounds."""
     counts = {}
-    for layer in spec["layers"]:
+    for layer in recipe["layers"]:
         if "voice" in layer:
             kind = "espeak-ng"
         else:
@@ -268,7 +268,7 @@ def sources(spec):
                 kind += " + " + layer["fx"].split()[0]
         counts[kind] = counts.get(kind, 0) + len(layer.get("events") or layer.get("at", [0]))
     text = ", ".join("%s ×%d" % kv for kv in counts.items())
-    return text + ("; mix: " + spec["fx"] if spec.get("fx") else "")
+    return text + ("; mix: " + recipe["fx"] if recipe.get("fx") else "")
 
 
 def natural(name):
@@ -279,9 +279,9 @@ def table():
     print("| file | plays | what it is | made of (source × times heard) |")
     print("|---|---|---|---|")
     for name in sorted(recipes.SOUNDS, key=natural):
-        spec = recipes.SOUNDS[name]
-        plays = "loop %g s" % spec["loop"] if spec.get("loop") else "once"
-        print("| %s.mp3 | %s | %s | %s |" % (name, plays, spec["about"], sources(spec)))
+        recipe = recipes.SOUNDS[name]
+        plays = "loop %g s" % recipe["loop"] if recipe.get("loop") else "once"
+        print("| %s.mp3 | %s | %s | %s |" % (name, plays, recipe["about"], sources(recipe)))
 
 
 def main():
@@ -295,10 +295,10 @@ def main():
     os.makedirs(out, exist_ok=True)
     renderer = Renderer()
     for name in names:
-        spec = recipes.SOUNDS[name]
-        samples = renderer.render(spec)
+        recipe = recipes.SOUNDS[name]
+        samples = renderer.render(recipe)
         write_mp3(samples, os.path.join(out, name + ".mp3"), recipes.KBPS)
-        kind = "loop" if spec.get("loop") else "once"
+        kind = "loop" if recipe.get("loop") else "once"
         print("%-18s %5.2f s  %s" % (name + ".mp3", len(samples) / SR, kind))
 
 
