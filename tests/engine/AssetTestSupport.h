@@ -16,9 +16,11 @@
 
 namespace pdtest {
 
+// Files in memory: assets by name and a writable directory that keeps what is written.
 class MemoryFileSystem : public pd::FileSystem {
 public:
     std::map<std::string, std::vector<uint8_t>> assets;
+    std::map<std::string, std::vector<uint8_t>> writable;
     std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
         auto it = assets.find(name);
         if (it == assets.end()) return std::nullopt;
@@ -26,10 +28,17 @@ public:
     }
     bool assetExists(const std::string& name) override { return assets.count(name) != 0; }
     std::string getWritablePath() override { return "/data/"; }
-    std::optional<std::vector<uint8_t>> readWritable(const std::string&) override { return std::nullopt; }
-    bool writeWritableAtomically(const std::string&, const std::vector<uint8_t>&) override { return false; }
+    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override {
+        auto it = writable.find(name);
+        if (it == writable.end()) return std::nullopt;
+        return it->second;
+    }
+    bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        writable[name] = bytes;
+        return true;
+    }
     bool renameWritable(const std::string&, const std::string&) override { return false; }
-    bool writableExists(const std::string&) override { return false; }
+    bool writableExists(const std::string& name) override { return writable.count(name) != 0; }
 };
 
 /// Installs a MemoryFileSystem for the lifetime of this object and restores the previous one.

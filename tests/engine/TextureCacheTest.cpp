@@ -1,11 +1,11 @@
 // TextureCache: decoding, sharing, placeholders for bad pictures, byte counts and release.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 #include <stb_image_write.h>
 
+#include "AssetTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/TextureCache.h"
@@ -13,48 +13,10 @@
 namespace pd {
 namespace {
 
-// Files in memory: enough of a file system for the cache.
-class MemoryFileSystem : public FileSystem {
-public:
-    std::map<std::string, std::vector<uint8_t>> assets;
-    std::map<std::string, std::vector<uint8_t>> writable;
-    std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
-        auto it = assets.find(name);
-        if (it == assets.end()) return std::nullopt;
-        return it->second;
-    }
-    bool assetExists(const std::string& name) override { return assets.count(name) != 0; }
-    std::string getWritablePath() override { return "/data/"; }
-    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override {
-        auto it = writable.find(name);
-        if (it == writable.end()) return std::nullopt;
-        return it->second;
-    }
-    bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override {
-        writable[name] = bytes;
-        return true;
-    }
-    bool renameWritable(const std::string&, const std::string&) override { return false; }
-    bool writableExists(const std::string& name) override { return writable.count(name) != 0; }
-};
+using pdtest::MemoryFileSystem;
 
 std::vector<uint8_t> encodePng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = a;
-    }
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            bytes->insert(bytes->end(), p, p + size);
-        },
-        &out, width, height, 4, pixels.data(), width * 4);
-    return out;
+    return pdtest::solidPng(width, height, r, g, b, a);
 }
 
 class TextureCacheTest : public ::testing::Test {
