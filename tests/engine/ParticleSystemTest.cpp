@@ -16,6 +16,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/AssetTestSupport.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace pd {
 namespace {
@@ -211,7 +212,7 @@ TEST(ParticleEmitterTest, HugeStepsAreBoundedAndRestartWorks) {
 
 // --- The node ------------------------------------------------------------------------------
 
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSystemTest : public pdtest::SceneTest {
 protected:
     void SetUp() override {
         files.files().assets["Burst.plist"] = pdtest::fixtureBytes("particles/Burst.plist");
@@ -220,21 +221,13 @@ protected:
         files.files().assets["Broken.plist"] = pdtest::bytesOf("<plist>\n<dict><key>a</key><data>x</data></dict></plist>");
         ParticleConfigCache::instance().clear();
         TextureCache::instance().releaseAll();
-        Director& director = Director::instance();
-        director.reset();
-        director.setRenderer(&renderer);
-        scene = Scene::create();
-        director.runWithScene(scene);
-        director.tick(0.0f);
+        SceneTest::SetUp();
+        scene = runEmptyScene();
     }
     void TearDown() override {
-        Director::instance().reset();
-        Director::instance().setRenderer(nullptr);
+        SceneTest::TearDown();
         ParticleConfigCache::instance().clear();
         TextureCache::instance().releaseAll();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::instance().tick(kFrame);
     }
     /// Centres of the quads drawn in the last frame.
     std::vector<Vec2> drawnCentres() const {
@@ -246,7 +239,6 @@ protected:
     }
 
     pdtest::InstalledMemoryFiles files;
-    NullRenderer renderer;
     Scene* scene = nullptr;
 };
 

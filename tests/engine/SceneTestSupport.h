@@ -43,6 +43,13 @@ protected:
         frames(1);
         return layer;
     }
+    /// A bare scene (no layer) that runs at once, through a frame of no length.
+    static pd::Scene* runEmptyScene() {
+        pd::Scene* scene = pd::Scene::create();
+        pd::Director::instance().runWithScene(scene);
+        pd::Director::instance().tick(0.0f);
+        return scene;
+    }
     pd::NullRenderer renderer;
 };
 

@@ -12,13 +12,14 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/spine/SkeletonDataCache.h"
 #include "tests/engine/AssetTestSupport.h"
+#include "tests/engine/SceneTestSupport.h"
 
 namespace pd {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class SkeletonNodeTest : public ::testing::Test {
+class SkeletonNodeTest : public pdtest::SceneTest {
 protected:
     void SetUp() override {
         files.files().assets["TestRig.json"] = pdtest::fixtureBytes("skeleton/TestRig.json");
@@ -28,21 +29,13 @@ protected:
         SkeletonDataCache::instance().clear();
         TextureCache::instance().releaseAll();
         resetLogOnce();
-        Director& director = Director::instance();
-        director.reset();
-        director.setRenderer(&renderer);
-        scene = Scene::create();
-        director.runWithScene(scene);
-        director.tick(0.0f);
+        SceneTest::SetUp();
+        scene = runEmptyScene();
     }
     void TearDown() override {
-        Director::instance().reset();
-        Director::instance().setRenderer(nullptr);
+        SceneTest::TearDown();
         SkeletonDataCache::instance().clear();
         TextureCache::instance().releaseAll();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::instance().tick(kFrame);
     }
     SkeletonNode* rig(float scale = 1.0f) {
         SkeletonNode* node = SkeletonNode::createWithFiles("TestRig.json", "TestRig.atlas", scale);
@@ -52,7 +45,6 @@ protected:
     float armRotation(SkeletonNode* node) { return node->getSkeleton()->bones()[2].rotation; }
 
     pdtest::InstalledMemoryFiles files;
-    NullRenderer renderer;
     Scene* scene = nullptr;
 };
 
