@@ -7,6 +7,9 @@
 
 #include <stb_image_write.h>
 
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/EglHeadlessContext.h"
 
@@ -145,6 +148,26 @@ ScopedMemoryFileSystem::ScopedMemoryFileSystem() {
 ScopedMemoryFileSystem::~ScopedMemoryFileSystem() {
     TextureCache::instance().releaseAll();
     FileSystem::setInstance(std::move(previous_));
+}
+
+Scene* startGoldenStage(Renderer* renderer, Size size) {
+    Director& d = Director::instance();
+    d.reset();
+    d.setSurfaceSize(size);
+    d.setDesignResolutionSize(size);
+    d.setClearColor(Color4F{0.1f, 0.1f, 0.1f, 1.0f});
+    d.setRenderer(renderer);
+    Scene* scene = Scene::create();
+    d.runWithScene(scene);
+    return scene;
+}
+
+void endGoldenStage() {
+    Director& d = Director::instance();
+    d.reset();
+    d.setRenderer(nullptr);
+    d.setClearColor(Color4F{0, 0, 0, 1});
+    AutoreleasePool::instance().drain();
 }
 
 }  // namespace pd::test

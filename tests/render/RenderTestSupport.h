@@ -12,6 +12,10 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/render/gl/GlesRenderer.h"
 
+namespace pd {
+class Scene;
+}  // namespace pd
+
 namespace pd::test {
 
 /// The program's one GL context and renderer drawing into an off-screen surface; null (with
@@ -72,5 +76,11 @@ private:
 
 /// Reads a whole file from disk (test data only).
 std::optional<std::vector<uint8_t>> readFile(const std::string& path);
+
+/// A golden picture's stage: a fresh director drawing with `renderer` on a surface of `size`
+/// (design units = pixels) over a dark grey clear colour, running a new empty scene.
+Scene* startGoldenStage(Renderer* renderer, Size size);
+/// Puts the director back as a test found it.
+void endGoldenStage();
 
 }  // namespace pd::test

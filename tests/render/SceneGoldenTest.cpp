@@ -77,21 +77,10 @@ protected:
         assets["bar.png"] = test::encodePng(framedPicture(96, 24, {250, 150, 40, 255}));
         assets["vbar.png"] = test::encodePng(framedPicture(24, 96, {160, 90, 240, 255}));
         assets["arrow.png"] = test::encodePng(arrowPicture());
-        Director& d = Director::instance();
-        d.reset();
-        d.setSurfaceSize(kSurface);
-        d.setDesignResolutionSize(kSurface);
-        d.setClearColor(Color4F{0.1f, 0.1f, 0.1f, 1.0f});
-        d.setRenderer(renderer);
-        scene = Scene::create();
-        d.runWithScene(scene);
+        scene = test::startGoldenStage(renderer, kSurface);
     }
     void TearDown() override {
-        Director& d = Director::instance();
-        d.reset();
-        d.setRenderer(nullptr);
-        d.setClearColor(Color4F{0, 0, 0, 1});
-        AutoreleasePool::instance().drain();
+        test::endGoldenStage();
     }
     test::Picture frame() {
         Director::instance().tick(1.0f / 60.0f);

@@ -69,24 +69,13 @@ protected:
         SkeletonDataCache::instance().clear();
         ParticleConfigCache::instance().clear();
         TextureCache::instance().releaseAll();
-        Director& d = Director::instance();
-        d.reset();
-        d.setSurfaceSize(kSurface);
-        d.setDesignResolutionSize(kSurface);
-        d.setClearColor(Color4F{0.1f, 0.1f, 0.1f, 1.0f});
-        d.setRenderer(renderer);
-        scene = Scene::create();
-        d.runWithScene(scene);
+        scene = test::startGoldenStage(renderer, kSurface);
     }
     void TearDown() override {
-        Director& d = Director::instance();
-        d.reset();
-        d.setRenderer(nullptr);
-        d.setClearColor(Color4F{0, 0, 0, 1});
+        test::endGoldenStage();
         SkeletonDataCache::instance().clear();
         ParticleConfigCache::instance().clear();
         TextureCache::instance().releaseAll();
-        AutoreleasePool::instance().drain();
     }
     test::Picture frames(int n) {
         for (int i = 0; i < n; ++i) Director::instance().tick(1.0f / 60.0f);
