@@ -14,6 +14,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
+#include "kit/PuppySlots.h"
 #include "scenes/activities/View1Layout.h"
 
 using pd::Vec2;
@@ -160,7 +161,7 @@ void View1::buildPuppy() {
         addChild(puppy, 0);
         puppy->setName("puppy");
         puppy->setAnimation(0, "Idle_EB", true);
-        for (const char* slot : kCleanPuppySlots) puppy->setSlotAlpha(puppy->findSlot(slot), 0.0f);
+        PuppySlots::hideDirt(puppy);
     }
 }
 

@@ -36,13 +36,9 @@ inline constexpr float kMopSensorScale = 0.3f;          // times the average rat
 inline constexpr float kDropZoneScale = 3.0f;           // times the average ratio
 inline constexpr Vec2 kMopHead{75, 125};                // from the finger down-left to the mop's head
 
-/// The puppy in its corner and the slots that would show dirt on it: this room's puppy is clean.
+/// The puppy in its corner; this room's puppy is clean (every dirt slot hidden).
 inline constexpr Vec2 kPuppyPosition{365, 190};
 inline constexpr float kPuppyScale = 0.25f;
-inline constexpr const char* kCleanPuppySlots[] = {
-    "dirt1", "dirt2", "dirt3", "dirt4", "dirt5", "hair-ball2", "hair-ball3", "hair-ball4",
-    "hair-ball", "dust", "leaf", "leaf2", "leaf3", "teeth  dirt",
-};
 
 /// A thing to put away: as it lies on the floor, as it looks in its place, and as the finger
 /// carries it (the look of the place, except the pillow, which keeps its own).

@@ -17,6 +17,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/Zentrova.h"
+#include "kit/PuppySlots.h"
 #include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
@@ -45,9 +46,7 @@ enum SpriteIndex { kMoreGames, kSoundToggle, kPlay, kTitle, kSponsorVideo, kIcon
 constexpr pd::Vec2 kPuppyPosition{505.0f, 55.0f};
 // Dress-up items 2..8 are hidden so the puppy wears the set-up look of item 1.
 // The slots are these names with the item number after them ("dress2").
-constexpr const char* kOutfitSlots[] = {"dress", "belt", "cap", "gogle", "ribbon", "shoes"};
-constexpr int kFirstHiddenItem = 2;
-constexpr int kLastItem = 8;
+constexpr int kFirstHiddenItem = 2;  // item 1 of every wardrobe family keeps its set-up look
 
 constexpr pd::Vec2 kIconAdFramePosition{1022.0f, 100.0f};
 constexpr pd::Vec2 kIconAdCentre{922.0f, 105.0f};
@@ -94,11 +93,7 @@ bool HelloWorld::init() {
         puppy->setPosition(ScreenKit::design(kPuppyPosition));
         puppy->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
         puppy->setAnimation(0, "Happy_EB", true);
-        for (const char* slot : kOutfitSlots) {
-            for (int item = kFirstHiddenItem; item <= kLastItem; ++item) {
-                puppy->setSlotAlpha(puppy->findSlot(slot + std::to_string(item)), 0.0f);
-            }
-        }
+        PuppySlots::hideWardrobe(puppy, kFirstHiddenItem);
         addChild(puppy);
     }
 

@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "host/Zentrova.h"
 #include "kit/GeneratorClass.h"
+#include "kit/PuppySlots.h"
 #include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
 #include "scenes/front/FrontEndKit.h"
@@ -65,10 +66,6 @@ constexpr Row kPuppyBBehind{"puppyBBehind", "LSBT1.png", {835.0f, 175.0f}, Rule:
 constexpr pd::Vec2 kPuppyB{830.0f, 155.0f};
 constexpr Row kPuppyBFront{"puppyBFront", "LSBT2.png", {835.0f, 175.0f}, Rule::Ratios, 1.0f, 0};
 constexpr float kPuppyScale = 0.1f;  // times the ratios
-// The map's puppies show clean: every dirt, hair ball, dust and leaf slot is hidden.
-constexpr const char* kDirtSlots[] = {"dirt1",      "dirt2",      "dirt3",      "dirt4", "dirt5", "hair-ball2",
-                                      "hair-ball3", "hair-ball4", "hair-ball",  "dust",  "leaf",  "leaf2",
-                                      "leaf3"};
 
 constexpr Row kSponsorVideo{"sponsorVideo", "Icon_YT.png", {15.0f, 105.0f}, Rule::Fixed, 0.5f, 12};
 constexpr Row kIconAdFrame{"iconAdFrame", "AdIConPop.png", {2000.0f, 2000.0f}, Rule::Fixed, 1.1f, 10};
@@ -139,7 +136,7 @@ void LevelScreen::buildPuppy(const char* name, pd::Vec2 position) {
     puppy->setPosition(ScreenKit::design(position));
     puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
     puppy->setAnimation(0, "Idle_EB", true);
-    for (const char* slot : kDirtSlots) puppy->setSlotAlpha(puppy->findSlot(slot), 0.0f);
+    PuppySlots::hideDirt(puppy, PuppySlots::kFurDirtCount);  // the map's puppies show clean
     addChild(puppy);
 }
 
