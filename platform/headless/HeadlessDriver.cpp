@@ -249,6 +249,10 @@ void HeadlessDriver::foreground() {
     if (auto* app = pd::Application::getInstance()) app->applicationWillEnterForeground();
 }
 
+pd::RenderStats HeadlessDriver::lastFrameStats() const {
+    return drawing_ ? drawing_->renderer().lastFrameStats() : pd::RenderStats{};
+}
+
 bool HeadlessDriver::hasGl() const { return drawing_ && drawing_->hasPixels(); }
 
 bool HeadlessDriver::isEndRequested() const { return pd::Director::instance().isEndRequested(); }

@@ -17,6 +17,7 @@
 class SimulatedAdNetwork;
 
 namespace pd {
+struct RenderStats;
 class Renderer;
 class Scene;
 }  // namespace pd
@@ -72,6 +73,8 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     SimulatedAdNetwork& host() { return *host_; }
+    /// The renderer's counters of the last frame (quads, draw calls, texture binds).
+    pd::RenderStats lastFrameStats() const;
     bool hasGl() const;
     bool isEndRequested() const;
     double time() const;

@@ -1,0 +1,83 @@
+// SceneBenchSupport: measures a whole scene of the game at one moment of its play. A moment is
+// a short scenario in the runner's own language that brings the game there (usually `start
+// NAME` and a few touches); the benchmark then times whole frames on the headless driver's
+// virtual clock (update and draw submission, no GL) and reports the draw calls and quads of the
+// last frame. A second benchmark per scene times its creation. One driver per benchmark; game
+// thread only. Scene files add their moments with PUPPYDAY_SCENE_MOMENT.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/Scenario.h"
+
+namespace scenebench {
+
+/// Boots a quiet, seeded driver and plays `script`; false (and the benchmark skipped with the
+/// reason) when the game does not start or the script fails.
+inline bool reachMoment(benchmark::State& state, HeadlessDriver& driver, const char* script) {
+    std::string error;
+    if (!driver.boot(error)) {
+        state.SkipWithError(("the game did not start: " + error).c_str());
+        return false;
+    }
+    Scenario scenario;
+    if (!scenario.parse(script, error)) {
+        state.SkipWithError(("the moment does not parse: " + error).c_str());
+        return false;
+    }
+    const Scenario::Result result = scenario.run(driver, "");
+    if (!result.ok) {
+        state.SkipWithError(("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
+        return false;
+    }
+    return true;
+}
+
+inline HeadlessOptions benchOptions() {
+    HeadlessOptions options;
+    options.seed = 1;
+    options.quiet = true;
+    return options;
+}
+
+/// CPU per frame at the moment, with the last frame's draw calls and quads as counters.
+}  // namespace scenebench
+
+inline void BM_SceneFrame(benchmark::State& state, const char* script) {
+    HeadlessDriver driver(scenebench::benchOptions());
+    if (!scenebench::reachMoment(state, driver, script)) return;
+    for (auto _ : state) driver.frames(1);
+    const pd::RenderStats stats = driver.lastFrameStats();
+    state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
+    state.counters["quads"] = static_cast<double>(stats.quads);
+}
+
+/// The creation of the screen `scene` by `start` (one frame included), the first time (cold
+/// pictures, reported as coldMs) and then warm.
+inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
+    HeadlessDriver driver(scenebench::benchOptions());
+    std::string error;
+    if (!driver.boot(error)) {
+        state.SkipWithError(("the game did not start: " + error).c_str());
+        return;
+    }
+    const auto coldStart = std::chrono::steady_clock::now();
+    if (!driver.start(scene)) {
+        state.SkipWithError((std::string("no screen is called ") + scene).c_str());
+        return;
+    }
+    const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
+    for (auto _ : state) driver.start(scene);
+    state.counters["coldMs"] = cold.count();
+}
+
+/// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".
+#define PUPPYDAY_SCENE_MOMENT(scene, moment, script)                                                    \
+    BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
+#define PUPPYDAY_SCENE_BUILD(scene) \
+    BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
