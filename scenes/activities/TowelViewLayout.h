@@ -66,18 +66,18 @@ inline constexpr Vec2 kDropsMadeAt{932, 489};       // made here, then moved to 
 inline constexpr float kDropFallSeconds = 1.5f;
 inline constexpr DropRow kDropRows[] = {
     {{457, 210}, {457, 190}, 0.5f, {457, 210}},  //  1 on the chest, left
-    {{514, 170}, {514, 150}, 0.8f, {514, 170}},  //  2 on the chest, middle
-    {{470, 130}, {470, 110}, 1.5f, {470, 130}},  //  3 low on the chest
-    {{595, 115}, {595, 100}, 2.0f, {595, 120}},  //  4 right, at the water line
-    {{550, 125}, {550, 110}, 1.8f, {550, 125}},  //  5 under the chin, right
+    {{514, 170}, {514, 150}, 0.8f, {514, 170}},  //  2 on the belly
+    {{470, 130}, {470, 110}, 1.5f, {470, 130}},  //  3 on the left front leg
+    {{595, 115}, {595, 100}, 2.0f, {595, 120}},  //  4 on the right hind leg
+    {{550, 125}, {550, 110}, 1.8f, {550, 125}},  //  5 on the right front leg
     {{542, 220}, {542, 200}, 1.3f, {542, 220}},  //  6 on the chest, right
-    {{577, 170}, {577, 150}, 1.3f, {577, 170}},  //  7 on the right shoulder
-    {{511, 395}, {511, 375}, 1.3f, {511, 395}},  //  8 on the forehead
+    {{577, 170}, {577, 150}, 1.3f, {577, 170}},  //  7 on the right flank
+    {{511, 395}, {511, 375}, 1.3f, {511, 395}},  //  8 on the forehead, under the home button
     {{447, 310}, {447, 290}, 1.3f, {447, 310}},  //  9 on the left cheek
-    {{637, 130}, {635, 120}, 1.3f, {635, 140}},  // 10 on the right paw
-    {{585, 415}, {585, 400}, 1.3f, {585, 420}},  // 11 on the head, right
-    {{401, 415}, {400, 400}, 1.3f, {400, 420}},  // 12 on the head, left
-    {{496, 95}, {495, 80}, 1.3f, {495, 100}},    // 13 at the water line, middle
+    {{637, 130}, {635, 120}, 1.3f, {635, 140}},  // 10 by the tail
+    {{585, 415}, {585, 400}, 1.3f, {585, 420}},  // 11 on the crown, right
+    {{401, 415}, {400, 400}, 1.3f, {400, 420}},  // 12 on the crown, left
+    {{496, 95}, {495, 80}, 1.3f, {495, 100}},    // 13 between the front paws
 };
 
 /// The celebration once the puppy is dry, and the next button's entrance after it.

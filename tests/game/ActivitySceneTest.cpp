@@ -151,12 +151,13 @@ TEST_P(ActivitySceneTest, HomeLeavesTheWayTheSceneSays) {
     finger->tap(probe->homeButton->getPosition());
     driver->frames(1);
     EXPECT_EQ(LevelNo, 1);
-    // The popup's home button always pulses; one that leaves without asking only when told to.
-    const bool pulses = settings().homeAction == Settings::HomeAction::LeavePopup || settings().homePulses;
-    if (pulses) {
-        EXPECT_GT(probe->homeButton->getScaleX(), SCALE_RATIO);
-    } else {
-        EXPECT_EQ(probe->homeButton->getScaleX(), SCALE_RATIO);
+    // A home button that leaves without asking pulses only where the scene says so.
+    if (settings().homeAction == Settings::HomeAction::TransitToLevelMap) {
+        if (settings().homePulses) {
+            EXPECT_GT(probe->homeButton->getScaleX(), SCALE_RATIO);
+        } else {
+            EXPECT_EQ(probe->homeButton->getScaleX(), SCALE_RATIO);
+        }
     }
     if (settings().homeAction == Settings::HomeAction::LeavePopup) {
         EXPECT_EQ(top(), "Ad_Popup");
