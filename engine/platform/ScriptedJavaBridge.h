@@ -36,6 +36,7 @@ public:
         std::vector<JavaArg> args;
         bool returnsString = false;
         bool found = false;  // false: the lookup failed and nothing was called
+        Answer answer;       // what the call was answered (a void method: found or missing)
     };
 
     /// Computes an answer at call time; no value defers to the script.
