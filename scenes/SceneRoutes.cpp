@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "scenes/activities/View1.h"
+#include "scenes/activities/View6.h"
 #include "scenes/front/HelloWorld.h"
 #include "scenes/front/LevelScreen.h"
 
@@ -19,7 +20,7 @@ constexpr SceneRoute kRoutes[] = {
     {4, "View3", nullptr, 0.0f},                          // bath and grooming
     {5, "View4", nullptr, 0.0f},                          // dress-up
     {6, "View5", nullptr, 0.0f},                          // photo studio
-    {7, "View6", nullptr, 0.0f},                          // race
+    {7, "View6", &View6::createScene, 0.0f},              // race
 };
 constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
 
