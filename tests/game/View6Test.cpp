@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +246,8 @@ struct IdleButtonCase {
     const char* name;
     void (*reach)(View6JumpButton&);  // brings the race to the moment
 };
+void PrintTo(const IdleButtonCase& c, std::ostream* os) { *os << c.name; }
+
 
 class View6JumpButton : public View6Test, public ::testing::WithParamInterface<IdleButtonCase> {
 public:
@@ -425,6 +428,8 @@ struct ResultCase {
     const char* cheer;
     const char* notCheer;
 };
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
 
 class View6Result : public View6Test, public ::testing::WithParamInterface<ResultCase> {};
 
@@ -482,6 +487,8 @@ struct ExitCase {
     const char* arrivesAt;
     int levelNo;      // LevelNo after the tap
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class View6PanelExit : public View6Test, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -585,11 +592,15 @@ struct PlanCase {
     const char* name;
     int f;  // 1: the rival trips over stones 2 and 6; 0: over 4 and 8
 };
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
 struct TripCase {
     const char* name;
     std::set<int> skipped;  // lower-lane obstacles the player does not jump
     bool wins;
 };
+void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
+
 
 const PlanCase kPlans[] = {{"RivalTripsAt2And6", 1}, {"RivalTripsAt4And8", 0}};
 const TripCase kTrips[] = {
