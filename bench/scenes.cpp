@@ -13,6 +13,18 @@ start View1
 wait 2
 )";
 
+// The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
+// puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
+constexpr const char* kTowelRubbing = R"(
+set global ToyNo 3
+start TowelView
+wait 0.8
+press 940 539
+frames 1
+move 512 255
+frames 1
+)";
+
 // The race at full scroll: both puppies running, the track and the rival moving every frame,
 // every obstacle tested against both sensors. The moment starts 4 s into the run phase; the
 // frames are capped so that all of them fall inside it (the player, who never jumps here,
@@ -27,6 +39,8 @@ constexpr int kRaceFrames = 1200;  // 20 s of the 40 s run phase
 
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_BUILD(TowelView);
+PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 PUPPYDAY_SCENE_BUILD(View6);
 PUPPYDAY_SCENE_MOMENT(View6, full_scroll, kRaceFullScroll)->Iterations(kRaceFrames);
 
