@@ -1,7 +1,9 @@
 #include "scenes/activities/View6.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/Globals.h"
 #include "engine/action/CompositeActions.h"

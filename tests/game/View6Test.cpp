@@ -622,9 +622,15 @@ TEST_P(View6Fairness, APlayerWhoTripsAtMostOnceBeatsTheRival) {
     for (int k = 1; k <= View6::kObstacles; ++k) view->rivalPlan[k] = planned[k];
     EXPECT_EQ(race(trips.skipped), trips.wins);
     driver->advance(10.0);  // the loser runs on past its last obstacle
-    int tripped = 0;
-    for (int k = 1; k <= View6::kObstacles; ++k) tripped += view->playerObstacle(k)->getOpacity() == 254 ? 1 : 0;
-    EXPECT_EQ(tripped, static_cast<int>(trips.skipped.size()));
+    for (int k = 1; k <= View6::kObstacles; ++k) {
+        // Tripped-over obstacles are dealt with and gone; jumped ones stay live and in view.
+        const bool tripped = trips.skipped.count(k) != 0;
+        EXPECT_EQ(view->playerObstacle(k)->getOpacity(), tripped ? 254 : 255) << "lower " << k;
+        EXPECT_EQ(view->playerObstacle(k)->isVisible(), !tripped) << "lower " << k;
+        // The rival deals with every one of its own: it jumps the sticks and two stones.
+        EXPECT_EQ(view->rivalObstacle(k)->getOpacity(), 254) << "upper " << k;
+        EXPECT_EQ(view->rivalObstacle(k)->isVisible(), planned[k] == 0) << "upper " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Races, View6Fairness, ::testing::Combine(::testing::ValuesIn(kPlans), ::testing::ValuesIn(kTrips)),
