@@ -421,6 +421,20 @@ TEST_F(View6Test, BothSensorsOnTheLineInOneFrameIsThePlayersWin) {
     EXPECT_EQ(view->resultText->getPictureName(), "V6YWon.png");
 }
 
+TEST_F(View6Test, AfterTheFinishTheButtonStaysPressedThoughAJumpOrATripEndsLater) {
+    waitForStart();
+    tapJump();
+    finishNow(false);  // the rival is put on the line; the player's puppy runs on behind
+    ASSERT_TRUE(waitUntil([this] { return !view->isJumping; }, 2.0));
+    EXPECT_EQ(view->jumpButton->getOpacity(), ActivityScene::kTapped);
+    runUpTo(1, 0.0f);  // the puppy runs on and trips over the first stone
+    driver->frames(1);
+    EXPECT_EQ(view->stones[1]->getOpacity(), ActivityScene::kTapped);
+    EXPECT_EQ(view->jumpButton->getOpacity(), ActivityScene::kTapped);
+    driver->advance(1.2);
+    EXPECT_EQ(view->jumpButton->getOpacity(), ActivityScene::kTapped);
+}
+
 struct ResultCase {
     const char* name;
     bool playerFirst;
