@@ -13,6 +13,18 @@ start View1
 wait 2
 )";
 
+// The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
+// puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
+constexpr const char* kTowelRubbing = R"(
+set global ToyNo 3
+start TowelView
+wait 0.8
+press 940 539
+frames 1
+move 512 255
+frames 1
+)";
+
 // The studio with the photo growing into its frame over the shade: the backdrop, the puppy,
 // the buttons, the shade, the picture and the frame with its two buttons all draw at once.
 constexpr const char* kStudioPhotoShown = R"(
@@ -28,6 +40,8 @@ wait 0.7
 
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_BUILD(TowelView);
+PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 PUPPYDAY_SCENE_BUILD(View5);
 PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
 
