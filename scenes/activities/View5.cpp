@@ -190,18 +190,16 @@ void View5::GetRand() {
     // that keeps repeating itself cannot stall the studio: after enough draws the entry takes
     // the smallest number still free, so the order is always a permutation.
     auto draw = [] { return static_cast<int>(pd::SystemRandom::next() & 3u) + 1; };
+    bool taken[kBackgrounds + 1] = {};
     for (int i = 1; i <= kBackgrounds; ++i) {
-        auto taken = [this, i](int n) {
-            for (int j = 1; j < i; ++j) {
-                if (bgOrder[j] == n) return true;
-            }
-            return false;
-        };
         int n = draw();
-        for (int attempt = 1; taken(n) && attempt < kDrawAttempts; ++attempt) n = draw();
-        for (n = taken(n) ? 1 : n; taken(n); ++n) {
+        for (int attempt = 1; taken[n] && attempt < kDrawAttempts; ++attempt) n = draw();
+        if (taken[n]) {
+            n = 1;
+            while (taken[n]) ++n;
         }
         bgOrder[i] = n;
+        taken[n] = true;
     }
 }
 
