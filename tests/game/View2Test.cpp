@@ -18,6 +18,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/front/LoadingScreen.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -486,6 +487,15 @@ TEST_F(View2Test, FiveFoodsInTheWishedOrderMakeAHappyPuppyAndTheNextButtonLeadsT
     EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
     driver->advance(1.2);
     EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
+}
+
+TEST_F(View2Test, TheTransitScreenOpensTheKitchenForLevelThree) {
+    LevelNo = 3;
+    pd::Director::instance().replaceScene(LoadingScreen::createScene());
+    driver->frames(1);
+    ASSERT_EQ(driver->runningSceneName(), "LoadingScreen");
+    driver->advance(5.2);
+    EXPECT_EQ(driver->runningSceneName(), "View2");
 }
 
 }  // namespace
