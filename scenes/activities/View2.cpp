@@ -43,14 +43,6 @@ static_assert(std::size(kFoodRows) == View2::kFoods + 1);
 static_assert(std::size(kFoodBuildOrder) == View2::kFoods);
 static_assert(std::size(kMilkStreamFrames) == 3);
 
-/// `pattern` with its "%d" filled with n.
-std::string numbered(const char* pattern, int n) {
-    std::string name = pattern;
-    const size_t at = name.find("%d");
-    if (at != std::string::npos) name.replace(at, 2, std::to_string(n));
-    return name;
-}
-
 pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::create(std::move(f)); }
 
 /// A design x times SCALE_RATIO_X plus the unscaled shift of the left-hand pictures.
@@ -59,12 +51,6 @@ Vec2 leftSide(Vec2 point) { return {point.x * SCALE_RATIO_X + kLeftShiftX, point
 /// Turns to `degrees` while moving to `to`, both in `seconds`.
 pd::FiniteTimeAction* tipTo(float seconds, float degrees, Vec2 to) {
     return pd::Spawn::create({pd::RotateTo::create(seconds, degrees), pd::MoveTo::create(seconds, to)});
-}
-
-bool inside(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
-
-bool meets(const pd::Node* a, const pd::Node* b) {
-    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }
 
 }  // namespace

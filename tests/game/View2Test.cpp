@@ -30,28 +30,8 @@ using pd::Vec2;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class View2Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        driver = activity_test::bootInto(&View2::createScene);
-        ASSERT_TRUE(driver);
-        view = activity_test::runningLayer<View2>();
-        ASSERT_NE(view, nullptr);
-        finger = std::make_unique<LayerFinger>(*driver, view);
-    }
-
-    /// Runs frames until `done` holds (at most `seconds`); false if it never does.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 7.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            driver->frames(1);
-        }
-        return done();
-    }
-    bool waitForHint() {
-        return waitUntil([this] { return !hints(view).empty(); });
-    }
-    /// Runs until `seconds` after `from` (a time of the driver's clock).
+class View2Test : public activity_test::ActivityTest<View2> {
+protected:    /// Runs until `seconds` after `from` (a time of the driver's clock).
     void at(double from, double seconds) { driver->advance(from + seconds - driver->time()); }
 
     /// The puppy wishes for the foods in `order` from the next wish on (the first wish is
@@ -92,10 +72,6 @@ protected:
         return nullptr;
     }
     std::string animation() const { return view->puppy->getCurrentAnimationName(0); }
-
-    std::unique_ptr<HeadlessDriver> driver;
-    View2* view = nullptr;
-    std::unique_ptr<LayerFinger> finger;
 };
 
 // --- Creation ------------------------------------------------------------------------------
