@@ -27,8 +27,8 @@ struct DecorationRow {
     Vec2 position;
 };
 inline constexpr DecorationRow kDecorations[] = {
-    {"V2BaskB.png", {125, 275}},  // the basket the bone, milk and bag stand in
-    {"V2Plate.png", {115, 100}},  // the plate the chicken and the meat lie on
+    {"V2BaskB.png", {125, 275}},  // the basket on the shelf: the bag, the milk and the bone
+    {"V2Plate.png", {115, 100}},  // the plate on the counter: the chicken and the meat
 };
 
 /// How a food gets from the finger into the puppy.
@@ -56,9 +56,9 @@ struct FoodRow {
 inline constexpr FoodRow kFoodRows[] = {
     {},  // numbers start at 1
     {"bone", {127, 262}, "DogBark_1.mp3", Carried::ToMouth, "Food_Idle_Bone", "Food_Eating_Bone", "EatSound.mp3",
-     0.5f, 4.5f, 5.0f},  // 1 in the basket, on top
+     0.5f, 4.5f, 5.0f},  // 1 across the basket's front, drawn over everything
     {"chicken", {142, 160}, "DogBark_3.mp3", Carried::ToMouth, "Food_Idle_Chicken", "Food_Eating_Chicken",
-     "EatSound.mp3", 0.5f, 4.5f, 5.0f},  // 2 on the plate, behind the meat
+     "EatSound.mp3", 0.5f, 4.5f, 5.0f},  // 2 leaning on the plate, behind the meat
     {"meat", {113, 99}, "DogBark_2.mp3", Carried::ToMouth, "Food_Idle_Meet", "Food_Eating_Meet", "EatSound.mp3",
      0.5f, 4.5f, 5.0f},  // 3 on the plate, in front
     {"milk", {171, 328}, "DogBark_3.mp3", Carried::Milk, "Food_Idle_milk", "Food_Eating_Milk", "DrinkMilkS.mp3",

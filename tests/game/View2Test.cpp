@@ -245,6 +245,27 @@ TEST_F(View2Test, AFoodLetGoAwayFromTheMouthFliesBackAndTheWishReturns) {
     EXPECT_EQ(view->wantIndex, 2);
 }
 
+TEST_F(View2Test, TheBackKeyWhileCarryingGivesTheFoodBackAfterNo) {
+    wish({2, 1, 3, 4, 5});
+    ASSERT_TRUE(waitForHint());
+    const Vec2 at = view->foods[2]->getPosition();
+    finger->drag(at, at + Vec2{60, 60}, 5, false);
+    ASSERT_TRUE(view->draggingFood);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->frames(1);
+    ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
+    finger->release(at + Vec2{60, 60});  // the finger lifts while the popup shows
+    driver->frames(1);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->frames(2);
+    ASSERT_EQ(driver->runningSceneName(), "View2");
+    ASSERT_TRUE(waitUntil([this] { return !view->isTouchLocked; }));
+    EXPECT_FALSE(view->draggingFood);
+    EXPECT_TRUE(view->foods[2]->isVisible());
+    EXPECT_GT(feedWanted(), 0.0);
+    EXPECT_EQ(view->wantIndex, 2);
+}
+
 // --- Each food -----------------------------------------------------------------------------
 
 /// What one food does from its drop on, with its timings in seconds after the drop.
