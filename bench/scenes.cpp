@@ -28,11 +28,25 @@ wait 0.45
 expect sound PowderSound.mp3 playing
 )";
 
+// The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
+// puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
+constexpr const char* kTowelRubbing = R"(
+set global ToyNo 3
+start TowelView
+wait 0.8
+press 940 539
+frames 1
+move 512 255
+frames 1
+)";
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
 PUPPYDAY_SCENE_BUILD(View2);
 PUPPYDAY_SCENE_MOMENT(View2, bag_pouring, kKitchenBagPouring)->Iterations(48);
+PUPPYDAY_SCENE_BUILD(TowelView);
+PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 
 BENCHMARK_MAIN();
