@@ -1,7 +1,9 @@
 #include "scenes/activities/View2.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
