@@ -46,14 +46,6 @@ static_assert(std::size(kStudio) == 6, "one row per studio member");
 
 constexpr int kDrawAttempts = 64;  // per entry of the shuffle, before taking the first unused number
 
-/// `pattern` with its "%d" filled with n.
-std::string numbered(const char* pattern, int n) {
-    std::string name = pattern;
-    const size_t at = name.find("%d");
-    if (at != std::string::npos) name.replace(at, 2, std::to_string(n));
-    return name;
-}
-
 pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::create(std::move(f)); }
 
 /// SCALE_RATIO × 1.1 over 0.5 s and back over 0.5 s, forever: a button asking to be tapped.
@@ -61,8 +53,6 @@ pd::Action* pulseForever(float by) {
     return pd::RepeatForever::create(pd::Sequence::create(
         {pd::ScaleTo::create(0.5f, SCALE_RATIO * by), pd::ScaleTo::create(0.5f, SCALE_RATIO)}));
 }
-
-bool inside(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
 
 }  // namespace
 
