@@ -40,6 +40,17 @@ move 512 255
 frames 1
 )";
 
+// The studio with the photo growing into its frame over the shade: the backdrop, the puppy,
+// the buttons, the shade, the picture and the frame with its two buttons all draw at once.
+constexpr const char* kStudioPhotoShown = R"(
+start View5
+wait 1.8
+tap 70.4 190
+wait 1.6
+tap 94.4 690
+wait 0.7
+)";
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
@@ -48,5 +59,7 @@ PUPPYDAY_SCENE_BUILD(View2);
 PUPPYDAY_SCENE_MOMENT(View2, bag_pouring, kKitchenBagPouring)->Iterations(48);
 PUPPYDAY_SCENE_BUILD(TowelView);
 PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
+PUPPYDAY_SCENE_BUILD(View5);
+PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
 
 BENCHMARK_MAIN();
