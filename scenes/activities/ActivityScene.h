@@ -74,6 +74,13 @@ public:
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
 
+    /// While held, the home and the next button do not act and the back key pushes no leave
+    /// popup: for a moment of play that must not be cut short (a photo being taken and shown).
+    /// A touch on a held button goes to the scene's own rules instead. Not counted: the last
+    /// call wins.
+    void holdHeadUpButtons(bool held) { headUpHeld_ = held; }
+    bool areHeadUpButtonsHeld() const { return headUpHeld_; }
+
     // --- State (the scene's handlers change it; tests and dumps read it) -------------------
     int stage = 0;               // the current step of the activity
     bool isTouchLocked = false;  // item touches are ignored while set; the buttons still work
@@ -122,6 +129,11 @@ protected:
 
     /// Design units times SCALE_RATIO_X and SCALE_RATIO_Y.
     static pd::Vec2 design(pd::Vec2 point);
+    /// An asset name of a numbered family: `pattern` with its "%d" filled with n.
+    static std::string numbered(const std::string& pattern, int n) { return ScreenKit::numbered(pattern, n); }
+    /// The item rules' hit tests, on bounding boxes in the layer's space (false for null).
+    static bool inside(const pd::Node* node, pd::Vec2 point);
+    static bool meets(const pd::Node* a, const pd::Node* b);
     /// The visible size read at creation.
     pd::Size visibleSize;
 
@@ -138,4 +150,5 @@ private:
     ActivitySettings settings_;
     std::vector<pd::Node*> coverLayers_;
     bool leaving_ = false;
+    bool headUpHeld_ = false;
 };

@@ -48,12 +48,6 @@ constexpr int kLevelMap = 1;  // LevelNo of the level map
 
 pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::create(std::move(f)); }
 
-bool meets(const pd::Node* a, const pd::Node* b) {
-    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-bool inside(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
-
 }  // namespace
 
 // --- Creation --------------------------------------------------------------------------------
@@ -129,8 +123,8 @@ void View6::buildTrack() {
         sprite->setName(name);
         return sprite;
     };
-    for (int k = 1; k <= kObstacles; ++k) stones[k] = obstacle("V6Stone.png", kObstacleRows[k].stone, "stones" + std::to_string(k));
-    for (int k = 1; k <= kObstacles; ++k) sticks[k] = obstacle("V6Stick.png", kObstacleRows[k].stick, "sticks" + std::to_string(k));
+    for (int k = 1; k <= kObstacles; ++k) stones[k] = obstacle("V6Stone.png", kObstacleRows[k].stone, numbered("stones%d", k));
+    for (int k = 1; k <= kObstacles; ++k) sticks[k] = obstacle("V6Stick.png", kObstacleRows[k].stick, numbered("sticks%d", k));
 }
 
 void View6::buildPuppies() {
@@ -263,7 +257,7 @@ void View6::tripOver(pd::Sprite* obstacle) {
 void View6::delay(float dt) {
     (void)dt;
     auto* pass = pd::Sequence::create(
-        {call([this] { playSound("123S_" + std::to_string(countValue) + ".mp3"); }),
+        {call([this] { playSound(numbered("123S_%d.mp3", countValue)); }),
          pd::ScaleTo::create(kCountGrow, SCALE_RATIO_X, SCALE_RATIO_Y), pd::FadeOut::create(kCountFade),
          call([this] { countStep(); })});
     countNumber->runAction(pd::Repeat::create(pass, kCountPasses));
@@ -274,7 +268,7 @@ void View6::countStep() {
     countNumber->setScale(0.0f);
     countNumber->runAction(pd::FadeIn::create(kCountFadeIn));
     if (countValue <= kCountPasses) {
-        countNumber->setTexture("V6_num" + std::to_string(countValue) + ".png");
+        countNumber->setTexture(numbered("V6_num%d.png", countValue));
         return;
     }
     playSound("123S_4.mp3");
