@@ -51,6 +51,16 @@ tap 94.4 690
 wait 0.7
 )";
 
+// The race at full scroll: both puppies running, the track and the rival moving every frame,
+// every obstacle tested against both sensors. The moment starts 4 s into the run phase; the
+// frames are capped so that all of them fall inside it (the player, who never jumps here,
+// trips now and then, which holds the track but not the rival).
+constexpr const char* kRaceFullScroll = R"(
+start View6
+wait 12
+)";
+constexpr int kRaceFrames = 1200;  // 20 s of the 40 s run phase
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
@@ -61,5 +71,7 @@ PUPPYDAY_SCENE_BUILD(TowelView);
 PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 PUPPYDAY_SCENE_BUILD(View5);
 PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
+PUPPYDAY_SCENE_BUILD(View6);
+PUPPYDAY_SCENE_MOMENT(View6, full_scroll, kRaceFullScroll)->Iterations(kRaceFrames);
 
 BENCHMARK_MAIN();

@@ -121,6 +121,12 @@ protected:
     void celebrate(pd::Node* runner, float wait, std::string plist, std::function<pd::Vec2()> where,
                    std::function<void()> after = {});
 
+    /// The frame's leaving step, for the scene's own ways out too: replaces the scene (null:
+    /// logged, the scene stays) and marks it as leaving, so the head-up buttons and the back
+    /// key answer nothing more during the fade (a popup pushed then would open over the next
+    /// scene).
+    void leaveFor(pd::Scene* scene, pd::Transition how);
+
     /// Design units times SCALE_RATIO_X and SCALE_RATIO_Y.
     static pd::Vec2 design(pd::Vec2 point);
     /// An asset name of a numbered family: `pattern` with its "%d" filled with n.
@@ -139,8 +145,6 @@ private:
     void tapHome();
     void tapNext();
     void openLeavePopup();
-    /// Replaces the scene (null: logged, the scene stays) and marks it as leaving.
-    void leaveFor(pd::Scene* scene, pd::Transition how);
     void finishCreation();
 
     ActivitySettings settings_;
