@@ -13,9 +13,25 @@ start View1
 wait 2
 )";
 
+// The dress-up scene at its fullest: the puppy in a dress with its sparkles still flying, the
+// belts grown in, a locked belt's popup opening over the shade, the clouds and trees moving.
+constexpr const char* kDressUpPopup = R"(
+wait 1.2
+start View4
+wait 1.3
+tap 148 407
+wait 1.1
+tap 46.4 282
+wait 1.6
+tap 304.8 407
+wait 0.3
+)";
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_BUILD(View4);
+PUPPYDAY_SCENE_MOMENT(View4, popup_over_choice, kDressUpPopup);
 
 BENCHMARK_MAIN();
