@@ -52,28 +52,25 @@ void storeDressUpKeys(pd::KeyValueStore& store) {
     }
 }
 
-void BM_DressUpKeysInOneBatch(benchmark::State& state) {
+/// Times storing the keys into a store that starts from a missing file, in one batch or not.
+void storeFromScratch(benchmark::State& state, bool inOneBatch) {
     FreshDisk disk;
     for (auto _ : state) {
         state.PauseTiming();
         disk.clear();
         pd::KeyValueStore store;
         state.ResumeTiming();
-        pd::KeyValueStore::Batch batch(store);
-        storeDressUpKeys(store);
+        if (inOneBatch) {
+            pd::KeyValueStore::Batch batch(store);
+            storeDressUpKeys(store);
+        } else {
+            storeDressUpKeys(store);
+        }
     }
 }
 
-void BM_DressUpKeysOneWriteEach(benchmark::State& state) {
-    FreshDisk disk;
-    for (auto _ : state) {
-        state.PauseTiming();
-        disk.clear();
-        pd::KeyValueStore store;
-        state.ResumeTiming();
-        storeDressUpKeys(store);
-    }
-}
+void BM_DressUpKeysInOneBatch(benchmark::State& state) { storeFromScratch(state, true); }
+void BM_DressUpKeysOneWriteEach(benchmark::State& state) { storeFromScratch(state, false); }
 
 }  // namespace
 
