@@ -13,6 +13,18 @@ start View1
 wait 2
 )";
 
+// The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
+// puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
+constexpr const char* kTowelRubbing = R"(
+set global ToyNo 3
+start TowelView
+wait 0.8
+press 940 539
+frames 1
+move 512 255
+frames 1
+)";
+
 // The dress-up scene at its fullest: the puppy in a dress with its sparkles still flying, the
 // belts grown in, a locked belt's popup opening over the shade, the clouds and trees moving.
 constexpr const char* kDressUpPopup = R"(
@@ -31,6 +43,8 @@ wait 0.3
 
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_BUILD(TowelView);
+PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 PUPPYDAY_SCENE_BUILD(View4);
 PUPPYDAY_SCENE_MOMENT(View4, popup_over_choice, kDressUpPopup);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "scenes/activities/TowelView.h"
 #include "scenes/activities/View1.h"
 #include "scenes/activities/View4.h"
 #include "scenes/front/HelloWorld.h"
@@ -23,6 +24,12 @@ constexpr SceneRoute kRoutes[] = {
     {7, "View6", nullptr, 0.0f},                          // race
 };
 constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
+
+// Screens outside the LevelNo order: opened by another screen's button, never by the transit
+// loading screen.
+constexpr NamedScreen kNamedScreens[] = {
+    {"TowelView", &TowelView::createScene},  // towel drying, after the bath
+};
 
 SceneFactory standIns[kRouteCount] = {};
 
@@ -52,6 +59,16 @@ pd::Scene* createSceneForLevel(int levelNo) {
         return nullptr;
     }
     return factory();
+}
+
+pd::Scene* createSceneNamed(const std::string& name) {
+    for (int levelNo = 0; levelNo < kRouteCount; ++levelNo) {
+        if (name == kRoutes[levelNo].sceneName) return createSceneForLevel(levelNo);
+    }
+    for (const NamedScreen& screen : kNamedScreens) {
+        if (name == screen.sceneName) return screen.create();
+    }
+    return nullptr;
 }
 
 void setSceneRouteStandIn(int levelNo, SceneFactory factory) {

@@ -136,6 +136,7 @@ void ActivityScene::tapHome() {
         case ActivitySettings::HomeAction::TransitToLevelMap:
             playSound("nextClick.mp3");
             isTouchLocked = true;
+            if (settings_.homePulses) Gen.PressButton(homeButton, 1.0f);
             homeButton->setOpacity(kTapped);
             LevelNo = kLevelMap;
             leaveFor(LoadingScreen::createScene(), pd::Transition::fade(1.0f));
