@@ -50,14 +50,9 @@ static_assert(View4::kCategories == PuppySlots::kCategories && View4::kItems == 
 static_assert(View4::kCategories == DressUpUnlocks::kCategories && View4::kItems == DressUpUnlocks::kItems);
 static_assert(View4::kCategories == 2 * kPerPage);
 
-/// `pattern` with its first "%d" filled with a and the next with b.
-std::string numbered(std::string pattern, int a, int b = 0) {
-    for (const int n : {a, b}) {
-        const size_t at = pattern.find("%d");
-        if (at == std::string::npos) break;
-        pattern.replace(at, 2, std::to_string(n));
-    }
-    return pattern;
+/// `pattern` with its first "%d" filled with a and the second with b.
+std::string numbered2(const std::string& pattern, int a, int b) {
+    return ScreenKit::numbered(ScreenKit::numbered(pattern, a), b);
 }
 
 pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::create(std::move(f)); }
@@ -68,8 +63,6 @@ pd::FiniteTimeAction* shrinkAway() { return pd::ScaleTo::create(kShrinkTime, 0.0
 pd::FiniteTimeAction* growIn() {
     return pd::Sequence::create({pd::DelayTime::create(kGrowWait), pd::EaseBackOut::create(pd::ScaleTo::create(kGrowTime, 1.0f))});
 }
-
-bool hits(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
 
 void hide(pd::Sprite* badge) {
     if (!badge) return;
@@ -189,13 +182,13 @@ void View4::buildPanels() {
     }
     for (int k = 1; k <= kCategories; ++k) {
         for (int n = 1; n <= kItems; ++n) {
-            pd::Sprite* button = Gen.GetSprite(itemPanel, 0, numbered("V4SBtn%d_%d.png", k, n), kItemPlaces[n]);
+            pd::Sprite* button = Gen.GetSprite(itemPanel, 0, numbered2("V4SBtn%d_%d.png", k, n), kItemPlaces[n]);
             itemButtons[k][n] = button;
             if (!button) continue;
-            button->setName(numbered("itemButtons%d_%d", k, n));
+            button->setName(numbered2("itemButtons%d_%d", k, n));
             if (k > 1) button->setScale(0.0f);  // only the dresses show at first
             lockBadges[k][n] = Gen.GetSprite(button, 0, "videoadbtn.png", Gen.GetCenter(button));
-            if (lockBadges[k][n]) lockBadges[k][n]->setName(numbered("lockBadges%d_%d", k, n));
+            if (lockBadges[k][n]) lockBadges[k][n]->setName(numbered2("lockBadges%d_%d", k, n));
         }
     }
 }
@@ -297,13 +290,13 @@ void View4::touchBegan(Vec2 p) {
     const Vec2 inItems = itemPanel->convertToNodeSpace(world);
 
     // The arrows exclude each other (the frame has already answered its two buttons).
-    if (hits(pageDownArrow, inCategories) && !isTouchLocked && pageDownArrow->getOpacity() == kLive) {
+    if (inside(pageDownArrow, inCategories) && !isTouchLocked && pageDownArrow->getOpacity() == kLive) {
         turnPage(pageDownArrow, pageDownArrow, pageUpArrow, kPerPage + 1);
-    } else if (hits(pageUpArrow, inCategories) && !isTouchLocked && pageUpArrow->getOpacity() == kLive) {
+    } else if (inside(pageUpArrow, inCategories) && !isTouchLocked && pageUpArrow->getOpacity() == kLive) {
         turnPage(pageUpArrow, pageUpArrow, pageDownArrow, 1);
     }
     for (int k = 1; k <= kCategories; ++k) {
-        if (hits(categoryButtons[k], inCategories) && !isTouchLocked) {
+        if (inside(categoryButtons[k], inCategories) && !isTouchLocked) {
             playSound("hairclick.mp3");
             Gen.PressButtonC(categoryButtons[k], 1.0f);
             isTouchLocked = true;
@@ -313,7 +306,7 @@ void View4::touchBegan(Vec2 p) {
     }
     for (int k = 1; k <= kCategories; ++k) {
         for (int n = 1; n <= kItems; ++n) {
-            if (!hits(itemButtons[k][n], inItems) || isTouchLocked) continue;
+            if (!inside(itemButtons[k][n], inItems) || isTouchLocked) continue;
             rewardCategory = k;
             if (lockBadges[k][n]->isVisible()) {
                 openPopup();  // leaves the scene unlocked: the popup's shade takes the touches now
