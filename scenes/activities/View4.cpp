@@ -284,6 +284,9 @@ void View4::AllTouchSet(float dt) {
 }
 
 void View4::touchBegan(Vec2 p) {
+    // On its way out (the next button's fade) the wardrobe answers nothing: no choice to keep,
+    // no video to ask for on behalf of a scene that is going.
+    if (isLeaving()) return;
     // The panels' children are tested in the panels' own spaces.
     const Vec2 world = convertToWorldSpace(p);
     const Vec2 inCategories = categoryPanel->convertToNodeSpace(world);
