@@ -54,6 +54,17 @@ tap 304.8 407
 wait 0.3
 )";
 
+// The studio with the photo growing into its frame over the shade: the backdrop, the puppy,
+// the buttons, the shade, the picture and the frame with its two buttons all draw at once.
+constexpr const char* kStudioPhotoShown = R"(
+start View5
+wait 1.8
+tap 70.4 190
+wait 1.6
+tap 94.4 690
+wait 0.7
+)";
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
@@ -64,5 +75,7 @@ PUPPYDAY_SCENE_BUILD(TowelView);
 PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 PUPPYDAY_SCENE_BUILD(View4);
 PUPPYDAY_SCENE_MOMENT(View4, popup_over_choice, kDressUpPopup);
+PUPPYDAY_SCENE_BUILD(View5);
+PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "platform/headless/Scenario.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileSystem.h"
 #include "host/HostClassNames.h"
 #include "host/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -212,6 +214,19 @@ const std::map<std::string, CommandSpec>& commands() {
                  std::fprintf(stderr, "screenshot %s skipped: %s\n", a[0].c_str(), error.c_str());
              }
              return std::string();  // a run without GL still runs its scenario
+         }}},
+        {"keep", {1, 1, false, [](Context& c, const auto& a) {
+             // A file the game wrote in its writable directory (a saved photo), copied into the
+             // output directory so it outlives the run's own data directory.
+             if (!pd::isBareFileName(a[0])) return "keep takes a bare file name, not " + a[0];
+             const auto bytes = pd::FileSystem::instance().readWritable(a[0]);
+             if (!bytes) {
+                 std::fprintf(stderr, "keep %s skipped: the game wrote no such file\n", a[0].c_str());
+                 return std::string();  // a run without GL saves no pictures and still runs on
+             }
+             std::ofstream file(outputPath(c, a[0]), std::ios::binary);
+             file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+             return file ? std::string() : "cannot write " + outputPath(c, a[0]);
          }}},
         {"host", {2, 4, false, [](Context& c, const auto& a) {
              // host answer CLASS METHOD TEXT | host null CLASS METHOD | host missing CLASS METHOD

@@ -74,6 +74,13 @@ public:
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
 
+    /// While held, the home and the next button do not act and the back key pushes no leave
+    /// popup: for a moment of play that must not be cut short (a photo being taken and shown).
+    /// A touch on a held button goes to the scene's own rules instead. Not counted: the last
+    /// call wins.
+    void holdHeadUpButtons(bool held) { headUpHeld_ = held; }
+    bool areHeadUpButtonsHeld() const { return headUpHeld_; }
+
     // --- State (the scene's handlers change it; tests and dumps read it) -------------------
     int stage = 0;               // the current step of the activity
     bool isTouchLocked = false;  // item touches are ignored while set; the buttons still work
@@ -139,4 +146,5 @@ private:
     ActivitySettings settings_;
     std::vector<pd::Node*> coverLayers_;
     bool leaving_ = false;
+    bool headUpHeld_ = false;
 };
