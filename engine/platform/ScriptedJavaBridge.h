@@ -71,6 +71,13 @@ public:
     /// returns void, or java.lang.String when `returnsString`.
     static bool signatureFits(const std::string& signature, const std::vector<JavaArg>& args, bool returnsString);
 
+protected:
+    /// A host that computes its own answers after the script's tells what it finally answered,
+    /// so the call log (and a recording made from it) holds what the game got.
+    void setAnswerOfLastCall(Answer answer) {
+        if (!calls_.empty()) calls_.back().answer = std::move(answer);
+    }
+
 private:
     Answer answerFor(Call& call);
 

@@ -187,6 +187,7 @@ bool HeadlessDriver::boot(std::string& error) {
     pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(assets, dataDir_));
     pd::KeyValueStore::instance().reload();
     pd::AudioEngine::instance().setDevice(std::make_unique<pd::HeadlessAudioDevice>());
+    pd::AudioEngine::instance().reset();  // ids from 1, as in a new process
 
     if (options_.seed) {
         pd::SharedRandom::instance().seed(*options_.seed);

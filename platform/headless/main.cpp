@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     }
     if (options.gl && !driver.hasGl()) std::fprintf(stderr, "note: no GL here; screenshots are skipped\n");
     const Scenario::Result result = scenario.run(driver, outputDir);
+    if (recorder) recorder->finish();  // while the game still runs: it names the last screen
     if (!result.ok) {
         std::fprintf(stderr, "%s:%d: %s\n", scenarioPath.c_str(), result.line, result.message.c_str());
         return 1;

@@ -94,11 +94,13 @@ void SessionRecorder::frameDone(const ScriptedJavaBridge* host) {
         for (size_t i = callsSeen_; i < calls.size(); ++i) {
             const ScriptedJavaBridge::Call& call = calls[i];
             const std::string who = shortClass(call.className) + " " + call.method;
+            // A void method is only worth a line when its lookup failed (or works again).
             std::string answer;
             if (!call.found) {
                 answer = "host missing " + who;
             } else if (!call.returnsString) {
-                answer = "host answer " + who;  // found; a void method has nothing more to say
+                if (lastAnswer_.count({call.className, call.method}) == 0) continue;
+                answer = "host answer " + who;
             } else if (call.answer.kind == ScriptedJavaBridge::Answer::Kind::Null) {
                 answer = "host null " + who;
             } else {
