@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "scenes/activities/View1.h"
+#include "scenes/activities/View3.h"
 #include "scenes/front/HelloWorld.h"
 #include "scenes/front/LevelScreen.h"
 
@@ -16,7 +17,7 @@ constexpr SceneRoute kRoutes[] = {
     {1, "LevelScreen", &LevelScreen::createScene, 1.0f},  // level map
     {2, "View1", &View1::createScene, 0.0f},              // room tidying
     {3, "View2", nullptr, 0.0f},                          // feeding
-    {4, "View3", nullptr, 0.0f},                          // bath and grooming
+    {4, "View3", &View3::createScene, 0.0f},              // bath and grooming
     {5, "View4", nullptr, 0.0f},                          // dress-up
     {6, "View5", nullptr, 0.0f},                          // photo studio
     {7, "View6", nullptr, 0.0f},                          // race
