@@ -78,13 +78,24 @@ bool BathTools::pluck() {
             family.done[i] = 1;
             v.dragSprite->setTexture(family.heldPicture);
             v.dragSprite->setTag(family.held);
-            v.plate->runAction(pd::MoveBy::create(kDishSlide, Vec2{-kPlateSlide * SCALE_RATIO_X, 0.0f}));
+            slideDish(true);
             v.puppy->setSlotAlpha(v.puppy->findSlot(family.slots[i]), 0.0f);
             View3::playSound("click3.mp3");
             return true;
         }
     }
     return false;
+}
+
+void BathTools::slideDish(bool in) {
+    // To its two places rather than by 300 units: an item plucked and laid down within 0.3 s
+    // starts the slide out while the slide in still runs, and two relative slides at once
+    // would leave the dish off the screen for good.
+    pd::Sprite* plate = view_.plate;
+    const float out = kPlateStart.x * SCALE_RATIO_X + kShiftX;
+    const float x = in ? out - kPlateSlide * SCALE_RATIO_X : out;
+    plate->stopAllActions();
+    plate->runAction(pd::MoveTo::create(kDishSlide, Vec2{x, plate->getPositionY()}));
 }
 
 void BathTools::layOnDish() {
@@ -98,7 +109,7 @@ void BathTools::layOnDish() {
     v.dragSprite->setTexture("V3PlukUse_0.png");
     v.dragSprite->runAction(liveAfter(kDishSlide));
     v.plateSpot->runAction(liveAfter(kDishSlide));
-    v.plate->runAction(pd::MoveBy::create(kDishSlide, Vec2{kPlateSlide * SCALE_RATIO_X, 0.0f}));
+    slideDish(false);
     if (++v.pluckCount < View3::kPlucks) return;
 
     // The fur is clean: the tweezers go back for good and the toothbrush is next.

@@ -32,6 +32,8 @@ private:
     bool pluck();
     /// Lays the held item on the dish when the dish is ready under the tip.
     void layOnDish();
+    /// The dish slides in beside the tub, or back out beyond the right edge, in 0.3 s.
+    void slideDish(bool in);
     void teethClean();
     /// Clips claw `claw` (0..3) of paw A or B.
     void clip(bool pawA, int claw);
