@@ -38,6 +38,18 @@ pd::FiniteTimeAction* liveAfter(float wait) {
 
 }  // namespace
 
+void BathTools::taskDone(pd::Sprite* tool, bool View3::*held, const char* bark, int nextStage) {
+    View3& v = view_;
+    View3::playSound(bark);
+    v.*held = false;
+    v.stopLoopSound();
+    v.putBack(tool);
+    tool->setOpacity(View3::kTapped);  // done with for this bath
+    v.stage = nextStage;
+    v.scheduleAllTouchSet(kReturn);
+    v.celebrateStep(0.5f, "SPar6.plist", kGroomSparkle);
+}
+
 void BathTools::moveProbe(Vec2 p, Vec2 offset) {
     view_.toolProbe->setPosition(p + Vec2{offset.x * SCALE_RATIO_X, offset.y * SCALE_RATIO_Y});
 }
@@ -113,13 +125,7 @@ void BathTools::layOnDish() {
     if (++v.pluckCount < View3::kPlucks) return;
 
     // The fur is clean: the tweezers go back for good and the toothbrush is next.
-    View3::playSound("DogBark_3.mp3");
-    v.draggingTweezers = false;
-    v.putBack(v.tweezers);
-    v.tweezers->setOpacity(View3::kTapped);
-    v.stage = View3::kStageBrush;
-    v.scheduleAllTouchSet(kReturn);
-    v.celebrateStep(0.5f, "SPar6.plist", kGroomSparkle);
+    taskDone(v.tweezers, &View3::draggingTweezers, "DogBark_3.mp3", View3::kStageBrush);
 }
 
 // --- Toothbrush ------------------------------------------------------------------------------
@@ -146,16 +152,9 @@ void BathTools::brushMoved(Vec2 p) {
 
 void BathTools::teethClean() {
     View3& v = view_;
-    View3::playSound("DogBark_2.mp3");
     v.brushFoam->setPosition(View3::kParked);
-    v.stopLoopSound();
     v.puppy->setSlotAlpha(v.puppy->findSlot(kTeethSlot), 0.0f);
-    v.draggingBrush = false;
-    v.putBack(v.toothbrush);
-    v.toothbrush->setOpacity(View3::kTapped);
-    v.stage = View3::kStageClip;
-    v.scheduleAllTouchSet(kReturn);
-    v.celebrateStep(0.5f, "SPar6.plist", kGroomSparkle);
+    taskDone(v.toothbrush, &View3::draggingBrush, "DogBark_2.mp3", View3::kStageClip);
 }
 
 // --- Claw cutter -----------------------------------------------------------------------------
@@ -227,15 +226,8 @@ void BathTools::soapMoved(Vec2 p) {
 
 void BathTools::latherDone() {
     View3& v = view_;
-    View3::playSound("DogBark_1.mp3");
-    v.soap->setOpacity(View3::kTapped);
-    v.draggingSoap = false;
-    v.putBack(v.soap);
-    v.stopLoopSound();
-    for (const char* slot : kFurDirtSlots) v.puppy->setSlotAlpha(v.puppy->findSlot(slot), 0.0f);
-    v.celebrateStep(0.5f, "SPar6.plist", kGroomSparkle);
-    v.stage = View3::kStageShower;
-    v.scheduleAllTouchSet(kReturn);
+    for (const char* slot : kFurDirtSlots) v.puppy->setSlotAlpha(v.puppy->findSlot(slot), 0.0f);  // gone under the foam
+    taskDone(v.soap, &View3::draggingSoap, "DogBark_1.mp3", View3::kStageShower);
 }
 
 // --- Shower ----------------------------------------------------------------------------------

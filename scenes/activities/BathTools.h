@@ -8,6 +8,9 @@
 #include "engine/base/Vec2.h"
 
 class View3;
+namespace pd {
+class Sprite;
+}
 
 class BathTools {
 public:
@@ -41,6 +44,9 @@ private:
     void rinseDone();
     /// The spray stops and the shower flies back to the wall in 0.7 s.
     void showerHome();
+    /// A task finished with `tool`: a bark, the tool back on the tray and unusable from now on,
+    /// `nextStage` armed after 0.7 s and the sparkle over the puppy.
+    void taskDone(pd::Sprite* tool, bool View3::*held, const char* bark, int nextStage);
     /// toolProbe to the finger plus `offset` (times the axis ratios).
     void moveProbe(pd::Vec2 p, pd::Vec2 offset);
 
