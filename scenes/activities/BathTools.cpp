@@ -27,10 +27,6 @@ constexpr float kLatherPulse = 0.5f;  // seconds each way of a bubble's pulse
 constexpr float kWobble = 0.3f;       // seconds each way of a bubble's rock
 constexpr float kRinse = 0.5f;        // seconds a rinsed bubble takes to shrink away
 
-bool meets(const pd::Node* a, const pd::Node* b) {
-    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
 /// After `wait` s the node is at full opacity again: the marker of a busy tool or zone lifts.
 pd::FiniteTimeAction* liveAfter(float wait) {
     return pd::Sequence::create({pd::DelayTime::create(wait), pd::FadeIn::create(0.0f)});
@@ -62,7 +58,7 @@ void BathTools::tweezersMoved(Vec2 p) {
     moveProbe(p, kTweezersTip);
     if (v.dragSprite->getOpacity() == View3::kLive) {
         pluck();
-    } else if (v.dragSprite->getOpacity() == View3::kTapped && meets(v.toolProbe, v.plateSpot) &&
+    } else if (v.dragSprite->getOpacity() == View3::kTapped && View3::meets(v.toolProbe, v.plateSpot) &&
                v.plateSpot->getOpacity() == View3::kLive) {
         layOnDish();
     }
@@ -85,7 +81,7 @@ bool BathTools::pluck() {
     };
     for (const Family& family : families) {
         for (int i = 0; i < family.count; ++i) {
-            if (family.done[i] != 0 || !meets(family.targets[i], v.toolProbe)) continue;
+            if (family.done[i] != 0 || !View3::meets(family.targets[i], v.toolProbe)) continue;
             v.dragSprite->setOpacity(View3::kTapped);
             family.done[i] = 1;
             v.dragSprite->setTexture(family.heldPicture);
@@ -135,7 +131,7 @@ void BathTools::brushMoved(Vec2 p) {
     v.dragSprite->setPosition(p);
     moveProbe(p, kBrushHead);
     v.brushFoam->setPosition(v.toolProbe->getPosition());
-    if (!meets(v.toolProbe, v.teethDirt)) {
+    if (!View3::meets(v.toolProbe, v.teethDirt)) {
         v.brushFoam->setVisible(false);
         v.stopLoopSound();
         return;
@@ -167,7 +163,7 @@ void BathTools::cutterMoved(Vec2 p) {
     for (int i = 0; i < View3::kClawsPerPaw; ++i) {
         for (bool pawA : {true, false}) {
             pd::Sprite* spot = pawA ? v.nailSpotsA[i] : v.nailSpotsB[i];
-            if (spot->getOpacity() != View3::kLive || !meets(spot, v.toolProbe)) continue;
+            if (spot->getOpacity() != View3::kLive || !View3::meets(spot, v.toolProbe)) continue;
             clip(pawA, i);
             return;
         }
@@ -205,14 +201,14 @@ void BathTools::soapMoved(Vec2 p) {
     View3& v = view_;
     v.dragSprite->setPosition(p);
     v.toolProbe->setPosition(p);
-    if (meets(v.toolProbe, v.puppy)) {
+    if (View3::meets(v.toolProbe, v.puppy)) {
         v.startLoopSound("spa_soap.mp3");
     } else {
         v.stopLoopSound();
     }
     for (int i = 0; i < View3::kBubbles; ++i) {
         pd::Sprite* bubble = v.foamBubbles[i];
-        if (bubble->getOpacity() != View3::kLive || !meets(v.foamSpots[i], v.toolProbe)) continue;
+        if (bubble->getOpacity() != View3::kLive || !View3::meets(v.foamSpots[i], v.toolProbe)) continue;
         bubble->setOpacity(View3::kTapped);
         // The first half of the pulse grows it from nothing.
         bubble->runAction(pd::RepeatForever::create(pd::Sequence::create(
@@ -257,7 +253,7 @@ void BathTools::showerMoved(Vec2 p) {
     v.startLoopSound("Shower.mp3");  // it runs whether or not the spray meets the puppy
     for (int i = 0; i < View3::kBubbles; ++i) {
         pd::Sprite* bubble = v.foamBubbles[i];
-        if (bubble->getOpacity() != View3::kTapped || !meets(v.foamSpots[i], v.toolProbe)) continue;
+        if (bubble->getOpacity() != View3::kTapped || !View3::meets(v.foamSpots[i], v.toolProbe)) continue;
         bubble->setOpacity(View3::kLive);
         bubble->stopAllActions();
         bubble->runAction(pd::ScaleTo::create(kRinse, 0.0f));

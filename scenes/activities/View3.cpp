@@ -55,10 +55,7 @@ constexpr float kToyRearm = 1.0f;    // seconds from the toy's drop to the tweez
 
 pd::FiniteTimeAction* showLater(float wait) { return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()}); }
 
-bool inside(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
-
-/// The toy picture of toy `number` (1..6).
-std::string toyPicture(int number) { return "V3Toy_" + std::to_string(number) + ".png"; }
+constexpr const char* kToyPicture = "V3Toy_%d.png";  // toys 1..6
 
 }  // namespace
 
@@ -145,7 +142,7 @@ void View3::buildPuppy() {
         puppy->setSlotAlpha(puppy->findSlot(kTeethSlot), 1.0f);  // the dirty teeth show
     }
 
-    floatingToy = Gen.GetSprite(this, 2, toyPicture(1), design(kFloatingToy));
+    floatingToy = Gen.GetSprite(this, 2, numbered(kToyPicture, 1), design(kFloatingToy));
     if (floatingToy) {
         floatingToy->setVisible(false);
         floatingToy->setName("floatingToy");
@@ -179,7 +176,7 @@ void View3::buildTray() {
     panel = Gen.GetSprite(this, 2, "V3Panel.png", design(kPanel));
     if (panel) panel->setName("panel");
     for (int i = 0; i < kToys; ++i) {
-        panelToys[i] = Gen.GetSprite(this, 2, toyPicture(i + 1), design(kToyStart));
+        panelToys[i] = Gen.GetSprite(this, 2, numbered(kToyPicture, i + 1), design(kToyStart));
         if (!panelToys[i]) continue;
         panelToys[i]->setName("panelToys" + std::to_string(i));
         const float middle = panelToys[i]->getContentSize().width * 0.5f;
@@ -261,7 +258,7 @@ void View3::buildClaws() {
     for (const Paw& paw : paws) {
         for (int i = 0; i < kClawsPerPaw; ++i) {
             const std::string n = std::to_string(i);
-            paw.nails[i] = Gen.GetSprite(this, 2, "V3RHand_" + std::to_string(i + 1) + ".png", design(paw.at));
+            paw.nails[i] = Gen.GetSprite(this, 2, numbered("V3RHand_%d.png", i + 1), design(paw.at));
             if (paw.nails[i]) paw.nails[i]->setName(std::string("nails") + paw.name + n);
             paw.spots[i] = Gen.GetSprite(this, 2, "CloseNormal.png", design(paw.at), kNailSpotZ);
             if (!paw.spots[i]) continue;
@@ -520,7 +517,7 @@ void View3::pickUpToy(int index, Vec2 p) {
     playSound("Click1.mp3");
     panelToys[index]->setVisible(false);
     dragSprite->stopAllActions();
-    dragSprite->setTexture(toyPicture(index + 1));
+    dragSprite->setTexture(numbered(kToyPicture, index + 1));
     dragSprite->setPosition(p);
     dragSprite->setTag(index + 1);
     ToyNo = index + 1;  // the towel scene shows the same toy in its tub
@@ -528,7 +525,7 @@ void View3::pickUpToy(int index, Vec2 p) {
 
 void View3::toyMoved(Vec2 p) {
     dragSprite->setPosition(p);
-    if (dragSprite->getBoundingBox().intersectsRect(floatingToy->getBoundingBox())) toyInTub();
+    if (meets(dragSprite, floatingToy)) toyInTub();
 }
 
 void View3::toyInTub() {
@@ -536,7 +533,7 @@ void View3::toyInTub() {
     draggingToy = false;
     dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(kToyFly, floatingToy->getPosition()), pd::Place::create(kParked)}));
     const int number = dragSprite->getTag();
-    floatingToy->setTexture(toyPicture(number >= 1 && number <= kToys ? number : 1));
+    floatingToy->setTexture(numbered(kToyPicture, number >= 1 && number <= kToys ? number : 1));
     floatingToy->runAction(showLater(kToyFly));
     // The tray sinks with the other toys and comes back up with the tools.
     const Vec2 up{0.0f, kTrayDrop * SCALE_RATIO_Y};

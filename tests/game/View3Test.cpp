@@ -28,30 +28,13 @@ using pd::Vec2;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class View3Test : public ::testing::Test {
+class View3Test : public activity_test::ActivityTest<View3> {
 protected:
-    void SetUp() override {
-        driver = activity_test::bootInto(&View3::createScene);
-        ASSERT_TRUE(driver);
-        view = activity_test::runningLayer<View3>();
-        ASSERT_NE(view, nullptr);
-        finger = std::make_unique<LayerFinger>(*driver, view);
-    }
     void TearDown() override { MUSIC = 1; }
 
-    /// Runs frames until `done` holds (at most `seconds`); false if it never does.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 6.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            driver->frames(1);
-        }
-        return done();
-    }
-    bool waitForHint() {
+    /// Runs frames until the scene is unlocked with its hint showing: the player's turn.
+    bool waitForTurn() {
         return waitUntil([this] { return !hints(view).empty() && !view->isTouchLocked; });
-    }
-    bool waitUnlocked() {
-        return waitUntil([this] { return !view->isTouchLocked; });
     }
 
     // --- One finger, one event a call, each followed by a frame ------------------------------
@@ -76,15 +59,15 @@ protected:
 
     // --- Each task done the way the hint shows ------------------------------------------------
     void runTap() {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         finger->tap(tapPoint());
         ASSERT_EQ(view->stage, View3::kStageTapOff);
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         finger->tap(tapPoint());
         ASSERT_EQ(view->stage, View3::kStageToy);
     }
     void dropToy(int number) {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(view->panelToys[number - 1]->getPosition());
         moveTo(view->floatingToy->getPosition());
         lift(view->floatingToy->getPosition());
@@ -92,7 +75,7 @@ protected:
     }
     /// Plucks `target` and lays it on the dish: two moves, lifted over the dish.
     void pluckOne(pd::Sprite* target) {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(view->tweezers->getPosition());
         moveTo(fingerFor(target->getPosition(), View3Layout::kTweezersTip));
         moveTo(dishFinger());
@@ -105,14 +88,14 @@ protected:
     }
     /// Holds the brush over the teeth for `strokes` moves, lifting it when asked.
     void brush(int strokes, bool lifted = true) {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(view->toothbrush->getPosition());
         const Vec2 at = fingerFor(view->teethDirt->getPosition(), View3Layout::kBrushHead);
         for (int i = 0; i < strokes; ++i) moveTo(at + Vec2{(i % 2) ? 3.0f : -3.0f, 0.0f});
         if (lifted) lift(at);
     }
     void clip(pd::Sprite* spot) {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(view->cutter->getPosition());
         moveTo(fingerFor(spot->getPosition(), View3Layout::kCutterJaws));
         lift(fingerFor(spot->getPosition(), View3Layout::kCutterJaws));
@@ -125,7 +108,7 @@ protected:
         ASSERT_EQ(view->stage, View3::kStageSoap);
     }
     void lather() {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(view->soap->getPosition());
         for (pd::Sprite* spot : view->foamSpots) moveTo(spot->getPosition());
         lift(view->foamSpots[View3::kBubbles - 1]->getPosition());
@@ -137,7 +120,7 @@ protected:
         return {p.x, std::max(p.y - View3Layout::kShowerHead.y, View3Layout::kShowerLowest)};
     }
     void rinse() {
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(showerGrip());
         for (pd::Sprite* spot : view->foamSpots) moveTo(sprayAt(spot->getPosition()));
         lift(sprayAt(view->foamSpots[View3::kBubbles - 1]->getPosition()));
@@ -146,11 +129,11 @@ protected:
     /// Plays the bath up to the start of `stage` (its hint is showing).
     void playUntil(int stage) {
         if (stage > View3::kStageTapOn) {
-            ASSERT_TRUE(waitForHint());
+            ASSERT_TRUE(waitForTurn());
             finger->tap(tapPoint());
         }
         if (stage > View3::kStageTapOff) {
-            ASSERT_TRUE(waitForHint());
+            ASSERT_TRUE(waitForTurn());
             finger->tap(tapPoint());
         }
         if (stage > View3::kStageToy) dropToy(2);
@@ -159,18 +142,9 @@ protected:
         if (stage > View3::kStageClip) clipAll();
         if (stage > View3::kStageSoap) lather();
         if (stage > View3::kStageShower) rinse();
-        if (stage < View3::kStageDone) ASSERT_TRUE(waitForHint());
+        if (stage < View3::kStageDone) ASSERT_TRUE(waitForTurn());
         ASSERT_EQ(view->stage, stage);
     }
-
-    bool anyToolHeld() const {
-        return view->draggingToy || view->draggingTweezers || view->draggingBrush || view->draggingCutter ||
-               view->draggingSoap || view->draggingShower;
-    }
-
-    std::unique_ptr<HeadlessDriver> driver;
-    View3* view = nullptr;
-    std::unique_ptr<LayerFinger> finger;
 };
 
 // --- Creation ------------------------------------------------------------------------------
@@ -300,7 +274,7 @@ TEST_F(View3Test, TheTransitScreenWithLevelNoFourOpensTheBath) {
 // --- The tap and the toy -------------------------------------------------------------------
 
 TEST_F(View3Test, TheTapFillsTheTubAndClosesOnlyOnceItsHintHasMarkedIt) {
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     finger->tap(tapPoint());
     EXPECT_EQ(view->tap->getPictureName(), "V3BTTap2.png");
     EXPECT_EQ(soundsOf("PourSound2.mp3"), 1);
@@ -313,7 +287,7 @@ TEST_F(View3Test, TheTapFillsTheTubAndClosesOnlyOnceItsHintHasMarkedIt) {
     finger->tap(tapPoint());
     EXPECT_EQ(view->stage, View3::kStageTapOff);
     EXPECT_EQ(view->tap->getOpacity(), ActivityScene::kTapped);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_FLOAT_EQ(view->tubWaterBack->getScaleX(), 1.0f);
     EXPECT_EQ(view->tap->getOpacity(), View3::kTapClosable);
 
@@ -322,7 +296,7 @@ TEST_F(View3Test, TheTapFillsTheTubAndClosesOnlyOnceItsHintHasMarkedIt) {
     EXPECT_EQ(soundsOf("PourSound2.mp3"), 0);
     EXPECT_EQ(view->waterEffect, nullptr);
     EXPECT_EQ(view->stage, View3::kStageToy);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_FLOAT_EQ(view->tubWaterFront->getScaleX(), 1.0f);  // the tub stays full
     EXPECT_EQ(view->tap->getChildren().size(), 0u);
     EXPECT_EQ(view->panel->getPosition(), (Vec2{512, 70}));
@@ -354,7 +328,7 @@ TEST_F(View3Test, ADroppedToySwimsAndTheToolsComeUpWithTheTray) {
     EXPECT_TRUE(view->floatingToy->isVisible());
     EXPECT_EQ(view->floatingToy->getPictureName(), "V3Toy_4.png");
     EXPECT_EQ(view->dragSprite->getPosition(), ActivityScene::kParked);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->tweezers->getOpacity(), ActivityScene::kLive);
     EXPECT_EQ(view->tweezers->getPosition(), (Vec2{140, 119}));
     EXPECT_EQ(view->soap->getPosition(), (Vec2{880, 70}));
@@ -445,7 +419,7 @@ TEST_P(View3PutBack, LetGoAwayItFliesHomeAndItsHintReturns) {
     EXPECT_TRUE(view->isTouchLocked);
     EXPECT_EQ(view->waterEffect, nullptr);
     EXPECT_EQ(view->loopSoundOn, 0);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_NEAR(driver->time() - released, 0.7, 1.5 * kFrame);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_EQ(tool->getPosition(), home);
@@ -524,7 +498,7 @@ TEST_F(View3Test, ALeafComesOnlyInAMoveThatMetNoHairBall) {
     moveTo(dishFinger());
     lift(dishFinger());
 
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     press(view->tweezers->getPosition());
     moveTo(fingerFor(both, View3Layout::kTweezersTip));  // the hair ball is gone: now the leaf
     EXPECT_EQ(view->leafDone[2], 1);
@@ -553,7 +527,7 @@ TEST_F(View3Test, LiftedWithAnItemTheTweezersStayHeldAndTheNextTouchCarriesThemO
     EXPECT_EQ(view->pluckCount, 1);
     lift(dishFinger());
     EXPECT_FALSE(view->draggingTweezers);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_TRUE(view->tweezers->isVisible());
 }
 
@@ -569,7 +543,7 @@ TEST_F(View3Test, TweezersLetGoOverTheBusyDishGoHomeAndPluckAgainLater) {
     EXPECT_EQ(view->pluckCount, 1);
     lift(dishFinger());
     EXPECT_FALSE(view->draggingTweezers);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->plateSpot->getOpacity(), ActivityScene::kLive);
     EXPECT_FLOAT_EQ(view->plate->getPositionX(), 1250 + 130);
     // The hint points to the first hair ball still in the fur.
@@ -595,7 +569,7 @@ TEST_F(View3Test, TheSeventhItemOnTheDishEndsThePluckingNotTheSixth) {
     pluckOne(view->leafTargets[1]);
     EXPECT_EQ(view->pluckCount, 6);
     EXPECT_EQ(view->stage, View3::kStagePluck);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->toothbrush->getOpacity(), ActivityScene::kTapped);
     press(view->tweezers->getPosition());
     moveTo(fingerFor(view->leafTargets[2]->getPosition(), View3Layout::kTweezersTip));
@@ -605,7 +579,7 @@ TEST_F(View3Test, TheSeventhItemOnTheDishEndsThePluckingNotTheSixth) {
     EXPECT_EQ(view->stage, View3::kStageBrush);
     EXPECT_EQ(view->tweezers->getOpacity(), ActivityScene::kTapped);
     lift(dishFinger());
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->toothbrush->getOpacity(), ActivityScene::kLive);
     EXPECT_TRUE(view->tweezers->isVisible());
 }
@@ -634,7 +608,7 @@ TEST_F(View3Test, BrushingAwayFromTheMouthStopsTheFoamAndItsSoundAndBackStartsTh
     lift({200, 600});
     EXPECT_EQ(soundsOf("brushteeth.mp3"), 0);
     EXPECT_EQ(view->brushFoam->getPosition(), ActivityScene::kParked);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(teethAlpha(), reached);
     brush(90, false);
     EXPECT_EQ(view->stage, View3::kStageBrush);
@@ -657,7 +631,7 @@ TEST_F(View3Test, TheHundredAndSecondStrokeCleansTheTeeth) {
     EXPECT_EQ(view->stage, View3::kStageClip);
     EXPECT_EQ(view->toothbrush->getOpacity(), ActivityScene::kTapped);
     lift({200, 600});
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->cutter->getOpacity(), ActivityScene::kLive);
 }
 
@@ -690,7 +664,7 @@ TEST_F(View3Test, EachPickUpOfTheCutterClipsOneClawInPawOrder) {
     driver->advance(0.1);
     EXPECT_FALSE(view->nailsB[0]->isVisible());
     EXPECT_TRUE(view->nailsA[3]->isVisible());
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_NEAR(driver->time() - cut, 1.8, 1.5 * kFrame);
     EXPECT_TRUE(view->cutter->isVisible());
     EXPECT_EQ(view->dragSprite->getPosition(), ActivityScene::kParked);
@@ -709,7 +683,7 @@ TEST_F(View3Test, ClawsB2AndA4MakeThePuppyBarkAndTheEighthOpensTheSoap) {
     int n = 0;
     for (const Clip& c : clips) {
         ++n;
-        ASSERT_TRUE(waitForHint());
+        ASSERT_TRUE(waitForTurn());
         press(view->cutter->getPosition());
         finger->move(fingerFor(c.spot->getPosition(), View3Layout::kCutterJaws));
         EXPECT_EQ(soundsOf("DogBark_1.mp3"), c.barks ? 1 : 0) << "claw " << n;
@@ -720,7 +694,7 @@ TEST_F(View3Test, ClawsB2AndA4MakeThePuppyBarkAndTheEighthOpensTheSoap) {
     }
     EXPECT_EQ(view->stage, View3::kStageSoap);
     EXPECT_EQ(view->cutter->getOpacity(), ActivityScene::kTapped);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->soap->getOpacity(), ActivityScene::kLive);
 }
 
@@ -780,7 +754,7 @@ TEST_F(View3Test, TheShowerStaysAboveTheRimAndRinsesOnlyLatheredBubbles) {
     EXPECT_EQ(soundsOf("Shower.mp3"), 0);
     driver->advance(0.6);
     EXPECT_EQ(view->foamBubbles[20]->getScaleX(), 0.0f);
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_EQ(view->shower->getPosition(), (Vec2{117, 611}));
     EXPECT_EQ(view->foamCount, left);
     EXPECT_EQ(view->stage, View3::kStageShower);
@@ -834,7 +808,7 @@ TEST_F(View3Test, HomeWhileTheTweezersHoldAnItemLeavesThemHeldAfterNo) {
     moveTo(dishFinger());
     EXPECT_EQ(view->pluckCount, 1);
     lift(dishFinger());
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
 }
 
 TEST_F(View3Test, TheBackKeyMidStrokeAsksAndTheBrushGoesHomeWithItsSoundStopped) {
@@ -854,7 +828,7 @@ TEST_F(View3Test, TheBackKeyMidStrokeAsksAndTheBrushGoesHomeWithItsSoundStopped)
     driver->keyReleased(pd::KeyCode::kBack);
     driver->frames(2);
     ASSERT_EQ(driver->runningSceneName(), "View3");
-    ASSERT_TRUE(waitForHint());
+    ASSERT_TRUE(waitForTurn());
     EXPECT_TRUE(view->toothbrush->isVisible());
     EXPECT_EQ(view->stage, View3::kStageBrush);
     brush(3, false);
