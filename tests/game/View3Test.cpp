@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -22,7 +23,6 @@
 namespace {
 
 using activity_test::hints;
-using activity_test::LayerFinger;
 using activity_test::soundsOf;
 using pd::Vec2;
 
