@@ -142,7 +142,9 @@ protected:
         if (stage > View3::kStageClip) clipAll();
         if (stage > View3::kStageSoap) lather();
         if (stage > View3::kStageShower) rinse();
-        if (stage < View3::kStageDone) ASSERT_TRUE(waitForTurn());
+        if (stage < View3::kStageDone) {
+            ASSERT_TRUE(waitForTurn());
+        }
         ASSERT_EQ(view->stage, stage);
     }
 };
@@ -423,7 +425,9 @@ TEST_P(View3PutBack, LetGoAwayItFliesHomeAndItsHintReturns) {
     EXPECT_NEAR(driver->time() - released, 0.7, 1.5 * kFrame);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_EQ(tool->getPosition(), home);
-    if (!isShower) EXPECT_EQ(view->dragSprite->getPosition(), ActivityScene::kParked);
+    if (!isShower) {
+        EXPECT_EQ(view->dragSprite->getPosition(), ActivityScene::kParked);
+    }
     EXPECT_EQ(tool->getOpacity(), ActivityScene::kLive);
     EXPECT_EQ(view->stage, c.stage);
     EXPECT_EQ(hints(view).size(), 1u);
@@ -690,7 +694,9 @@ TEST_F(View3Test, ClawsB2AndA4MakeThePuppyBarkAndTheEighthOpensTheSoap) {
         EXPECT_EQ(view->cutCount, n);
         driver->frames(1);
         lift({200, 600});
-        if (n < View3::kClaws) EXPECT_EQ(view->stage, View3::kStageClip);
+        if (n < View3::kClaws) {
+            EXPECT_EQ(view->stage, View3::kStageClip);
+        }
     }
     EXPECT_EQ(view->stage, View3::kStageSoap);
     EXPECT_EQ(view->cutter->getOpacity(), ActivityScene::kTapped);
