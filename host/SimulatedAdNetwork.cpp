@@ -191,7 +191,10 @@ std::optional<std::string> SimulatedAdNetwork::callStaticString(const std::strin
         pd::log(pd::LogLevel::Info, "host", "%s (not available)", line.c_str());
         return std::nullopt;
     }
-    if (*answer == kNetworksOwnAnswer) answer = ownAnswer(method);
+    if (*answer == kNetworksOwnAnswer) {
+        answer = ownAnswer(method);
+        setAnswerOfLastCall(Answer::of(*answer));
+    }
     pd::log(pd::LogLevel::Info, "host", "%s -> \"%s\"", line.c_str(), answer->c_str());
     return answer;
 }
