@@ -132,6 +132,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(chunk)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection (a reload, a page gone) is no fault of the server.
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main() -> int:
     args = [a for a in sys.argv[1:] if a != "--quiet"]
     if len(args) != 2 or not args[1].isdigit():
@@ -140,8 +150,7 @@ def main() -> int:
     Handler.site = args[0]
     Handler.quiet = "--quiet" in sys.argv[1:]
     # The loopback address only: the page is for this machine's browser, not the network.
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(args[1])), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", int(args[1])), Handler)
     print(f"Puppy Day is at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops it)", flush=True)
     try:
         server.serve_forever()
