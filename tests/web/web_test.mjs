@@ -430,6 +430,16 @@ async function main() {
     const needed = ['', ...['js', 'wasm', 'data'].map((role) => bundle.files[role].name)];
     check(worker && worker.active && worker.controlled && kept && needed.every((n) => kept.includes(n)),
           'after one visit the service worker keeps the whole build', JSON.stringify(worker));
+    // What the browser needs to offer installing the game: the manifest, its icons and a
+    // worker that answers requests.
+    const cdp = await context.newCDPSession(page);
+    const installable = await cdp.send('Page.getInstallabilityErrors').catch((e) => ({error: e.message}));
+    const manifest = await cdp.send('Page.getAppManifest').catch(() => ({}));
+    check(installable.installabilityErrors && installable.installabilityErrors.length === 0 &&
+          (manifest.errors || []).length === 0,
+          'the browser can install the game (manifest, icons and worker)',
+          JSON.stringify(installable.installabilityErrors || installable.error) + ' ' + JSON.stringify(manifest.errors));
+    await cdp.detach();
     const firstVisit = relay.down;
     console.log(`figure: first visit ${firstVisit} bytes on the wire (${kib(firstVisit)}; ${relay.up} bytes sent)`);
     check(chatter.length === 0, 'the console is quiet by default (warnings and errors only)', chatter.slice(0, 3).join(' | '));
