@@ -274,9 +274,9 @@ async function checkLoadingScreen(browser, url) {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
-    // About 12 Mbit/s with a little latency: the whole download takes a second or two.
+    // About 8 Mbit/s with a little latency: the whole download takes about two seconds.
     await cdp.send('Network.emulateNetworkConditions',
-                   {offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 1e6});
+                   {offline: false, latency: 40, downloadThroughput: 1e6, uploadThroughput: 1e6});
     await page.goto(url + 'index.html', {waitUntil: 'commit'});
     const first = await waitForLook(page, 'the loading screen', (l) => l.loading && l.title.length > 0, 10000);
     check(first !== null && first.title === 'Puppy Day' && first.progress !== null && first.progress < 100,
@@ -427,7 +427,7 @@ async function main() {
     check(/no-cache/.test(page0['cache-control'] || ''), 'the page is revalidated on each visit', JSON.stringify(page0));
     let worker = await workerState(page, bundle.version);
     const kept = worker && worker.caches[`puppyday-${bundle.version}`];
-    const needed = ['', ...['js', 'wasm', 'data'].map((role) => bundle.files[role].name)];
+    const needed = ['index.html', ...['js', 'wasm', 'data'].map((role) => bundle.files[role].name)];
     check(worker && worker.active && worker.controlled && kept && needed.every((n) => kept.includes(n)),
           'after one visit the service worker keeps the whole build', JSON.stringify(worker));
     // What the browser needs to offer installing the game: the manifest, its icons and a
@@ -551,12 +551,13 @@ async function main() {
     await page.setViewportSize(kViewport);
 
     // The network off: the server cannot be reached at all. The game starts from the kept
-    // build and plays to the level map; ?log=debug lets its routine lines through.
+    // build at the manifest's start address and plays to the level map; ?log=debug lets its
+    // routine lines through.
     relay.reset();
     relay.setOffline(true);
     await context.setOffline(true);
     chatter.length = 0;
-    await page.goto(url + 'index.html?log=debug');
+    await page.goto(url + '?log=debug');
     s = await waitFor(page, 'the title screen offline', (x) => x.scene === 'HelloWorld' && !x.inTransition);
     check(s !== null, 'with the network off the page starts the game again');
     s = s && (await playToLevelMap(page));

@@ -122,7 +122,7 @@ def main() -> int:
     page_sizes = compressed_copies(os.path.join(work, "index.html"), page, brotli)
 
     # The worker keeps what a visit needs to start with the network off.
-    cached = ["./", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"] + \
+    cached = ["index.html", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"] + \
              [f["name"] for f in files.values()]
     worker = fill(worker_template, {"PUPPYDAY_VERSION": json.dumps(version),
                                     "PUPPYDAY_CACHED": json.dumps(cached)}).encode()

@@ -48,7 +48,7 @@ function page(request) {
       return true;
     };
     var cached = function() {
-      return caches.open(CACHE).then(function(cache) { return cache.match('./'); });
+      return caches.open(CACHE).then(function(cache) { return cache.match('index.html'); });
     };
     var timer = setTimeout(function() {
       cached().then(answer);
