@@ -16,6 +16,7 @@
 // PUPPYDAY_WEB_SHOTS=DIR keeps screenshots of the loading screen, a failed download and the
 // game after an offline reload there.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
@@ -351,6 +352,55 @@ async function checkFailedDownloads(browser, url) {
   }
 }
 
+// One request to the server as it is, no browser between: the status, the headers and the
+// length of the body.
+function ask(port, pathname, headers = {}, method = 'GET') {
+  return new Promise((resolve, reject) => {
+    const request = http.request({host: '127.0.0.1', port, path: pathname, method, headers}, (response) => {
+      let length = 0;
+      response.on('data', (chunk) => { length += chunk.length; });
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers, length}));
+    });
+    request.on('error', reject);
+    request.end();
+  });
+}
+
+// scripts/web-serve picks the copy the browser accepts, sends hashed files for good and the
+// rest for revalidation, answers a revalidation with 304, and serves nothing outside the site.
+async function checkServer(port, bundle) {
+  const wasm = '/' + bundle.files.wasm.name;
+  const sizes = bundle.files.wasm.encoded;
+  const cases = [
+    {what: 'brotli when the browser takes it', path: wasm, accept: 'gzip, deflate, br', encoding: 'br', length: sizes.br},
+    {what: 'gzip when it takes only gzip', path: wasm, accept: 'gzip', encoding: 'gzip', length: sizes.gzip},
+    {what: 'gzip when it refuses brotli', path: wasm, accept: 'br;q=0, gzip', encoding: 'gzip', length: sizes.gzip},
+    {what: 'the file itself when it takes neither', path: wasm, accept: 'identity', encoding: undefined, length: bundle.files.wasm.size},
+    {what: 'the file itself to a HEAD, with no body', path: wasm, accept: '', encoding: undefined, length: 0, method: 'HEAD'},
+  ];
+  for (const c of cases) {
+    const r = await ask(port, c.path, {'accept-encoding': c.accept}, c.method || 'GET');
+    check(r.status === 200 && r.headers['content-encoding'] === c.encoding && r.length === c.length &&
+          r.headers['content-type'] === 'application/wasm' && /immutable/.test(r.headers['cache-control']) &&
+          /Accept-Encoding/.test(r.headers.vary || ''),
+          `web-serve sends ${c.what}`, JSON.stringify({status: r.status, length: r.length, headers: r.headers}));
+  }
+  const pageAnswer = await ask(port, '/');
+  const again = await ask(port, '/', {'if-none-match': pageAnswer.headers.etag});
+  const worker = await ask(port, '/sw.js');
+  const since = await ask(port, '/sw.js', {'if-modified-since': worker.headers['last-modified'] || ''});
+  check(pageAnswer.status === 200 && pageAnswer.headers['cache-control'] === 'no-cache' && again.status === 304 &&
+        again.length === 0 && worker.headers['cache-control'] === 'no-cache' && since.status === 304,
+        'web-serve has the page revalidated and answers an unchanged one with 304',
+        `${pageAnswer.status} ${pageAnswer.headers['cache-control']}, then ${again.status} and ${since.status}`);
+  const outside = [];
+  for (const p of ['/../CMakeCache.txt', '/%2e%2e/CMakeCache.txt', '/..%2fCMakeCache.txt', '/no-such-file', '/%00']) {
+    const r = await ask(port, p);
+    if (r.status !== 404 && r.status !== 400) outside.push(`${p}: ${r.status}`);
+  }
+  check(outside.length === 0, 'web-serve serves nothing outside the site', outside.join(', '));
+}
+
 async function main() {
   const executablePath = findChromium();
   if (!executablePath) {
@@ -370,6 +420,7 @@ async function main() {
   }
 
   const server = await startServer(root, siteDir);
+  await checkServer(server.port, bundle);
   const relay = await startRelay(server.port);
   const url = relay.url;
   let newBuild = null;
