@@ -181,7 +181,9 @@
     },
     // The module asks for its data file as it starts; the script is run only once it is here.
     getPreloadedPackage: function() {
-      return dataBuffer;
+      var buffer = dataBuffer;
+      dataBuffer = null;  // the file system holds the files now
+      return buffer;
     },
     onFirstFrame: function() {
       loading.classList.add('done');
