@@ -13,9 +13,40 @@ start View1
 wait 2
 )";
 
+// The kitchen's third wish for seed 1 (meat and bone eaten): the bag tipped over the puppy
+// with kibble streaming from its corner, the puppy's skeleton animating under it and the
+// bubble shrinking away. The stream lasts 0.9 s, so the moment is timed over 48 frames.
+constexpr const char* kKitchenBagPouring = R"(
+start View2
+wait 1.9
+drag 88.8 99 494.4 275 20
+wait 5.2
+drag 100 262 494.4 275 20
+wait 5.2
+drag 75.2 354 494.4 275 20
+wait 0.45
+expect sound PowderSound.mp3 playing
+)";
+
+// The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
+// puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
+constexpr const char* kTowelRubbing = R"(
+set global ToyNo 3
+start TowelView
+wait 0.8
+press 940 539
+frames 1
+move 512 255
+frames 1
+)";
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_BUILD(View2);
+PUPPYDAY_SCENE_MOMENT(View2, bag_pouring, kKitchenBagPouring)->Iterations(48);
+PUPPYDAY_SCENE_BUILD(TowelView);
+PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,13 @@
 #include "platform/headless/Scenario.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
+#include "app/GameApplication.h"
 #include "engine/core/Director.h"
 #include "host/HostClassNames.h"
 #include "host/SimulatedAdNetwork.h"
@@ -124,6 +126,26 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
     return "unknown expectation '" + what + "'";
 }
 
+/// set global NAME VALUE...: a whole-number global, as the scene before would have left it.
+/// Values are whole numbers, as separate words or joined by commas ("DecoItem 0,1,2").
+std::string setThing(Context& c, const std::vector<std::string>& a) {
+    (void)c;
+    if (a[0] != "global") return "set takes: global NAME VALUE...";
+    std::vector<int> values;
+    for (size_t i = 2; i < a.size(); ++i) {
+        std::istringstream words(a[i]);
+        std::string word;
+        while (std::getline(words, word, ',')) {
+            double v = 0.0;
+            if (!toNumber(word, v) || v != std::floor(v) || std::abs(v) > 2147483647.0) {
+                return "'" + word + "' is not a whole number";
+            }
+            values.push_back(static_cast<int>(v));
+        }
+    }
+    return GameApplication::setGlobal(a[1], values);
+}
+
 const std::map<std::string, CommandSpec>& commands() {
     static const std::map<std::string, CommandSpec> table = {
         {"wait", {1, 1, true, [](Context& c, const auto&) { c.driver.advance(c.numbers[0]); return std::string(); }}},
@@ -184,6 +206,7 @@ const std::map<std::string, CommandSpec>& commands() {
              else return std::string("host takes: answer CLASS METHOD [TEXT] | null CLASS METHOD | missing CLASS METHOD");
              return std::string();
          }}},
+        {"set", {3, 12, false, setThing}},
         {"expect", {1, 64, false, expectThing}},
     };
     return table;

@@ -37,6 +37,14 @@ ActivityScene::ActivityScene(const ActivitySettings& settings) : settings_(setti
 
 pd::Vec2 ActivityScene::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }
 
+bool ActivityScene::inside(const pd::Node* node, pd::Vec2 point) {
+    return node && node->getBoundingBox().containsPoint(point);
+}
+
+bool ActivityScene::meets(const pd::Node* a, const pd::Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
 bool ActivityScene::init() {
     if (!pd::Layer::init()) return false;
     visibleSize = pd::Director::instance().getVisibleSize();
@@ -136,6 +144,7 @@ void ActivityScene::tapHome() {
         case ActivitySettings::HomeAction::TransitToLevelMap:
             playSound("nextClick.mp3");
             isTouchLocked = true;
+            if (settings_.homePulses) Gen.PressButton(homeButton, 1.0f);
             homeButton->setOpacity(kTapped);
             LevelNo = kLevelMap;
             leaveFor(LoadingScreen::createScene(), pd::Transition::fade(1.0f));

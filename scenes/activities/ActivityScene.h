@@ -116,6 +116,11 @@ protected:
 
     /// Design units times SCALE_RATIO_X and SCALE_RATIO_Y.
     static pd::Vec2 design(pd::Vec2 point);
+    /// An asset name of a numbered family: `pattern` with its "%d" filled with n.
+    static std::string numbered(const std::string& pattern, int n) { return ScreenKit::numbered(pattern, n); }
+    /// The item rules' hit tests, on bounding boxes in the layer's space (false for null).
+    static bool inside(const pd::Node* node, pd::Vec2 point);
+    static bool meets(const pd::Node* a, const pd::Node* b);
     /// The visible size read at creation.
     pd::Size visibleSize;
 

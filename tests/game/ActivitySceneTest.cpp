@@ -73,7 +73,7 @@ const FrameCase kFrames[] = {
       {1100, 515}, Settings::BackKey::LeavePopup, Settings::Cover::Background}},
     {"LeavesForTheMapWithoutAsking",
      {0.7f, {512, 384}, 2, Settings::HomeAction::TransitToLevelMap, Settings::NextRoute::Transit, 5, nullptr, 0.5f,
-      {1100, 512}, Settings::BackKey::LevelMap, Settings::Cover::BackgroundLayers}},
+      {1100, 512}, Settings::BackKey::LevelMap, Settings::Cover::BackgroundLayers, 0.0f, true}},
     {"NeverHints",
      {Settings::kNoFirstHint, {1090, 690}, 10, Settings::HomeAction::LeavePopup, Settings::NextRoute::Transit, 7,
       nullptr, 1.0f, {1100, 512}, Settings::BackKey::LeavePopup, Settings::Cover::Nothing}},
@@ -151,6 +151,14 @@ TEST_P(ActivitySceneTest, HomeLeavesTheWayTheSceneSays) {
     finger->tap(probe->homeButton->getPosition());
     driver->frames(1);
     EXPECT_EQ(LevelNo, 1);
+    // A home button that leaves without asking pulses only where the scene says so.
+    if (settings().homeAction == Settings::HomeAction::TransitToLevelMap) {
+        if (settings().homePulses) {
+            EXPECT_GT(probe->homeButton->getScaleX(), SCALE_RATIO);
+        } else {
+            EXPECT_EQ(probe->homeButton->getScaleX(), SCALE_RATIO);
+        }
+    }
     if (settings().homeAction == Settings::HomeAction::LeavePopup) {
         EXPECT_EQ(top(), "Ad_Popup");
         EXPECT_EQ(depth(), 2u);

@@ -1,0 +1,97 @@
+#include "platform/headless/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Globals.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace {
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions options;
+        options.quiet = true;
+        options.seed = 1;
+        driver = std::make_unique<HeadlessDriver>(options);
+        std::string error;
+        ASSERT_TRUE(driver->boot(error)) << error;
+        driver->frames(1);
+    }
+    /// Parses and runs `text`; the result of the run (a parse error fails the test).
+    Scenario::Result play(const std::string& text) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_TRUE(scenario.parse(text, error)) << error;
+        return scenario.run(*driver, std::string());
+    }
+
+    std::unique_ptr<HeadlessDriver> driver;
+};
+
+TEST_F(ScenarioTest, SetGlobalWritesTheGlobalsTheNextSceneReads) {
+    const Scenario::Result result = play(
+        "set global ToyNo 4\n"
+        "set global LevelNo 5\n"
+        "set global MUSIC 0\n"
+        "set global SNAP 7\n"
+        "set global DecoItem 0,3 2\n"
+        "set global LockManage 1\n"
+        "expect global ToyNo 4\n"
+        "start TowelView\n"
+        "expect scene TowelView\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(ToyNo, 4);
+    EXPECT_EQ(LevelNo, 5);
+    EXPECT_EQ(MUSIC, 0);
+    EXPECT_EQ(SNAP, 7);
+    EXPECT_EQ(DecoItem[0], 0);
+    EXPECT_EQ(DecoItem[1], 3);
+    EXPECT_EQ(DecoItem[2], 2);
+    EXPECT_TRUE(LockManage);
+}
+
+/// A `set` line the runner refuses at run time, leaving the global as it was.
+struct RefusedCase {
+    const char* name;
+    const char* line;
+    const char* because;  // part of the failure message
+};
+
+class ScenarioRefusedSet : public ScenarioTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ScenarioRefusedSet, NamesTheLineAndKeepsTheGlobal) {
+    const RefusedCase& c = GetParam();
+    const Scenario::Result result = play(std::string("wait 0.1\n") + c.line + "\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_NE(result.message.find(c.because), std::string::npos) << result.message;
+    EXPECT_EQ(ToyNo, 1);
+    EXPECT_EQ(MUSIC, 1);
+    EXPECT_FALSE(LockManage);
+}
+
+const RefusedCase kRefused[] = {
+    {"UnknownGlobal", "set global ToyCount 2", "no whole-number global ToyCount"},
+    {"FloatGlobal", "set global SCALE_RATIO 2", "no whole-number global SCALE_RATIO"},
+    {"NotANumber", "set global ToyNo two", "'two' is not a whole number"},
+    {"NotWhole", "set global ToyNo 2.5", "'2.5' is not a whole number"},
+    {"TwoValuesForOne", "set global MUSIC 1 0", "MUSIC takes one value"},
+    {"FlagOutOfRange", "set global LockManage 2", "LockManage takes 0 or 1"},
+    {"TooManyDecoItems", "set global DecoItem 1,1,1,1,1,1,1,1,1,1,1", "DecoItem takes 1 to 10 values"},
+    {"NotAGlobal", "set thing ToyNo 2", "set takes: global NAME VALUE"},
+};
+INSTANTIATE_TEST_SUITE_P(Lines, ScenarioRefusedSet, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(ScenarioTest, SetGlobalWithoutAValueIsNotACommand) {
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(scenario.parse("set global ToyNo\n", error));
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
+}  // namespace
