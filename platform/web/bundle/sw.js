@@ -34,8 +34,10 @@ self.addEventListener('activate', function(event) {
   }));
 });
 
+// The server varies its answers by Accept-Encoding, which the worker's requests never carry:
+// a kept answer is good for any request of its address.
 function fromCache(request) {
-  return caches.match(request, {ignoreSearch: request.mode === 'navigate'});
+  return caches.match(request, {ignoreVary: true});
 }
 
 function page(request) {
@@ -48,7 +50,7 @@ function page(request) {
       return true;
     };
     var cached = function() {
-      return caches.open(CACHE).then(function(cache) { return cache.match('index.html'); });
+      return caches.open(CACHE).then(function(cache) { return cache.match('index.html', {ignoreVary: true}); });
     };
     var timer = setTimeout(function() {
       cached().then(answer);
