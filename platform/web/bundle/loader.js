@@ -50,10 +50,13 @@
   var downloads = {};
   var failed = [];
 
-  function Download(role) {
+  // `check` (may be null) turns the bytes into what the game is given, or throws when they are
+  // no good.
+  function Download(role, check) {
     var self = this;
     this.role = role;
     this.file = files[role];
+    this.check = check;
     this.received = 0;
     this.done = false;
     this.promise = new Promise(function(resolve) { self.resolve = resolve; });
@@ -153,10 +156,11 @@
   // Coming back online is as good as a tap on the button.
   window.addEventListener('online', tryAgain);
 
-  ['js', 'wasm', 'data'].forEach(function(role) { downloads[role] = new Download(role); });
+  downloads.js = new Download('js', null);
   // The module is compiled as soon as it is here, while the data may still be on its way. A
   // module that does not compile came damaged: it is downloaded again like a failed one.
-  downloads.wasm.check = function(buffer) { return WebAssembly.compile(buffer); };
+  downloads.wasm = new Download('wasm', function(buffer) { return WebAssembly.compile(buffer); });
+  downloads.data = new Download('data', null);
 
   // --- The game's module ---------------------------------------------------------------------
   var Module = window.Module = {
