@@ -40,6 +40,41 @@ move 512 255
 frames 1
 )";
 
+// The dress-up scene at its fullest: the puppy in a dress with its sparkles still flying, the
+// belts grown in, a locked belt's popup opening over the shade, the clouds and trees moving.
+constexpr const char* kDressUpPopup = R"(
+wait 1.2
+start View4
+wait 1.3
+tap 148 407
+wait 1.1
+tap 46.4 282
+wait 1.6
+tap 304.8 407
+wait 0.3
+)";
+
+// The studio with the photo growing into its frame over the shade: the backdrop, the puppy,
+// the buttons, the shade, the picture and the frame with its two buttons all draw at once.
+constexpr const char* kStudioPhotoShown = R"(
+start View5
+wait 1.8
+tap 70.4 190
+wait 1.6
+tap 94.4 690
+wait 0.7
+)";
+
+// The race at full scroll: both puppies running, the track and the rival moving every frame,
+// every obstacle tested against both sensors. The moment starts 4 s into the run phase; the
+// frames are capped so that all of them fall inside it (the player, who never jumps here,
+// trips now and then, which holds the track but not the rival).
+constexpr const char* kRaceFullScroll = R"(
+start View6
+wait 12
+)";
+constexpr int kRaceFrames = 1200;  // 20 s of the 40 s run phase
+
 }  // namespace
 
 PUPPYDAY_SCENE_BUILD(View1);
@@ -48,5 +83,11 @@ PUPPYDAY_SCENE_BUILD(View2);
 PUPPYDAY_SCENE_MOMENT(View2, bag_pouring, kKitchenBagPouring)->Iterations(48);
 PUPPYDAY_SCENE_BUILD(TowelView);
 PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
+PUPPYDAY_SCENE_BUILD(View4);
+PUPPYDAY_SCENE_MOMENT(View4, popup_over_choice, kDressUpPopup);
+PUPPYDAY_SCENE_BUILD(View5);
+PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
+PUPPYDAY_SCENE_BUILD(View6);
+PUPPYDAY_SCENE_MOMENT(View6, full_scroll, kRaceFullScroll)->Iterations(kRaceFrames);
 
 BENCHMARK_MAIN();
