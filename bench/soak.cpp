@@ -1,6 +1,6 @@
 // The soak: the whole game played by the autoplay loop after loop in one process (headless,
 // without GL), from launch through every activity and back to the level map. After each loop
-// it reads live nodes, cached textures, sounds and resident memory, and the wall-clock time of
+// it reads live nodes, cached textures, sounds, the heap in use and resident memory, and the wall-clock time of
 // the loop; the counters give the first and the last loop and the worst growth over the first.
 // Run from the build folder: `bench/bench_soak` (PUPPYDAY_SOAK_LOOPS=N for another count than
 // 200; every 20th loop is printed on stderr).
@@ -67,6 +67,8 @@ void WholeGameLoops(benchmark::State& state) {
         state.counters["texKB_last"] = static_cast<double>(last.textureBytes / 1024);
         state.counters["sounds_first"] = static_cast<double>(first.sounds);
         state.counters["sounds_last"] = static_cast<double>(last.sounds);
+        state.counters["heapKB_first"] = static_cast<double>(first.heapKb);
+        state.counters["heapKB_last"] = static_cast<double>(last.heapKb);
         state.counters["rssKB_first"] = static_cast<double>(first.residentKb);
         state.counters["rssKB_last"] = static_cast<double>(last.residentKb);
         state.counters["loop_s_first"] = first.seconds;

@@ -1,6 +1,6 @@
 // SoakProbe: the figures a soak compares from one loop of the whole game to the next: live
 // nodes, cached textures and their bytes, sounds playing or paused, the process's resident
-// memory, and the wall-clock time the loop took. A plain value; take() reads the engine's
+// memory and the heap in use, and the wall-clock time the loop took. A plain value; take() reads the engine's
 // process-wide services, so call it on the game thread between frames.
 #pragma once
 
@@ -14,7 +14,8 @@ struct SoakProbe {
     size_t textures = 0;
     size_t textureBytes = 0;
     size_t sounds = 0;
-    size_t residentKb = 0;  // 0 where the system does not tell
+    size_t heapKb = 0;      // bytes the allocator has handed out and not had back; 0 where unknown
+    size_t residentKb = 0;  // after freed memory went back to the system; 0 where the system does not tell
     double seconds = 0.0;   // wall-clock seconds of the loop, filled in by the caller
 
     static SoakProbe take();
