@@ -2,6 +2,7 @@
 // without GL), from launch through every activity and back to the level map. After each loop
 // it reads live nodes, cached textures, sounds, the heap in use and resident memory, and the wall-clock time of
 // the loop; the counters give the first and the last loop and the worst growth over the first.
+// The runner's own log of host calls is emptied after each loop, before the figures are read.
 // Run from the build folder: `bench/bench_soak` (PUPPYDAY_SOAK_LOOPS=N for another count than
 // 200; every 20th loop is printed on stderr).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,8 @@
 
 #include "platform/autoplay/Autoplay.h"
 #include "platform/autoplay/SoakProbe.h"
+#include "host/SimulatedAdNetwork.h"
+#include "host/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {
@@ -46,10 +49,13 @@ void WholeGameLoops(benchmark::State& state) {
                 state.SkipWithError(error.c_str());
                 return;
             }
+            // The runner logs every host call for its dumps (about 270 a loop); that record is
+            // the runner's, not the game's, and is let go before the game's memory is read.
+            driver.host().clearCalls();
             pd::SoakProbe probe = pd::SoakProbe::take();
             probe.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             probes.push_back(probe);
-            if (loop == 1 || loop % 20 == 0) std::fprintf(stderr, "loop %3d: %s\n", loop, probe.describe().c_str());
+            if (loop == 1 || loop % 20 == 0) std::fprintf(stderr, "loop %3d: %s, %zu host calls logged\n", loop, probe.describe().c_str(), driver.host().calls().size());
         }
         const pd::SoakProbe& first = probes.front();
         const pd::SoakProbe& last = probes.back();

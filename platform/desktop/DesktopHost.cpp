@@ -191,6 +191,14 @@ void DesktopHost::touch(TouchPhase phase, Vec2 pixels) {
     director.handleTouch(phase, 0, pixels);
 }
 
+void DesktopHost::forgetHostCalls() {
+    // The simulated network logs every call for tests that read it; nothing here does once the
+    // recorder has seen the frame's calls, and a window left playing for hours would keep them all.
+    if (!network_) return;
+    network_->clearCalls();
+    if (recorder_) recorder_->hostLogCleared();
+}
+
 void DesktopHost::runAutoplay() {
     if (!autoplay_) return;
     autoplay_->frame([this](TouchPhase phase, Vec2 design) { touch(phase, Director::instance().designToSurface(design)); });
@@ -292,6 +300,7 @@ void DesktopHost::loop() {
         // The network keeps the director's clock, so a stopped frame loop stops it too.
         if (network_) network_->update(director.getTotalTime());
         if (recorder_) recorder_->frameDone(network_);
+        forgetHostCalls();
         SDL_GL_SwapWindow(window_);
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;

@@ -44,6 +44,8 @@ private:
     void touch(TouchPhase phase, Vec2 pixels);
     /// The autoplay's touch of this frame, if any, before the frame runs.
     void runAutoplay();
+    /// Empties the simulated network's call log once the frame's calls have been recorded.
+    void forgetHostCalls();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "host/SimulatedAdNetwork.h"
 #include "platform/autoplay/SoakProbe.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
@@ -105,7 +106,7 @@ TEST_P(AutoplaySeeds, PlaysEveryScreenInOrderAndComesBackToTheMap) {
     }
     int unlocked = 0;
     for (auto it = dump["settings"].begin(); it != dump["settings"].end(); ++it) {
-        if (it.key().rfind("dressupview_", 0) == 0 && it.value().dump() == "1") ++unlocked;
+        if (it.key().rfind("dressupview_", 0) == 0 && (it.value() == 1 || it.value() == "1" || it.value() == true)) ++unlocked;
     }
     EXPECT_GT(unlocked, 0) << "the watched video unlocked nothing";
 }
@@ -183,6 +184,7 @@ TEST(AutoplaySoak, AFewLoopsKeepMemoryFlat) {
     std::vector<pd::SoakProbe> probes;
     for (int loop = 1; loop <= 4; ++loop) {
         ASSERT_TRUE(driver.autoplay(player, loop, kLoopLimit, error)) << error;
+        driver.host().clearCalls();  // the runner's record of host calls, not the game's memory
         probes.push_back(pd::SoakProbe::take());
     }
     const pd::SoakProbe& first = probes.front();
@@ -192,7 +194,7 @@ TEST(AutoplaySoak, AFewLoopsKeepMemoryFlat) {
         EXPECT_EQ(probes[i].liveNodes, first.liveNodes);
         EXPECT_EQ(probes[i].textures, first.textures);
         EXPECT_EQ(probes[i].sounds, first.sounds);
-        EXPECT_LE(pd::SoakProbe::growth(first, probes[i]), 0.05);
+        EXPECT_LE(pd::SoakProbe::growth(first, probes[i]), 0.03);
     }
 }
 
