@@ -15,7 +15,6 @@
 #include "platform/autoplay/Autoplay.h"
 #include "platform/autoplay/SoakProbe.h"
 #include "host/SimulatedAdNetwork.h"
-#include "host/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {
@@ -55,7 +54,7 @@ void WholeGameLoops(benchmark::State& state) {
             pd::SoakProbe probe = pd::SoakProbe::take();
             probe.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             probes.push_back(probe);
-            if (loop == 1 || loop % 20 == 0) std::fprintf(stderr, "loop %3d: %s, %zu host calls logged\n", loop, probe.describe().c_str(), driver.host().calls().size());
+            if (loop == 1 || loop % 20 == 0) std::fprintf(stderr, "loop %3d: %s\n", loop, probe.describe().c_str());
         }
         const pd::SoakProbe& first = probes.front();
         const pd::SoakProbe& last = probes.back();
