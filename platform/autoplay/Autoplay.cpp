@@ -86,6 +86,7 @@ void Autoplay::noticeScreen(const Node* screen, const std::string& name) {
     if (name == "TowelView") lastActivity_ = name;
     screen_ = screen;
     screenName_ = name;
+    progress_.clear();  // a new screen is progress in itself
     visit_ = Visit{};
     visit_.enteredAt = Director::instance().getTotalTime();
 }
@@ -117,7 +118,7 @@ void Autoplay::plan(Node* screen, const std::string& name) {
 }
 
 std::string Autoplay::progressOf(const Node* screen, const std::string& name) const {
-    std::string key = name + "@" + number(static_cast<int>(reinterpret_cast<uintptr_t>(screen) & 0xffff));
+    std::string key = name;
     if (const auto* a = dynamic_cast<const ActivityScene*>(screen)) key += " stage " + number(a->stage);
     if (const auto* v0 = dynamic_cast<const View1*>(screen)) {
         int stains = 0;
@@ -142,7 +143,6 @@ std::string Autoplay::progressOf(const Node* screen, const std::string& name) co
         }
         key += " " + number(v6->countValue) + "," + number(passed) + "," + number(v6->raceOver);
     }
-    (void)kTag;
     return key;
 }
 
