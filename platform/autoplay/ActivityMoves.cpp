@@ -30,6 +30,7 @@ constexpr float kMopStroke = 9.0f;    // design units of each scrubbing move abo
 constexpr int kMopScrubs = 64;        // moves over one stain per stroke (a stain takes 47)
 constexpr float kJumpAhead = 70.0f;   // design units between sensor and obstacle when jumping
 constexpr float kLookAtPhoto = 0.8f;  // seconds the child looks at a photo before a button
+constexpr double kRewardPatience = 8.0;  // seconds a child waits for a video's reward
 constexpr double kCameraWait = 1.5;   // seconds from a right backdrop until the camera is tapped
 
 // The first of `count` sprites from index 1 that is visible and not done.
@@ -165,6 +166,7 @@ void ActivityMoves::dressUp(View4& s, Gesture& g, Visit& visit, std::mt19937& ra
         if (!SceneLook::isSettled(s.videoPopup) || visit.flag2) return;
         visit.doing = "yes to the video";
         visit.flag2 = true;
+        visit.markedAt = Director::instance().getTotalTime();
         g.pause(kThinkPause);
         g.tap(SceneLook::centre(s.popupYesButton));
         g.pause(kThinkPause);
@@ -213,9 +215,12 @@ void ActivityMoves::dressUp(View4& s, Gesture& g, Visit& visit, std::mt19937& ra
         return;
     }
     if (visit.step != 0 && s.lockBadges[category][visit.step]->isVisible()) {
+        // No reward (the video failed or was closed): a child soon picks something else.
         visit.doing = "waiting for the video's reward";
-        return;
+        if (Director::instance().getTotalTime() - visit.markedAt < kRewardPatience) return;
+        visit.step = 0;
     }
+    if (visit.step == 0 && open.empty()) return;  // every item locked: the watchdog will say so
     int item = visit.step;
     if (item == 0) item = open[static_cast<size_t>(SceneLook::pick(random, 0, static_cast<int>(open.size()) - 1))];
     visit.step = 0;

@@ -51,7 +51,7 @@ private:
     void noticeScreen(const Node* screen, const std::string& name);
     /// Queues the next gesture for the running screen when the last one has run.
     void plan(Node* screen, const std::string& name);
-    /// A number that changes whenever the game moves on (screens, stages, counters).
+    /// A key that changes whenever the game moves on (screens, stages, counters).
     std::string progressOf(const Node* screen, const std::string& name) const;
     void watch(const Node* screen, const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "platform/autoplay/SceneLook.h"
 
 #include "engine/base/AffineTransform.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "platform/autoplay/Gesture.h"
@@ -39,7 +40,10 @@ bool SceneLook::isShown(const Node* node, float minSize) {
 
 bool SceneLook::isSettled(const Node* node) { return node && node->getNumberOfRunningActions() == 0; }
 
-bool SceneLook::isOnScreen(Vec2 point) { return point.x >= 0.0f && point.x <= 1024.0f && point.y >= 0.0f && point.y <= 768.0f; }
+bool SceneLook::isOnScreen(Vec2 point) {
+    const Size visible = Director::instance().getVisibleSize();
+    return point.x >= 0.0f && point.x <= visible.width && point.y >= 0.0f && point.y <= visible.height;
+}
 
 bool SceneLook::tapNext(const ActivityScene& scene, Gesture& gesture) {
     const Sprite* next = scene.nextButton;

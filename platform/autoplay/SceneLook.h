@@ -42,7 +42,7 @@ public:
     static bool isShown(const Node* node, float minSize = 4.0f);
     /// True when no action runs on `node`.
     static bool isSettled(const Node* node);
-    /// True when the point lies on the 1024 x 768 screen.
+    /// True when the point lies on the visible screen (design units).
     static bool isOnScreen(Vec2 point);
     /// Taps the scene's next button once it has slid in (only its pulse runs). True when tapped.
     static bool tapNext(const ActivityScene& scene, Gesture& gesture);

@@ -45,6 +45,19 @@ int callsOf(const nlohmann::json& dump, const std::string& method) {
     return n;
 }
 
+// Dress-up items that a watched video unlocked: stored as 1 beyond the two free ones of their
+// category ("dressupview_<category>_<item>").
+int unlockedByVideo(const nlohmann::json& dump) {
+    int n = 0;
+    for (auto it = dump["settings"].begin(); it != dump["settings"].end(); ++it) {
+        int category = 0, item = 0;
+        if (std::sscanf(it.key().c_str(), "dressupview_%d_%d", &category, &item) != 2 || item <= 2) continue;
+        const nlohmann::json& v = it.value();
+        n += (v == 1 || v == "1" || v == true) ? 1 : 0;
+    }
+    return n;
+}
+
 HeadlessOptions quietOptions(uint32_t seed) {
     HeadlessOptions options;
     options.seed = seed;
@@ -104,11 +117,8 @@ TEST_P(AutoplaySeeds, PlaysEveryScreenInOrderAndComesBackToTheMap) {
         EXPECT_GE(DecoItem[category], 1) << "category " << category;
         EXPECT_LE(DecoItem[category], 8) << "category " << category;
     }
-    int unlocked = 0;
-    for (auto it = dump["settings"].begin(); it != dump["settings"].end(); ++it) {
-        if (it.key().rfind("dressupview_", 0) == 0 && (it.value() == 1 || it.value() == "1" || it.value() == true)) ++unlocked;
-    }
-    EXPECT_GT(unlocked, 0) << "the watched video unlocked nothing";
+    // The watched video unlocked the six locked items of one category, no more.
+    EXPECT_EQ(unlockedByVideo(dump), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySeeds, ::testing::Values(1u, 5u, 23u));
@@ -125,6 +135,19 @@ TEST(Autoplay, ChoicesFollowTheSeedAndTheGameStillEndsTheSame) {
         dressed.emplace_back(DecoItem + 1, DecoItem + 7);
     }
     EXPECT_NE(dressed[0], dressed[1]);
+}
+
+TEST(Autoplay, AVideoClosedEarlyUnlocksNothingAndTheChildDressesThePuppyAnyway) {
+    HeadlessDriver driver(quietOptions(1));
+    std::string error;
+    ASSERT_TRUE(driver.boot(error)) << error;
+    driver.host().scriptRewardedVideo(SimulatedAdNetwork::RewardedVideo::Closed);
+    pd::Autoplay player(1);
+    ASSERT_TRUE(driver.autoplay(player, 1, kLoopLimit, error)) << error;
+    const nlohmann::json dump = driver.dump();
+    EXPECT_EQ(callsOf(dump, "RewardVideoAD"), 1);
+    EXPECT_EQ(unlockedByVideo(dump), 0);
+    for (int category = 1; category <= 6; ++category) EXPECT_GE(DecoItem[category], 1) << "category " << category;
 }
 
 TEST(Autoplay, StopsWithAMessageNamingTheScreenAndStageItIsStuckOn) {
