@@ -203,6 +203,18 @@ void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
     pd::Director::instance().replaceScene(scene, how);
 }
 
+// --- Carrying ------------------------------------------------------------------------------
+
+pd::FiniteTimeAction* ActivityScene::showAfter(float wait) {
+    return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()});
+}
+
+void ActivityScene::landCarried(pd::Sprite* carried, pd::Sprite* item, float seconds) {
+    if (!carried || !item) return;
+    carried->runAction(pd::Sequence::create({pd::MoveTo::create(seconds, item->getPosition()), pd::Place::create(kParked)}));
+    item->runAction(showAfter(seconds));
+}
+
 // --- Rewards -------------------------------------------------------------------------------
 
 void ActivityScene::revealNextButton(float delay) {

@@ -19,6 +19,7 @@
 #include "scenes/activities/ActivitySettings.h"
 
 namespace pd {
+class FiniteTimeAction;
 class ParticleSystem;
 class Sprite;
 class Touch;
@@ -108,6 +109,12 @@ protected:
 
     /// Runs AllTouchSet once after `delay` seconds; a pending one is replaced, never doubled.
     void scheduleAllTouchSet(float delay);
+
+    /// An action that shows its node after `wait` seconds.
+    static pd::FiniteTimeAction* showAfter(float wait);
+    /// The carried sprite flies to `item` in `seconds` and parks, and `item` shows as it lands:
+    /// a carried thing put back, or one set down in its place. Nothing when either is null.
+    static void landCarried(pd::Sprite* carried, pd::Sprite* item, float seconds);
 
     /// Moves the next button in after `delay` (0.5 s to layer x 1090 at its y) while it
     /// pulses to 1.1 and back every second, forever.

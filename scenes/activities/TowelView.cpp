@@ -221,11 +221,7 @@ void TowelView::stopRubSound() {
     pd::AudioEngine::instance().stop(loopSoundId);
 }
 
-void TowelView::putTowelBack() {
-    dragSprite->runAction(
-        pd::Sequence::create({pd::MoveTo::create(kTowelBackSeconds, towel->getPosition()), pd::Place::create(kParked)}));
-    towel->runAction(pd::Sequence::create({pd::DelayTime::create(kTowelBackSeconds), pd::Show::create()}));
-}
+void TowelView::putTowelBack() { landCarried(dragSprite, towel, kTowelBackSeconds); }
 
 void TowelView::puppyIsDry() {
     stopRubSound();

@@ -60,9 +60,6 @@ pd::FiniteTimeAction* slideLater(float wait, const char* sound, Vec2 to, float s
         {pd::DelayTime::create(wait), sound ? call([sound] { ActivityScene::playSound(sound); }) : nullptr, eased});
 }
 
-/// Shows the node after `wait` s.
-pd::FiniteTimeAction* showLater(float wait) { return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()}); }
-
 }  // namespace
 
 // --- Creation --------------------------------------------------------------------------------
@@ -340,15 +337,15 @@ void View1::touchEnded(Vec2 p) {
     const int tag = dragSprite ? dragSprite->getTag() : 0;
     if (draggingDust) {
         draggingDust = false;
-        if (tag >= 1 && tag <= kDusts) putBack(dusts[tag]);
+        if (tag >= 1 && tag <= kDusts) landCarried(dragSprite, dusts[tag], 0.7f);
         stage = kStageRubbish;
     } else if (draggingCloth) {
         draggingCloth = false;
-        if (tag >= 1 && tag <= kClothes) putBack(clothes[tag]);
+        if (tag >= 1 && tag <= kClothes) landCarried(dragSprite, clothes[tag], 0.7f);
         stage = kStageClothes;
     } else if (draggingItem) {
         draggingItem = false;
-        if (tag >= 1 && tag <= kItems) putBack(roomItems[tag]);
+        if (tag >= 1 && tag <= kItems) landCarried(dragSprite, roomItems[tag], 0.7f);
         stage = kStageThings;
     } else if (draggingMop) {
         stopMopSound();
@@ -359,12 +356,6 @@ void View1::touchEnded(Vec2 p) {
         return;
     }
     scheduleAllTouchSet(0.7f);
-}
-
-void View1::putBack(pd::Sprite* item) {
-    if (!item) return;
-    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(0.7f, item->getPosition()), pd::Place::create(kParked)}));
-    item->runAction(showLater(0.7f));
 }
 
 // --- Drops -----------------------------------------------------------------------------------
@@ -401,7 +392,7 @@ void View1::dropCloth() {
     const int j = dragSprite->getTag();
     if (j >= 1 && j <= kClothes) {
         clothDone[j] = 1;
-        if (basketClothes[j]) basketClothes[j]->runAction(showLater(1.0f));
+        if (basketClothes[j]) basketClothes[j]->runAction(showAfter(1.0f));
     }
     fallInto(kBasketFallStart, kBasketFall, kBasketFallShrink);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return basket->getPosition(); });
@@ -419,9 +410,7 @@ void View1::dropThing() {
     const int k = dragSprite->getTag();
     if (k < 1 || k > kItems) return;
     itemDone[k] = 1;
-    dragSprite->runAction(
-        pd::Sequence::create({pd::MoveTo::create(0.5f, itemPlaces[k]->getPosition()), pd::Place::create(kParked)}));
-    itemPlaces[k]->runAction(showLater(0.5f));
+    landCarried(dragSprite, itemPlaces[k], 0.5f);
     celebrate(backgroundRoom, 0.5f, "SPar5.plist", [this] {
         const int tag = dragSprite->getTag();
         return itemPlaces[tag >= 1 && tag <= kItems ? tag : 1]->getPosition();

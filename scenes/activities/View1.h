@@ -108,8 +108,6 @@ private:
     void openStage(int next, const char* bark, float barWait, float rearm);
     void mopAt(pd::Vec2 p);
     void roomIsTidy();
-    /// The carried sprite flies back to `item` and parks; `item` shows again.
-    void putBack(pd::Sprite* item);
     void stopMopSound();
     /// One success of the stage: the bar rises by `step` percent.
     void addProgress(double step);

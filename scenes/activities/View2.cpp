@@ -222,11 +222,7 @@ void View2::touchEnded(Vec2 p) {
     if (!draggingFood) return;
     draggingFood = false;
     // Let go away from the mouth: the food flies back and the wish is shown again.
-    if (pd::Sprite* food = foods[wantedFood()]) {
-        dragSprite->runAction(pd::Sequence::create(
-            {pd::MoveTo::create(kReturnSeconds, food->getPosition()), pd::Place::create(kParked)}));
-        food->runAction(pd::Sequence::create({pd::DelayTime::create(kReturnSeconds), pd::Show::create()}));
-    }
+    landCarried(dragSprite, foods[wantedFood()], kReturnSeconds);
     stage = kStageFeeding;
     scheduleAllTouchSet(kReturnSeconds);
 }

@@ -53,8 +53,6 @@ constexpr float kToyFly = 0.5f;      // seconds the dropped toy takes to reach t
 constexpr float kReturn = 0.7f;      // seconds a carried thing takes to fly back, and the re-arm
 constexpr float kToyRearm = 1.0f;    // seconds from the toy's drop to the tweezers' hint
 
-pd::FiniteTimeAction* showLater(float wait) { return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()}); }
-
 constexpr const char* kToyPicture = "V3Toy_%d.png";  // toys 1..6
 
 }  // namespace
@@ -531,10 +529,9 @@ void View3::toyMoved(Vec2 p) {
 void View3::toyInTub() {
     playSound("DogBark_1.mp3");
     draggingToy = false;
-    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(kToyFly, floatingToy->getPosition()), pd::Place::create(kParked)}));
     const int number = dragSprite->getTag();
     floatingToy->setTexture(numbered(kToyPicture, number >= 1 && number <= kToys ? number : 1));
-    floatingToy->runAction(showLater(kToyFly));
+    landCarried(dragSprite, floatingToy, kToyFly);
     // The tray sinks with the other toys and comes back up with the tools.
     const Vec2 up{0.0f, kTrayDrop * SCALE_RATIO_Y};
     for (pd::Sprite* toy : panelToys) toy->runAction(pd::MoveBy::create(kToyFly, up * -1.0f));
@@ -549,11 +546,7 @@ void View3::toyInTub() {
 
 // --- Shared by the tools -----------------------------------------------------------------------
 
-void View3::putBack(pd::Sprite* tool) {
-    if (!tool) return;
-    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(kReturn, tool->getPosition()), pd::Place::create(kParked)}));
-    tool->runAction(showLater(kReturn));
-}
+void View3::putBack(pd::Sprite* tool) { landCarried(dragSprite, tool, kReturn); }
 
 void View3::celebrateStep(float wait, const char* plist, Vec2 where) {
     const Vec2 at = design(where);
