@@ -7,7 +7,6 @@
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
@@ -188,19 +187,16 @@ void TowelView::touchEnded(Vec2 p) {
     if (!draggingTowel) return;
     draggingTowel = false;
     putTowelBack();
-    stopRubSound();
+    rubSound.stop();
     stage = 0;
     scheduleAllTouchSet(kTowelBackSeconds);  // the wiped drops stay wiped
 }
 
 void TowelView::rubOverPuppy() {
     if (meets(toolProbe, puppy)) {
-        if (MUSIC == 1 && loopSoundOn == 0) {
-            loopSoundOn = 1;
-            loopSoundId = pd::AudioEngine::instance().play2d(kRubSound, true, 1.0f);
-        }
+        rubSound.start(kRubSound);
     } else {
-        stopRubSound();
+        rubSound.stop();
     }
 }
 
@@ -215,16 +211,10 @@ bool TowelView::wipeDrops() {
     return isDry();
 }
 
-void TowelView::stopRubSound() {
-    if (loopSoundOn != 1) return;
-    loopSoundOn = 0;
-    pd::AudioEngine::instance().stop(loopSoundId);
-}
-
 void TowelView::putTowelBack() { landCarried(dragSprite, towel, kTowelBackSeconds); }
 
 void TowelView::puppyIsDry() {
-    stopRubSound();
+    rubSound.stop();
     celebrate(background, kDryCelebrationWait, "PSFullSPar.plist", [] { return design(kDrySparkleAt); });
     draggingTowel = false;
     putTowelBack();
@@ -237,6 +227,6 @@ void TowelView::puppyIsDry() {
 
 void TowelView::onExit() {
     // The rubbing loop must not follow the player out (the back key can leave mid-rub).
-    stopRubSound();
+    rubSound.stop();
     ActivityScene::onExit();
 }

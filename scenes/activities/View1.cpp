@@ -8,7 +8,6 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonNode.h"
@@ -348,7 +347,7 @@ void View1::touchEnded(Vec2 p) {
         if (tag >= 1 && tag <= kItems) landCarried(dragSprite, roomItems[tag], 0.7f);
         stage = kStageThings;
     } else if (draggingMop) {
-        stopMopSound();
+        mopSound.stop();
         draggingMop = false;
         mop->runAction(pd::MoveTo::create(0.7f, design(kMopPlace)));
         stage = kStageMop;
@@ -459,10 +458,7 @@ void View1::mopAt(Vec2 p) {
     for (int n = 1; n <= kDirts; ++n) {
         if (!draggingMop) return;  // the room became tidy earlier in this event
         if (dirtDone[n] != 0 || !meets(mopSensor, dirts[n])) continue;
-        if (MUSIC == 1 && mopSoundOn == 0) {
-            mopSoundOn = 1;
-            mopSoundId = pd::AudioEngine::instance().play2d("mopsound.mp3", true, 1.0f);
-        }
+        mopSound.start("mopsound.mp3");
         const int opacity = dirts[n]->getOpacity();
         if (opacity > kDirtGone) {
             dirts[n]->setOpacity(static_cast<uint8_t>(opacity - kDirtStep));
@@ -482,15 +478,9 @@ void View1::mopAt(Vec2 p) {
     }
 }
 
-void View1::stopMopSound() {
-    if (mopSoundOn != 1) return;
-    pd::AudioEngine::instance().stop(mopSoundId);
-    mopSoundOn = 0;
-}
-
 void View1::roomIsTidy() {
     playSound("DogBark_2.mp3");
-    stopMopSound();
+    mopSound.stop();
     progressBar->setPercentage(100.0f);
     draggingMop = false;
     mop->runAction(pd::MoveTo::create(0.7f, Vec2{kMopStart.x * SCALE_RATIO_X, mop->getPositionY()}));

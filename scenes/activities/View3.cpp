@@ -8,7 +8,6 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
@@ -410,7 +409,7 @@ void View3::touchEnded(Vec2 p) {
         stage = kStagePluck;
     } else if (draggingBrush) {
         draggingBrush = false;
-        stopLoopSound();
+        loopSound.stop();
         brushFoam->setPosition(kParked);
         putBack(toothbrush);
         stage = kStageBrush;
@@ -420,7 +419,7 @@ void View3::touchEnded(Vec2 p) {
         stage = kStageClip;
     } else if (draggingSoap) {
         draggingSoap = false;
-        stopLoopSound();
+        loopSound.stop();
         putBack(soap);
         stage = kStageSoap;
     } else if (draggingShower) {
@@ -444,7 +443,7 @@ void View3::openTap() {
     tap->setTexture("V3BTTap2.png");
     for (pd::Sprite* water : {tubWaterBack, tubWaterFront}) water->runAction(pd::ScaleTo::create(kFill, 1.0f));
     Gen.ClearInstruction(this);
-    startLoopSound("PourSound2.mp3");
+    loopSound.start("PourSound2.mp3");
     waterEffect = pd::ParticleSystem::create("V3TapWatP.plist");
     if (waterEffect) {
         waterEffect->setRotation(0.0f);
@@ -459,7 +458,7 @@ void View3::openTap() {
 
 void View3::closeTap() {
     playSound("Click1.mp3");
-    stopLoopSound();
+    loopSound.stop();
     tap->setOpacity(kTapped);
     tap->setTexture("V3BTTap1.png");
     Gen.ClearInstruction(this);
@@ -551,16 +550,4 @@ void View3::putBack(pd::Sprite* tool) { landCarried(dragSprite, tool, kReturn); 
 void View3::celebrateStep(float wait, const char* plist, Vec2 where) {
     const Vec2 at = design(where);
     celebrate(background, wait, plist, [at] { return at; });
-}
-
-void View3::startLoopSound(const char* file) {
-    if (MUSIC != 1 || loopSoundOn != 0) return;
-    loopSoundOn = 1;
-    loopSoundId = pd::AudioEngine::instance().play2d(file, true, 1.0f);
-}
-
-void View3::stopLoopSound() {
-    if (loopSoundOn != 1) return;
-    loopSoundOn = 0;
-    pd::AudioEngine::instance().stop(loopSoundId);
 }

@@ -331,11 +331,11 @@ TEST_F(TowelViewTest, TheTowelRubsAudiblyOnlyOnThePuppy) {
     const Vec2 tub{900, 200};
     rubAt(tub);
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->rubSound.isPlaying());
     // ...on the puppy's chest the rubbing loops...
     rubAt({512, 200});
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 1);
-    EXPECT_EQ(view->loopSoundOn, 1);
+    EXPECT_TRUE(view->rubSound.isPlaying());
     rubAt({515, 205});
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 1);  // one loop, not one per move
     // ...stops off it, starts again on it, and stops when the towel is put back.
@@ -346,7 +346,7 @@ TEST_F(TowelViewTest, TheTowelRubsAudiblyOnlyOnThePuppy) {
     finger->release({512, 200});
     driver->frames(1);
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->rubSound.isPlaying());
 }
 
 TEST_F(TowelViewTest, MutedTheTowelRubsInSilence) {
@@ -354,7 +354,7 @@ TEST_F(TowelViewTest, MutedTheTowelRubsInSilence) {
     takeTowel();
     rubAt({512, 200});
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->rubSound.isPlaying());
 }
 
 TEST_F(TowelViewTest, TheRubbingStopsWhenTheBackKeyLeavesMidRub) {

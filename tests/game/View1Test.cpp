@@ -558,7 +558,7 @@ TEST_F(View1Mop, AStainTakesFortyEightRubsWhileTheMopSoundLoops) {
     EXPECT_EQ(hints(view).size(), 4u);  // picking the mop up leaves the arrows
     rub(view->dirts[1]->getPosition(), 1);
     EXPECT_EQ(view->dirts[1]->getOpacity(), 250);
-    EXPECT_EQ(view->mopSoundOn, 1);
+    EXPECT_TRUE(view->mopSound.isPlaying());
     EXPECT_EQ(soundsOf("mopsound.mp3"), 1);
     rub(view->dirts[1]->getPosition(), 46);
     EXPECT_EQ(view->dirts[1]->getOpacity(), 20);
@@ -577,7 +577,7 @@ TEST_F(View1Mop, AStainTakesFortyEightRubsWhileTheMopSoundLoops) {
 
     lift();
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
-    EXPECT_EQ(view->mopSoundOn, 0);
+    EXPECT_FALSE(view->mopSound.isPlaying());
     driver->advance(0.75);
     EXPECT_EQ(view->mop->getPosition(), (Vec2{850, 275}));
     EXPECT_FALSE(view->isTouchLocked);
@@ -626,7 +626,7 @@ TEST_F(View1Mop, MutedTheMopIsSilentButStillCleans) {
     pickUpMop();
     rub(view->dirts[3]->getPosition(), 48);
     EXPECT_EQ(view->dirtDone[3], 1);
-    EXPECT_EQ(view->mopSoundOn, 0);
+    EXPECT_FALSE(view->mopSound.isPlaying());
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
 }
 
@@ -635,7 +635,7 @@ TEST_F(View1Mop, TheFourthStainLeavesATidyRoomThatOnlyTheButtonsAnswer) {
     for (int n = 1; n <= View1::kDirts; ++n) rub(view->dirts[n]->getPosition(), 48);
     EXPECT_EQ(view->moppedCount, 4);
     EXPECT_FALSE(view->draggingMop);
-    EXPECT_EQ(view->mopSoundOn, 0);
+    EXPECT_FALSE(view->mopSound.isPlaying());
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
     EXPECT_EQ(bar(), 100.0f);
     lift();

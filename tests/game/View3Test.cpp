@@ -311,7 +311,7 @@ TEST_F(View3Test, WithTheSoundOffTheTapPoursInSilence) {
     MUSIC = 0;
     playUntil(View3::kStageTapOff);
     EXPECT_EQ(soundsOf("PourSound2.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->loopSound.isPlaying());
     finger->tap(tapPoint());
     EXPECT_EQ(view->stage, View3::kStageToy);
 }
@@ -420,7 +420,7 @@ TEST_P(View3PutBack, LetGoAwayItFliesHomeAndItsHintReturns) {
     EXPECT_FALSE(view->*c.flag);
     EXPECT_TRUE(view->isTouchLocked);
     EXPECT_EQ(view->waterEffect, nullptr);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->loopSound.isPlaying());
     ASSERT_TRUE(waitForTurn());
     EXPECT_NEAR(driver->time() - released, 0.7, 1.5 * kFrame);
     EXPECT_TRUE(tool->isVisible());
