@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "kit/FloatMotion.h"
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/TowelViewLayout.h"
@@ -35,7 +36,6 @@ constexpr ActivitySettings kSettings{
 };
 
 static_assert(std::size(kDropRows) == TowelView::kDrops);
-static_assert(std::size(kToyRock) == 3);
 
 constexpr const char* kRubSound = "towel_rub.mp3";
 
@@ -104,12 +104,7 @@ void TowelView::buildToy() {
     floatingToy = Gen.GetSprite(this, 2, numbered("V3Toy_%d.png", ToyNo), design(kToyPosition));
     if (!floatingToy) return;
     floatingToy->setName("floatingToy");
-    floatingToy->runAction(pd::RepeatForever::create(
-        pd::Sequence::create({pd::MoveBy::create(kToyDriftSeconds, Vec2{kToyDrift * SCALE_RATIO_X, 0.0f}),
-                              pd::MoveBy::create(kToyDriftSeconds, Vec2{-kToyDrift * SCALE_RATIO_X, 0.0f})})));
-    floatingToy->runAction(pd::RepeatForever::create(
-        pd::Sequence::create({pd::RotateBy::create(1.0f, kToyRock[0]), pd::RotateBy::create(1.0f, kToyRock[1]),
-                              pd::RotateBy::create(1.0f, kToyRock[2])})));
+    FloatMotion::start(floatingToy, {kToyDrift * SCALE_RATIO_X, 0.0f}, kToyDriftSeconds, kToyRock, kToyRockSeconds);
 }
 
 void TowelView::buildTubFront() { tubFront = buildTubHalf(kTubFront, tubWaterFront); }

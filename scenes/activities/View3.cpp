@@ -12,6 +12,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "kit/FloatMotion.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/activities/TowelView.h"
 #include "scenes/activities/View3Layout.h"
@@ -144,11 +145,7 @@ void View3::buildPuppy() {
         floatingToy->setVisible(false);
         floatingToy->setName("floatingToy");
         // It already drifts and rocks unseen, so it is in motion the moment it shows.
-        const Vec2 drift{kToyDrift * SCALE_RATIO_X, 0.0f};
-        floatingToy->runAction(pd::RepeatForever::create(
-            pd::Sequence::create({pd::MoveBy::create(3.0f, drift), pd::MoveBy::create(3.0f, drift * -1.0f)})));
-        floatingToy->runAction(pd::RepeatForever::create(pd::Sequence::create(
-            {pd::RotateBy::create(1.0f, kToyRock), pd::RotateBy::create(1.0f, 0.0f), pd::RotateBy::create(1.0f, -kToyRock)})));
+        FloatMotion::start(floatingToy, {kToyDrift * SCALE_RATIO_X, 0.0f}, kToyDriftSeconds, kToyRock, kToyRockSeconds);
     }
 
     teethDirt = Gen.GetSprite(this, 2, "V3TDirt.png", design(kTeethDirt), kTeethZ);
