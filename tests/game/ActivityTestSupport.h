@@ -105,9 +105,19 @@ protected:
     void SetUp() override {
         driver = bootInto(&T::createScene);
         ASSERT_TRUE(driver);
+        adopt();
+    }
+    /// Takes the running T as the one the test plays.
+    void adopt() {
         view = runningLayer<T>();
         ASSERT_NE(view, nullptr);
         finger = std::make_unique<LayerFinger>(*driver, view);
+    }
+    /// A new T made with the globals as the test set them, played from here on.
+    void reopen() {
+        pd::Director::instance().replaceScene(T::createScene());
+        driver->frames(1);
+        adopt();
     }
 
     /// Runs frames until `done` holds (at most `seconds`); false if it never does.
@@ -121,6 +131,19 @@ protected:
     /// Runs frames until a hint shows on the layer.
     bool waitForHint() {
         return waitUntil([this] { return !hints(view).empty(); });
+    }
+
+    /// With the finger down at `fingerAt`, the back key opens the leave popup, the finger lifts
+    /// while it shows and the back key closes it again: the scene runs once more.
+    void sayNoToLeavingWhileHeld(pd::Vec2 fingerAt) {
+        driver->keyReleased(pd::KeyCode::kBack);
+        driver->frames(1);
+        ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
+        finger->release(fingerAt);  // the finger lifts while the popup shows
+        driver->frames(1);
+        driver->keyReleased(pd::KeyCode::kBack);  // the popup's way of saying no
+        driver->frames(2);
+        ASSERT_EQ(driver->runningSceneName(), view->getClassName());
     }
 
     std::unique_ptr<HeadlessDriver> driver;

@@ -28,37 +28,8 @@ using TowelViewLayout::kDropRows;
 
 constexpr Vec2 kTowelPlace{932 + 115, 489 + 50};  // at ratio 1
 
-class TowelViewTest : public ::testing::Test {
+class TowelViewTest : public activity_test::ActivityTest<TowelView> {
 protected:
-    void SetUp() override {
-        driver = activity_test::bootInto(&TowelView::createScene);
-        ASSERT_TRUE(driver);
-        adopt();
-    }
-    /// Takes the running TowelView as the one the test plays.
-    void adopt() {
-        view = activity_test::runningLayer<TowelView>();
-        ASSERT_NE(view, nullptr);
-        finger = std::make_unique<LayerFinger>(*driver, view);
-    }
-    /// A new bathroom made with the globals as the test set them.
-    void reopen() {
-        pd::Director::instance().replaceScene(TowelView::createScene());
-        driver->frames(1);
-        adopt();
-    }
-
-    bool waitUntil(const std::function<bool()>& done, double seconds = 6.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            driver->frames(1);
-        }
-        return done();
-    }
-    bool waitForHint() {
-        return waitUntil([this] { return !hints(view).empty(); });
-    }
-
     /// Takes the towel once the hint shows; the finger stays down.
     void takeTowel() {
         ASSERT_TRUE(waitForHint());
@@ -104,10 +75,6 @@ protected:
     }
     std::string top() const { return HeadlessDriver::sceneName(pd::Director::instance().getSceneStack().back()); }
     size_t depth() const { return pd::Director::instance().getSceneStack().size(); }
-
-    std::unique_ptr<HeadlessDriver> driver;
-    TowelView* view = nullptr;
-    std::unique_ptr<LayerFinger> finger;
 };
 
 // --- Creation ------------------------------------------------------------------------------

@@ -252,14 +252,7 @@ TEST_F(View1Test, TheBackKeyWhileCarryingLeavesTheRoomPlayableAfterNo) {
     const Vec2 at = view->dusts[1]->getPosition();
     finger->drag(at, at + Vec2{60, 60}, 5, false);
     ASSERT_TRUE(view->draggingDust);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(1);
-    ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
-    finger->release(at + Vec2{60, 60});  // the finger lifts while the popup shows
-    driver->frames(1);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(2);
-    ASSERT_EQ(driver->runningSceneName(), "View1");
+    ASSERT_NO_FATAL_FAILURE(sayNoToLeavingWhileHeld(at + Vec2{60, 60}));
     ASSERT_TRUE(waitForHint());
     EXPECT_FALSE(view->draggingDust);
     EXPECT_FALSE(view->isTouchLocked);

@@ -251,14 +251,7 @@ TEST_F(View2Test, TheBackKeyWhileCarryingGivesTheFoodBackAfterNo) {
     const Vec2 at = view->foods[2]->getPosition();
     finger->drag(at, at + Vec2{60, 60}, 5, false);
     ASSERT_TRUE(view->draggingFood);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(1);
-    ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
-    finger->release(at + Vec2{60, 60});  // the finger lifts while the popup shows
-    driver->frames(1);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(2);
-    ASSERT_EQ(driver->runningSceneName(), "View2");
+    ASSERT_NO_FATAL_FAILURE(sayNoToLeavingWhileHeld(at + Vec2{60, 60}));
     ASSERT_TRUE(waitUntil([this] { return !view->isTouchLocked; }));
     EXPECT_FALSE(view->draggingFood);
     EXPECT_TRUE(view->foods[2]->isVisible());
