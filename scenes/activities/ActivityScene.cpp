@@ -23,8 +23,8 @@ namespace {
 
 constexpr pd::Vec2 kNextButtonStart{1200.0f, 580.0f};  // design units, beyond the right edge
 constexpr float kHomeCreatedShiftX = -100.0f;           // the home button is made here, then moved
-constexpr float kRevealedX = 960.0f;                    // times SCALE_RATIO_X, plus kRevealedShiftX
-constexpr float kRevealedShiftX = 130.0f;               // not scaled by the ratios
+constexpr float kRevealedX = ActivitySettings::kTopRight.x;  // times SCALE_RATIO_X, plus kRevealedShiftX
+constexpr float kRevealedShiftX = ActivitySettings::kColumnShiftX;  // not scaled by the ratios
 constexpr float kBannerRetry = 1.0f;                    // seconds between banner fittings
 constexpr int kSparkleZ = 15;
 constexpr float kLevelMapFade = 0.5f;                   // the back key's way out, where it has one

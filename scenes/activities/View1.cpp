@@ -24,7 +24,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     1.5f,                                              // first hint, seconds after creation
-    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
+    ActivitySettings::kTopRight,                       // home button, top right (plus the shift below)
     6,                                                 // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
     ActivitySettings::NextRoute::Transit, 3, nullptr,  // next: the feeding scene through the transit screen
@@ -32,7 +32,7 @@ constexpr ActivitySettings kSettings{
     {1100.0f, 515.0f},                                 // where the tapped next button goes
     ActivitySettings::BackKey::LeavePopup,             // the back key asks too
     ActivitySettings::Cover::Nothing,                  // the room pictures are wide enough
-    130.0f,                                            // the home button's unscaled shift, as the next button's
+    ActivitySettings::kColumnShiftX,                   // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).

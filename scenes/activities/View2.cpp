@@ -29,7 +29,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     1.8f,                                              // first hint, seconds after creation
-    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
+    ActivitySettings::kTopRight,                       // home button, top right (plus the shift below)
     6,                                                 // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
     ActivitySettings::NextRoute::Transit, 4, nullptr,  // next: the bath through the transit screen
@@ -37,7 +37,7 @@ constexpr ActivitySettings kSettings{
     {1100.0f, 512.0f},                                 // where the tapped next button goes
     ActivitySettings::BackKey::LeavePopup,             // the back key asks too
     ActivitySettings::Cover::Background,               // the kitchen is screen-sized: 1.3 covers the squeeze
-    130.0f,                                            // the home button's unscaled shift, as the next button's
+    ActivitySettings::kColumnShiftX,                   // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).

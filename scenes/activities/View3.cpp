@@ -25,7 +25,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     0.7f,                                                    // first hint, seconds after creation
-    {960.0f, 690.0f},                                        // home button, top right (plus the shift below)
+    ActivitySettings::kTopRight,                             // home button, top right (plus the shift below)
     2,                                                       // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,                // home asks before leaving
     ActivitySettings::NextRoute::Direct, 0, &TowelView::createScene,  // next: the towel, sliding in

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "scenes/activities/ActivitySettings.h"
 
 namespace View3Layout {
 
@@ -77,7 +78,7 @@ inline constexpr ToolRow kTools[] = {
 inline constexpr Vec2 kPlateStart{1250, 200};  // x times SCALE_RATIO_X plus kShiftX: beyond the right edge
 inline constexpr Vec2 kPlateItem{100, 45};     // in the dish's own space
 inline constexpr Vec2 kPlateSpot{860, 185};    // x times SCALE_RATIO_X plus kShiftX: where the dish stops
-inline constexpr float kShiftX = 130.0f;       // the column of the head-up buttons, unscaled
+inline constexpr float kShiftX = ActivitySettings::kColumnShiftX;  // the column of the head-up buttons, unscaled
 inline constexpr float kPlateSlide = 300.0f;   // times SCALE_RATIO_X, in 0.3 s
 
 // --- What is plucked, brushed and clipped -----------------------------------------------------
