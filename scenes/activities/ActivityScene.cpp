@@ -13,6 +13,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/front/Ad_Popup.h"
@@ -106,6 +107,18 @@ void ActivityScene::buildHeadUpButtons() {
 
 void ActivityScene::addCoverLayer(pd::Node* node) {
     if (node) coverLayers_.push_back(node);
+}
+
+pd::SkeletonNode* ActivityScene::addPuppy(const std::string& skeleton, pd::Vec2 position, float scale,
+                                          const std::string& animation) {
+    pd::SkeletonNode* puppy = pd::SkeletonNode::createWithFiles(skeleton + ".json", skeleton + ".atlas", 1.0f);
+    if (!puppy) return nullptr;
+    puppy->setScale(scale * SCALE_RATIO_X, scale * SCALE_RATIO_Y);
+    puppy->setPosition(design(position));
+    addChild(puppy, 0);
+    puppy->setName("puppy");
+    puppy->setAnimation(0, animation, true);
+    return puppy;
 }
 
 void ActivityScene::scheduleAllTouchSet(float delay) { scheduleOnce(&ActivityScene::AllTouchSet, delay); }

@@ -21,6 +21,7 @@
 namespace pd {
 class FiniteTimeAction;
 class ParticleSystem;
+class SkeletonNode;
 class Sprite;
 class Touch;
 }  // namespace pd
@@ -106,6 +107,11 @@ protected:
     void buildHeadUpButtons();
     /// Scaled by 1.3 at the end of creation when the settings cover BackgroundLayers.
     void addCoverLayer(pd::Node* node);
+    /// The scene's puppy: the skeleton `skeleton`.json with `skeleton`.atlas, at `scale` times
+    /// each axis ratio, at `position` (design units), on this layer at z 0, named "puppy" and
+    /// looping `animation` on track 0. Null when it cannot be made.
+    pd::SkeletonNode* addPuppy(const std::string& skeleton, pd::Vec2 position, float scale,
+                               const std::string& animation);
 
     /// Runs AllTouchSet once after `delay` seconds; a pending one is replaced, never doubled.
     void scheduleAllTouchSet(float delay);

@@ -110,14 +110,8 @@ void TowelView::buildToy() {
 void TowelView::buildTubFront() { tubFront = buildTubHalf(kTubFront, tubWaterFront); }
 
 void TowelView::buildPuppy() {
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (!puppy) return;
-    puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
-    puppy->setPosition(design(kPuppyPosition));
-    addChild(puppy, 0);
-    puppy->setName("puppy");
-    puppy->setAnimation(0, "Cold", true);
-    PuppySlots::hideDirt(puppy);  // the bath has washed it clean
+    puppy = addPuppy("Puppy", kPuppyPosition, kPuppyScale, "Cold");
+    if (puppy) PuppySlots::hideDirt(puppy);  // the bath has washed it clean
 }
 
 void TowelView::buildTowelAndShower() {

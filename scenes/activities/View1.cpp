@@ -142,15 +142,8 @@ void View1::buildPuppy() {
     // The pillow's place on the bed is made before the puppy, the other places after it.
     itemPlaces[5] = Gen.GetSprite(this, 2, kThings[5].placePicture, design(kThings[5].place));
 
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (puppy) {
-        puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
-        puppy->setPosition(design(kPuppyPosition));
-        addChild(puppy, 0);
-        puppy->setName("puppy");
-        puppy->setAnimation(0, "Idle_EB", true);
-        PuppySlots::hideDirt(puppy);
-    }
+    puppy = addPuppy("Puppy", kPuppyPosition, kPuppyScale, "Idle_EB");
+    if (puppy) PuppySlots::hideDirt(puppy);
 }
 
 void View1::buildFloor() {

@@ -132,14 +132,8 @@ void View2::buildMouthZone() {
 }
 
 void View2::buildPuppy() {
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (!puppy) return;
-    puppy->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
-    puppy->setPosition(design(kPuppyPosition));
-    addChild(puppy, 0);
-    puppy->setName("puppy");
-    puppy->setAnimation(0, "Food_Hungry_EB", true);
-    PuppySlots::hideDirt(puppy);  // a clean puppy: it is bathed later
+    puppy = addPuppy("Puppy", kPuppyPosition, 1.0f, "Food_Hungry_EB");
+    if (puppy) PuppySlots::hideDirt(puppy);  // a clean puppy: it is bathed later
 }
 
 void View2::buildFoods() {

@@ -130,15 +130,8 @@ void View3::buildTub() {
 }
 
 void View3::buildPuppy() {
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (puppy) {
-        puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
-        puppy->setPosition(design(kPuppyPosition));
-        addChild(puppy, 0);
-        puppy->setName("puppy");
-        puppy->setAnimation(0, "Teeth_EB", true);
-        puppy->setSlotAlpha(puppy->findSlot(kTeethSlot), 1.0f);  // the dirty teeth show
-    }
+    puppy = addPuppy("Puppy", kPuppyPosition, kPuppyScale, "Teeth_EB");
+    if (puppy) puppy->setSlotAlpha(puppy->findSlot(kTeethSlot), 1.0f);  // the dirty teeth show
 
     floatingToy = Gen.GetSprite(this, 2, numbered(kToyPicture, 1), design(kFloatingToy));
     if (floatingToy) {
