@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,11 @@ protected:
     /// Runs frames until a hint shows on the layer.
     bool waitForHint() {
         return waitUntil([this] { return !hints(view).empty(); });
+    }
+    /// Runs frames until the revealed next button stands in the head-up column (x 1090 at
+    /// ratio 1), at most `seconds`.
+    bool waitForNextButton(double seconds) {
+        return waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, seconds);
     }
 
     /// With the finger down at `fingerAt`, the back key opens the leave popup, the finger lifts

@@ -422,7 +422,7 @@ TEST_F(TowelViewTest, TheBackKeyGoesStraightToTheMap) {
 TEST_F(TowelViewTest, TheNextButtonLeadsToTheDressUpSceneOnce) {
     wipeAll();
     finger->release(view->dragSprite->getPosition());
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     const Vec2 at = view->nextButton->getPosition();
     finger->tap(at);
     EXPECT_EQ(LevelNo, 5);
@@ -444,7 +444,7 @@ TEST_F(TowelViewTest, TheNextButtonLeadsToTheDressUpSceneOnce) {
 TEST_F(TowelViewTest, TheTappedNextButtonPulsesOnItsWayToItsMark) {
     wipeAll();
     finger->release(view->dragSprite->getPosition());
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     finger->press(view->nextButton->getPosition());
     driver->advance(0.1);
     EXPECT_LT(view->nextButton->getScaleX(), SCALE_RATIO);

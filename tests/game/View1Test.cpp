@@ -209,7 +209,7 @@ TEST_F(View1Test, AutoplayTidiesTheWholeRoomFollowingTheHints) {
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
 
     // The next button slides in and is tapped.
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 4.0));
+    ASSERT_TRUE(waitForNextButton(4.0));
     finger->tap(view->nextButton->getPosition());
     EXPECT_EQ(LevelNo, 3);
     EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);

@@ -246,7 +246,7 @@ TEST_F(View3Test, AutoplayBathesThePuppyAndTheNextButtonSlidesTheTowelIn) {
     EXPECT_EQ(soundsOf("Shower.mp3"), 0);
 
     // Every tool is marked unusable again; the bath answers only the head-up buttons now.
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     EXPECT_TRUE(view->isTouchLocked);
     for (pd::Sprite* tool : {view->tweezers, view->toothbrush, view->cutter, view->soap, view->shower}) {
         EXPECT_EQ(tool->getOpacity(), ActivityScene::kTapped) << tool->getName();
