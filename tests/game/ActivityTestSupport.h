@@ -63,6 +63,17 @@ inline int soundsOf(const std::string& file) {
     return n;
 }
 
+/// How many voice lines (vac_snd_N.mp3) are playing or paused.
+inline int voices() {
+    int n = 0;
+    for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+/// The name of the scene on top of the director's stack, and how many scenes it holds.
+inline std::string top() { return HeadlessDriver::sceneName(pd::Director::instance().getSceneStack().back()); }
+inline size_t depth() { return pd::Director::instance().getSceneStack().size(); }
+
 /// Touches given in `layer`'s space, sent where that point shows on screen.
 class LayerFinger {
 public:

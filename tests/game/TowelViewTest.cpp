@@ -22,7 +22,10 @@ namespace {
 
 using activity_test::hints;
 using activity_test::LayerFinger;
+using activity_test::depth;
 using activity_test::soundsOf;
+using activity_test::top;
+using activity_test::voices;
 using pd::Vec2;
 using TowelViewLayout::kDropRows;
 
@@ -68,13 +71,6 @@ protected:
         }
         return out;
     }
-    static int voices() {
-        int n = 0;
-        for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0 ? 1 : 0;
-        return n;
-    }
-    std::string top() const { return HeadlessDriver::sceneName(pd::Director::instance().getSceneStack().back()); }
-    size_t depth() const { return pd::Director::instance().getSceneStack().size(); }
 };
 
 // --- Creation ------------------------------------------------------------------------------

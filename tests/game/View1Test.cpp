@@ -23,6 +23,7 @@ namespace {
 using activity_test::hints;
 using activity_test::LayerFinger;
 using activity_test::soundsOf;
+using activity_test::voices;
 using pd::Vec2;
 
 using View1Layout::kMopHead;  // the sensor sits this far down-left of the finger
@@ -466,11 +467,6 @@ TEST_P(View1Reward, EachSuccessSparklesAtItsTargetAndThenSpeaks) {
             if (auto* p = dynamic_cast<pd::ParticleSystem*>(child.get())) out.push_back(p);
         }
         return out;
-    };
-    auto voices = [] {
-        int n = 0;
-        for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0 ? 1 : 0;
-        return n;
     };
     double done = 0.0;
     if (c.stage == View1::kStageMop) {

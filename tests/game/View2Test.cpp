@@ -26,6 +26,7 @@ namespace {
 using activity_test::hints;
 using activity_test::LayerFinger;
 using activity_test::soundsOf;
+using activity_test::voices;
 using pd::Vec2;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -323,11 +324,6 @@ TEST_P(View2Food, TheBowlSparklesAtT1AndAVoiceLineFollows) {
     EXPECT_EQ(bowl->getPosition(), (Vec2{490, 270}));
     EXPECT_EQ(bowl->getLocalZOrder(), 15);
     EXPECT_EQ(soundsOf("selectlevel.mp3"), 1);
-    auto voices = [] {
-        int n = 0;
-        for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0;
-        return n;
-    };
     EXPECT_EQ(voices(), 0);
     ASSERT_TRUE(waitUntil([&] { return voices() == 1; }, 1.0));
     EXPECT_NEAR(driver->time() - dropped, c.t1 + 0.3, 2 * kFrame);
