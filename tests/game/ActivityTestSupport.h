@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "kit/GeneratorClass.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "scenes/activities/ActivityScene.h"
 
 namespace activity_test {
 
@@ -148,6 +150,16 @@ protected:
     /// ratio 1), at most `seconds`.
     bool waitForNextButton(double seconds) {
         return waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, seconds);
+    }
+
+    /// Taps the revealed next button: it is marked as tapped, LevelNo becomes `levelNo` and the
+    /// transit screen runs once the fade is over.
+    void tapNextIntoTransit(int levelNo) {
+        finger->tap(view->nextButton->getPosition());
+        EXPECT_EQ(LevelNo, levelNo);
+        EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
+        driver->advance(1.2);
+        EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
     }
 
     /// With the finger down at `fingerAt`, the back key opens the leave popup, the finger lifts

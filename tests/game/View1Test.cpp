@@ -211,11 +211,7 @@ TEST_F(View1Test, AutoplayTidiesTheWholeRoomFollowingTheHints) {
 
     // The next button slides in and is tapped.
     ASSERT_TRUE(waitForNextButton(4.0));
-    finger->tap(view->nextButton->getPosition());
-    EXPECT_EQ(LevelNo, 3);
-    EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
-    driver->advance(1.2);
-    EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
+    tapNextIntoTransit(3);
 }
 
 

@@ -468,11 +468,7 @@ TEST_F(View2Test, FiveFoodsInTheWishedOrderMakeAHappyPuppyAndTheNextButtonLeadsT
     driver->advance(0.25);
     EXPECT_GT(view->nextButton->getScaleX(), SCALE_RATIO);  // pulsing
 
-    finger->tap(view->nextButton->getPosition());
-    EXPECT_EQ(LevelNo, 4);
-    EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
-    driver->advance(1.2);
-    EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
+    tapNextIntoTransit(4);
 }
 
 TEST_F(View2Test, TheTransitScreenOpensTheKitchenForLevelThree) {
