@@ -44,8 +44,9 @@ std::string number(int n) { return std::to_string(n); }
 Autoplay::Autoplay(uint32_t seed) : random_(seed) {}
 
 std::string Autoplay::whereNow() const {
+    // Read from what the last frame saw: the screen itself may be gone by now.
     std::string where = screenName_.empty() ? std::string("no screen") : screenName_;
-    if (const auto* activity = dynamic_cast<const ActivityScene*>(screen_)) where += ", stage " + number(activity->stage);
+    if (stage_ >= 0) where += ", stage " + number(stage_);
     if (!visit_.doing.empty()) where += ": " + visit_.doing;
     return where;
 }
@@ -66,6 +67,8 @@ void Autoplay::frame(const TouchSink& sink) {
         noticeScreen(screen, name);
     }
     if (screen) {
+        const auto* activity = dynamic_cast<const ActivityScene*>(screen);
+        stage_ = activity ? activity->stage : -1;
         if (gesture_.empty()) plan(screen, name);
         watch(screen, name);
     }
@@ -87,6 +90,7 @@ void Autoplay::noticeScreen(const Node* screen, const std::string& name) {
     screen_ = screen;
     screenName_ = name;
     progress_.clear();  // a new screen is progress in itself
+    stage_ = -1;
     visit_ = Visit{};
     visit_.enteredAt = Director::instance().getTotalTime();
 }

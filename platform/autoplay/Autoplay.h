@@ -43,7 +43,8 @@ public:
     /// True once the watchdog fired; message() says where.
     bool isStuck() const { return stuck_; }
     const std::string& message() const { return message_; }
-    /// The running screen, its stage and what the finger is about ("View3, stage 3: ...").
+    /// The screen, its stage and what the finger is about ("View3, stage 3: ..."), as the last
+    /// frame saw them; safe to ask at any time.
     std::string whereNow() const;
 
 private:
@@ -58,7 +59,8 @@ private:
     std::mt19937 random_;
     Gesture gesture_;
     Visit visit_;
-    const Node* screen_ = nullptr;
+    const Node* screen_ = nullptr;  // compared only: it may be gone between two frames
+    int stage_ = -1;                // the activity's stage the last frame saw; -1 for other screens
     std::string screenName_;
     std::string lastActivity_;
     std::string progress_;

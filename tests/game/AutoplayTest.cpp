@@ -167,6 +167,21 @@ TEST(Autoplay, StopsWithAMessageNamingTheScreenAndStageItIsStuckOn) {
     EXPECT_LT(driver.time(), pd::Autoplay::kStuckAfter + 5.0);
 }
 
+TEST(Autoplay, SaysWhereItIsEvenAfterTheScreenItSawIsGone) {
+    // A page asks for the autoplay's place between frames, when the screen it last saw may
+    // have been released already.
+    HeadlessDriver driver(quietOptions(1));
+    std::string error;
+    ASSERT_TRUE(driver.boot(error)) << error;
+    ASSERT_TRUE(driver.start("View3"));
+    pd::Autoplay player(1);
+    player.frame([](pd::TouchPhase, pd::Vec2) {});
+    ASSERT_TRUE(driver.start("View2"));  // the bath is released with this frame
+    EXPECT_EQ(player.whereNow().rfind("View3, stage 0", 0), 0u) << player.whereNow();
+    player.frame([](pd::TouchPhase, pd::Vec2) {});
+    EXPECT_EQ(player.whereNow().rfind("View2, stage 0", 0), 0u) << player.whereNow();
+}
+
 TEST(Autoplay, ARecordedRunReplaysToTheSameState) {
     const std::string path = (std::filesystem::temp_directory_path() / "autoplay_session.scenario").string();
     nlohmann::json played;
