@@ -100,6 +100,8 @@ void ActivityScene::addCoverLayer(pd::Node* node) {
     if (node) coverLayers_.push_back(node);
 }
 
+bool ActivityScene::isSceneChangePending() { return pd::Director::instance().isSceneChangePending(); }
+
 void ActivityScene::scheduleAllTouchSet(float delay) { scheduleOnce(&ActivityScene::AllTouchSet, delay); }
 
 // --- Touches and keys ------------------------------------------------------------------------
@@ -112,8 +114,9 @@ bool ActivityScene::onTouchBegan(pd::Touch* touch) {
 
 bool ActivityScene::tapHeadUpButtons(pd::Vec2 point) {
     // A scene that is already on its way out answers nothing: a popup pushed now would open
-    // over the next scene once the fade has ended.
-    if (leaving_) return false;
+    // over the next scene once the fade has ended. Nor does one that a popup or another scene
+    // is about to cover: two inputs of one frame would stack two popups, or leave under one.
+    if (leaving_ || isSceneChangePending()) return false;
     if (homeButton && homeButton->getOpacity() == kLive && homeButton->getBoundingBox().containsPoint(point)) {
         tapHome();
         return true;
@@ -164,7 +167,7 @@ void ActivityScene::tapNext() {
 }
 
 void ActivityScene::onKeyReleased(int keyCode) {
-    if (keyCode != pd::KeyCode::kBack || leaving_) return;
+    if (keyCode != pd::KeyCode::kBack || leaving_ || isSceneChangePending()) return;
     switch (settings_.backKey) {
         case ActivitySettings::BackKey::LeavePopup:
             openLeavePopup();
@@ -176,6 +179,7 @@ void ActivityScene::onKeyReleased(int keyCode) {
 }
 
 void ActivityScene::openLeavePopup() {
+    if (isSceneChangePending()) return;
     if (pd::Scene* popup = Ad_Popup::createScene()) {
         pd::Director::instance().pushScene(popup);
     } else {
@@ -186,6 +190,10 @@ void ActivityScene::openLeavePopup() {
 void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
     if (!scene) {
         pd::log(pd::LogLevel::Error, "activity", "%s: the next scene could not be made; staying", getClassName());
+        return;
+    }
+    if (leaving_ || isSceneChangePending()) {
+        pd::log(pd::LogLevel::Info, "activity", "%s: a scene change is already under way; this one is dropped", getClassName());
         return;
     }
     leaving_ = true;

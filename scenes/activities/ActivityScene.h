@@ -73,6 +73,9 @@ public:
     const ActivitySettings& settings() const { return settings_; }
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
+    /// True while a scene change asked for this frame (a popup, a replace) has not happened
+    /// yet: the frame then opens no popup and leaves nowhere, so same-frame inputs act once.
+    static bool isSceneChangePending();
 
     // --- State (the scene's handlers change it; tests and dumps read it) -------------------
     int stage = 0;               // the current step of the activity
