@@ -198,20 +198,18 @@ pd::Vec2 designToSurface(pd::Vec2 design) {
     return {design.x * surface.width / visible.width, surface.height - design.y * surface.height / visible.height};
 }
 
-constexpr int kTouchId = 1;
-
 }  // namespace
 
-void HeadlessDriver::press(pd::Vec2 design) {
-    pd::Director::instance().handleTouch(pd::TouchPhase::Began, kTouchId, designToSurface(design));
+void HeadlessDriver::press(pd::Vec2 design, int touchId) {
+    pd::Director::instance().handleTouch(pd::TouchPhase::Began, touchId, designToSurface(design));
 }
 
-void HeadlessDriver::move(pd::Vec2 design) {
-    pd::Director::instance().handleTouch(pd::TouchPhase::Moved, kTouchId, designToSurface(design));
+void HeadlessDriver::move(pd::Vec2 design, int touchId) {
+    pd::Director::instance().handleTouch(pd::TouchPhase::Moved, touchId, designToSurface(design));
 }
 
-void HeadlessDriver::release(pd::Vec2 design) {
-    pd::Director::instance().handleTouch(pd::TouchPhase::Ended, kTouchId, designToSurface(design));
+void HeadlessDriver::release(pd::Vec2 design, int touchId) {
+    pd::Director::instance().handleTouch(pd::TouchPhase::Ended, touchId, designToSurface(design));
 }
 
 void HeadlessDriver::tap(pd::Vec2 design) {

@@ -50,10 +50,14 @@ public:
     void advance(double seconds);
     void frames(int count);
 
+    /// The finger of taps and drags, and of touches given without an id.
+    static constexpr int kFirstTouch = 1;
+
     // Input in design units (origin bottom-left). A tap is a press, one frame, a release.
-    void press(pd::Vec2 design);
-    void move(pd::Vec2 design);
-    void release(pd::Vec2 design);
+    // Other touch ids are other fingers (the engine follows one finger at a time).
+    void press(pd::Vec2 design, int touchId = kFirstTouch);
+    void move(pd::Vec2 design, int touchId = kFirstTouch);
+    void release(pd::Vec2 design, int touchId = kFirstTouch);
     void tap(pd::Vec2 design);
     /// Press at `from`, move in `steps` frames to `to`, release there.
     void drag(pd::Vec2 from, pd::Vec2 to, int steps);
