@@ -68,6 +68,12 @@ public:
     void background();
     void foreground();
 
+    /// What is wrong with the scene stack, or "" when it is sane: a scene runs (unless the
+    /// game asked to end), at most one leave popup, only on top and only over an activity,
+    /// the top scene running and the ones below suspended once no transition runs, and the
+    /// music paused while an unanswered popup shows.
+    std::string sceneStackProblem() const;
+
     /// The class name of the running screen ("HelloWorld"), or "" when none runs.
     std::string runningSceneName() const;
     static std::string sceneName(const pd::Scene* scene);

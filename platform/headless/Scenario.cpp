@@ -156,6 +156,7 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
         const bool ok = atLeast ? have >= static_cast<int>(want) : have == static_cast<int>(want);
         return ok ? "" : a[1] + " was called " + std::to_string(have) + " times";
     }
+    if (what == "sane" && a.size() == 1) return c.driver.sceneStackProblem();
     if (what == "ended" && a.size() == 1) {
         return c.driver.isEndRequested() ? "" : "the application was not asked to end";
     }
