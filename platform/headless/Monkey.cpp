@@ -38,7 +38,7 @@ struct Weight {
 constexpr Weight kWeights[] = {
     {Event::Tap, 30},    {Event::TapAnywhere, 5}, {Event::SameFrameTaps, 10}, {Event::Drag, 8}, {Event::Hold, 4},
     {Event::SecondFinger, 4}, {Event::Back, 7},   {Event::OtherKey, 1},      {Event::Away, 2},  {Event::Host, 4},
-    {Event::Frames, 20}, {Event::Wait, 2},        {Event::Jump, 1},
+    {Event::Frames, 20}, {Event::Wait, 1},        {Event::Jump, 1},
 };
 
 std::string quoted(const std::string& text) {
@@ -214,8 +214,10 @@ std::vector<std::string> Monkey::nextCommands() {
             if (kind <= 4) return {"host null " + target};
             return {"host answer " + target + " " + quoted(kAnswers[between(0, static_cast<int>(std::size(kAnswers)) - 1)])};
         }
-        case Event::Frames: return {"frames " + std::to_string(chance(90) ? between(1, 6) : between(20, 120))};
-        case Event::Wait: return {"wait " + std::to_string(between(1, 6))};
+        // Mostly a frame or two, so many events fit a run; now and then long enough for fades
+        // and the transit screen's five seconds.
+        case Event::Frames: return {"frames " + std::to_string(chance(95) ? between(1, 3) : between(20, 60))};
+        case Event::Wait: return {"wait " + std::to_string(between(2, 6))};
         case Event::Jump: {
             const pd::Director& director = pd::Director::instance();
             if (director.getSceneStack().size() != 1 || director.isSceneChangePending()) return {"frames 1"};
