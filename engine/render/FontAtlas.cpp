@@ -117,6 +117,14 @@ void FontAtlas::releaseUnused() {
             ++it;
         }
     }
+    // A font file that no atlas uses any more is read (and checked) again when next needed.
+    for (auto it = fonts().begin(); it != fonts().end();) {
+        if (it->second.use_count() == 1) {
+            it = fonts().erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 FontAtlas::~FontAtlas() = default;

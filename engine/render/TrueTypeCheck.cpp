@@ -265,6 +265,10 @@ private:
             }
         }
         if (pos > glyph.length) return fail(name + " coordinates run past the glyph");
+        // A contour that starts off the curve takes its next point as its start: the last
+        // contour cannot be one such point, or that next point lies past the outline.
+        const uint32_t lastStart = contours > 1 ? glyph.u16(10 + uint64_t(contours - 2) * 2) + 1u : 0u;
+        if (lastStart == count - 1 && !(flags[count - 1] & 1)) return fail(name + " ends in a lone off-curve point");
         points = count + 2 * static_cast<uint32_t>(contours);
         return true;
     }

@@ -105,6 +105,15 @@ TEST_F(TrueTypeCheckTest, ADamagedKerningTableIsDroppedNotTheFont) {
     EXPECT_FALSE(r.kernUsable);
 }
 
+// What the fuzzer found: a glyph whose last contour is one off-curve point made the
+// rasteriser read past the outline.
+TEST(TrueTypeCheckFound, ALastContourOfOneOffCurvePointIsRefused) {
+    const Bytes font = pdtest::readFileBytes(std::string(PUPPYDAY_TEST_DATA_DIR) + "/fuzz/corpus/font/lone_off_curve_point.ttf");
+    ASSERT_FALSE(font.empty());
+    const TrueTypeCheck::Result r = TrueTypeCheck::check(font.data(), font.size());
+    EXPECT_NE(r.error.find("lone off-curve point"), std::string::npos) << r.error;
+}
+
 class DamagedFontTest : public TrueTypeCheckTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFontTest, RefusedWithTheReasonAndLabelsDrawNoText) {
