@@ -1,6 +1,7 @@
 #include "app/GameApplication.h"
 
 #include <memory>
+#include <string>
 
 #include "app/FirstScene.h"
 #include "app/Globals.h"
@@ -86,14 +87,42 @@ void GameApplication::GetBannerHeight(pd::Node* layer) { fitLayerToBanner(layer)
 
 void GameApplication::resetSharedState() { resetGlobals(); }
 
-pd::Scene* GameApplication::createSceneNamed(const std::string& name) {
-    constexpr int kLastLevel = 7;
-    for (int level = 0; level <= kLastLevel; ++level) {
-        const SceneRoute* route = findSceneRoute(level);
-        if (route && name == route->sceneName) return createSceneForLevel(level);
+std::string GameApplication::setGlobal(const std::string& name, const std::vector<int>& values) {
+    struct Whole {
+        const char* name;
+        int* global;
+    };
+    const Whole wholes[] = {{"MUSIC", &MUSIC}, {"LevelNo", &LevelNo}, {"ToyNo", &ToyNo}, {"SNAP", &SNAP}};
+    struct Flag {
+        const char* name;
+        bool* global;
+    };
+    const Flag flags[] = {{"LockManage", &LockManage}, {"RateUsManage", &RateUsManage}, {"IsMoreGames", &IsMoreGames}};
+    constexpr int kDecoSlots = static_cast<int>(sizeof DecoItem / sizeof DecoItem[0]);
+
+    for (const Whole& w : wholes) {
+        if (name != w.name) continue;
+        if (values.size() != 1) return name + " takes one value";
+        *w.global = values[0];
+        return "";
     }
-    return nullptr;
+    for (const Flag& f : flags) {
+        if (name != f.name) continue;
+        if (values.size() != 1 || (values[0] != 0 && values[0] != 1)) return name + " takes 0 or 1";
+        *f.global = values[0] == 1;
+        return "";
+    }
+    if (name == "DecoItem") {
+        if (values.empty() || static_cast<int>(values.size()) > kDecoSlots) {
+            return "DecoItem takes 1 to " + std::to_string(kDecoSlots) + " values, from index 0";
+        }
+        for (size_t i = 0; i < values.size(); ++i) DecoItem[i] = values[i];
+        return "";
+    }
+    return "there is no whole-number global " + name;
 }
+
+pd::Scene* GameApplication::createSceneNamed(const std::string& name) { return ::createSceneNamed(name); }
 
 std::vector<GameApplication::GlobalValue> GameApplication::describeGlobals() {
     auto number = [](const char* name, double v) { return GlobalValue{name, {v}, false}; };

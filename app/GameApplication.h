@@ -43,8 +43,14 @@ public:
     };
     /// Every shared global with its current value, for dumps.
     static std::vector<GlobalValue> describeGlobals();
-    /// A new scene of the screen called `name` ("HelloWorld", "LevelScreen", "View1"...), as the
-    /// transit loading screen would open it; null for a name no route knows (tests, runners).
+    /// Sets the whole-number global `name` (MUSIC, LevelNo, ToyNo, SNAP; DecoItem takes one
+    /// value per index from 0; the flags LockManage, RateUsManage and IsMoreGames take 0 or 1),
+    /// as a scene before the next one would. Returns "" when it was set, else why not, and
+    /// leaves the global as it was (tests, runners).
+    static std::string setGlobal(const std::string& name, const std::vector<int>& values);
+    /// A new scene of the screen called `name` ("HelloWorld", "LevelScreen", "View1",
+    /// "TowelView"...), as the transit loading screen or the button before it would open it;
+    /// null for a name no route knows (tests, runners).
     static pd::Scene* createSceneNamed(const std::string& name);
     /// Puts the shared globals back to their values at load, as a new process would see them
     /// (hosts that launch the game more than once per process: tests and the headless runner).

@@ -4,7 +4,13 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "scenes/activities/TowelView.h"
 #include "scenes/activities/View1.h"
+#include "scenes/activities/View2.h"
+#include "scenes/activities/View3.h"
+#include "scenes/activities/View4.h"
+#include "scenes/activities/View5.h"
+#include "scenes/activities/View6.h"
 #include "scenes/front/HelloWorld.h"
 #include "scenes/front/LevelScreen.h"
 
@@ -15,13 +21,19 @@ constexpr SceneRoute kRoutes[] = {
     {0, "HelloWorld", &HelloWorld::createScene, 1.0f},    // title screen
     {1, "LevelScreen", &LevelScreen::createScene, 1.0f},  // level map
     {2, "View1", &View1::createScene, 0.0f},              // room tidying
-    {3, "View2", nullptr, 0.0f},                          // feeding
-    {4, "View3", nullptr, 0.0f},                          // bath and grooming
-    {5, "View4", nullptr, 0.0f},                          // dress-up
-    {6, "View5", nullptr, 0.0f},                          // photo studio
-    {7, "View6", nullptr, 0.0f},                          // race
+    {3, "View2", &View2::createScene, 0.0f},              // feeding
+    {4, "View3", &View3::createScene, 0.0f},              // bath and grooming
+    {5, "View4", &View4::createScene, 0.0f},              // dress-up
+    {6, "View5", &View5::createScene, 0.0f},              // photo studio
+    {7, "View6", &View6::createScene, 0.0f},              // race
 };
 constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
+
+// Screens outside the LevelNo order: opened by another screen's button, never by the transit
+// loading screen.
+constexpr NamedScreen kNamedScreens[] = {
+    {"TowelView", &TowelView::createScene},  // towel drying, after the bath
+};
 
 SceneFactory standIns[kRouteCount] = {};
 
@@ -51,6 +63,16 @@ pd::Scene* createSceneForLevel(int levelNo) {
         return nullptr;
     }
     return factory();
+}
+
+pd::Scene* createSceneNamed(const std::string& name) {
+    for (int levelNo = 0; levelNo < kRouteCount; ++levelNo) {
+        if (name == kRoutes[levelNo].sceneName) return createSceneForLevel(levelNo);
+    }
+    for (const NamedScreen& screen : kNamedScreens) {
+        if (name == screen.sceneName) return screen.create();
+    }
+    return nullptr;
 }
 
 void setSceneRouteStandIn(int levelNo, SceneFactory factory) {

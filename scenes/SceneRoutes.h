@@ -1,7 +1,10 @@
 // SceneRoutes: the one table that turns a LevelNo into the scene it names (0 title screen,
-// 1 level map, 2..7 the six activities) and the fade the transit loading screen uses into it.
+// 1 level map, 2..7 the six activities) and the fade the transit loading screen uses into it,
+// beside the few screens reached only by name.
 // Stateless apart from the test stand-ins; game thread only.
 #pragma once
+
+#include <string>
 
 namespace pd {
 class Scene;
@@ -23,6 +26,17 @@ const SceneRoute* findSceneRoute(int levelNo);
 bool hasSceneForLevel(int levelNo);
 /// A new scene for `levelNo`, or null (logged once per value) when it names none.
 pd::Scene* createSceneForLevel(int levelNo);
+
+/// A screen that no LevelNo names: another screen's button opens it directly (the towel
+/// drying after the bath). Listed so it can be reached by name too.
+struct NamedScreen {
+    const char* sceneName;
+    SceneFactory create;
+};
+
+/// A new scene of the screen called `name`: a route's scene or one of the named screens;
+/// null for a name neither knows (or a route whose scene is not part of the game yet).
+pd::Scene* createSceneNamed(const std::string& name);
 
 /// Tests: makes `levelNo` open the scene of `factory` instead of its table entry until it is
 /// set back with null. Values outside the table are ignored.

@@ -1,14 +1,16 @@
 // The library's entry from the VM: installs the JNI Java bridge with the app's class loader
-// and, on Android, runs the game's app-init hook. The JVM test loads the same code without a
-// game application, so the hook is only called on Android.
+// and, in the app's library (and the JVM test of the Android host), sends the log to the
+// platform and runs the game's app-init hook. The host-bridge JVM test loads the same code
+// without a game application, so it builds without PUPPYDAY_APP_INIT_ON_LOAD.
 #include <jni.h>
 
 #include <memory>
 
 #include "engine/platform/jni/JniJavaBridge.h"
 #include "host/HostClassNames.h"
-#if defined(__ANDROID__)
+#if defined(PUPPYDAY_APP_INIT_ON_LOAD)
 #include "engine/platform/AppInit.h"
+#include "platform/android/HostPlatform.h"
 #endif
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
@@ -19,8 +21,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     jobject loader = pd::JniJavaBridge::classLoaderOf(env, HostClassNames::kRewardedVideo);
     pd::JavaBridge::setInstance(std::make_unique<pd::JniJavaBridge>(vm, loader));
     if (loader) env->DeleteLocalRef(loader);
-#if defined(__ANDROID__)
-    pd::appInit(env);
+#if defined(PUPPYDAY_APP_INIT_ON_LOAD)
+    pd::installHostLog();
+    // The hook names the environment by the NDK's type; the desktop JDK spells it differently.
+    pd::appInit(reinterpret_cast<_JNIEnv*>(env));
 #endif
     return JNI_VERSION_1_6;
 }

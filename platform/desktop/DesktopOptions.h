@@ -14,9 +14,11 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string dataDir;      // writable directory; empty: the user's data directory
     std::string assetDir;     // empty: the build's asset folder
+    std::string shareDir;     // where shared pictures are copied; empty: the user's pictures folder
     bool muted = false;
     bool showAdSlots = false;  // outline where the adverts would be
     std::optional<uint32_t> seed;
+    std::string recordPath;    // write the session as a replayable scenario; empty: no recording
     bool showHelp = false;
 
     /// Parses `args` (without the program name). Returns false with `error` set on a bad option.

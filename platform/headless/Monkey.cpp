@@ -126,8 +126,8 @@ bool Monkey::startSession(Result& result) {
         const pd::Size surface = state_->gameOptions.surface;
         char header[256];
         std::snprintf(header, sizeof header,
-                      "# Written by the monkey (seed %u, launch %llu). Replay it with\n"
-                      "#   puppyday-headless --seed %u --surface %.0fx%.0f THIS_FILE",
+                      "# Written by the monkey (seed %u, launch %llu): puppyday-headless THIS_FILE replays it.\n"
+                      "seed %u\nsurface %.0fx%.0f",
                       state_->options.seed, static_cast<unsigned long long>(state_->session), state_->options.seed,
                       static_cast<double>(surface.width), static_cast<double>(surface.height));
         write(header);

@@ -10,7 +10,9 @@
 #include <map>
 #include <sstream>
 
+#include "app/GameApplication.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileSystem.h"
 #include "host/HostClassNames.h"
 #include "host/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -163,6 +165,43 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
     return "unknown expectation '" + what + "'";
 }
 
+// host video WHAT: how the simulated network's rewarded video goes from now on.
+std::string scriptVideo(Context& c, const std::string& what) {
+    using Video = SimulatedAdNetwork::RewardedVideo;
+    if (what == "loaded") {
+        c.driver.host().reportRewardedVideoLoaded();
+    } else if (what == "failed") {
+        c.driver.host().scriptRewardedVideo(Video::Failed);
+    } else if (what == "closed") {
+        c.driver.host().scriptRewardedVideo(Video::Closed);
+    } else if (what == "earned") {
+        c.driver.host().scriptRewardedVideo(Video::Earned);
+    } else {
+        return "host video takes loaded, failed, closed or earned";
+    }
+    return std::string();
+}
+
+/// set global NAME VALUE...: a whole-number global, as the scene before would have left it.
+/// Values are whole numbers, as separate words or joined by commas ("DecoItem 0,1,2").
+std::string setThing(Context& c, const std::vector<std::string>& a) {
+    (void)c;
+    if (a[0] != "global") return "set takes: global NAME VALUE...";
+    std::vector<int> values;
+    for (size_t i = 2; i < a.size(); ++i) {
+        std::istringstream words(a[i]);
+        std::string word;
+        while (std::getline(words, word, ',')) {
+            double v = 0.0;
+            if (!toNumber(word, v) || v != std::floor(v) || std::abs(v) > 2147483647.0) {
+                return "'" + word + "' is not a whole number";
+            }
+            values.push_back(static_cast<int>(v));
+        }
+    }
+    return GameApplication::setGlobal(a[1], values);
+}
+
 const std::map<std::string, CommandSpec>& commands() {
     static const std::map<std::string, CommandSpec> table = {
         {"wait", {1, 1, true, [](Context& c, const auto&) { c.driver.advance(c.numbers[0]); return std::string(); },
@@ -184,6 +223,10 @@ const std::map<std::string, CommandSpec>& commands() {
          }, {kCoordinate, kCoordinate, kTouchIdRule}}},
         {"release", {2, 3, true, [](Context& c, const auto&) {
              c.driver.release(point(c, 0), touchId(c));
+             return std::string();
+         }, {kCoordinate, kCoordinate, kTouchIdRule}}},
+        {"cancel", {2, 3, true, [](Context& c, const auto&) {
+             c.driver.cancel(point(c, 0), touchId(c));
              return std::string();
          }, {kCoordinate, kCoordinate, kTouchIdRule}}},
         {"drag", {4, 5, true, [](Context& c, const auto&) {
@@ -215,16 +258,33 @@ const std::map<std::string, CommandSpec>& commands() {
              }
              return std::string();  // a run without GL still runs its scenario
          }}},
-        {"host", {3, 4, false, [](Context& c, const auto& a) {
+        {"keep", {1, 1, false, [](Context& c, const auto& a) {
+             // A file the game wrote in its writable directory (a saved photo), copied into the
+             // output directory so it outlives the run's own data directory.
+             if (!pd::isBareFileName(a[0])) return "keep takes a bare file name, not " + a[0];
+             const auto bytes = pd::FileSystem::instance().readWritable(a[0]);
+             if (!bytes) {
+                 std::fprintf(stderr, "keep %s skipped: the game wrote no such file\n", a[0].c_str());
+                 return std::string();  // a run without GL saves no pictures and still runs on
+             }
+             std::ofstream file(outputPath(c, a[0]), std::ios::binary);
+             file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+             return file ? std::string() : "cannot write " + outputPath(c, a[0]);
+         }}},
+        {"host", {2, 4, false, [](Context& c, const auto& a) {
              // host answer CLASS METHOD TEXT | host null CLASS METHOD | host missing CLASS METHOD
+             // | host video loaded|failed|closed|earned
+             if (a[0] == "video" && a.size() == 2) return scriptVideo(c, a[1]);
              const std::string cls = hostClass(a[1]);
              if (a[0] == "answer" && a.size() == 4) c.driver.host().setAnswer(cls, a[2], a[3]);
              else if (a[0] == "answer" && a.size() == 3) c.driver.host().setAnswer(cls, a[2], std::string());
              else if (a[0] == "null" && a.size() == 3) c.driver.host().setAnswer(cls, a[2], std::nullopt);
              else if (a[0] == "missing" && a.size() == 3) c.driver.host().setMissing(cls, a[2]);
-             else return std::string("host takes: answer CLASS METHOD [TEXT] | null CLASS METHOD | missing CLASS METHOD");
+             else return std::string("host takes: answer CLASS METHOD [TEXT] | null CLASS METHOD | missing CLASS METHOD"
+                                     " | video loaded|failed|closed|earned");
              return std::string();
          }}},
+        {"set", {3, 12, false, setThing}},
         {"expect", {1, 64, false, expectThing}},
     };
     return table;
@@ -269,8 +329,35 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 
 }  // namespace
 
+bool Scenario::parseLaunchSetting(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 2) {
+        error = "'" + words[0] + "' takes one value";
+        return false;
+    }
+    if (words[0] == "seed") {
+        double v = 0.0;
+        if (!toNumber(words[1], v) || v < 0.0 || v > 4294967295.0 || v != std::floor(v)) {
+            error = "seed takes a whole number from 0 to 4294967295";
+            return false;
+        }
+        launchSeed_ = static_cast<uint32_t>(v);
+        return true;
+    }
+    int width = 0, height = 0;
+    char extra = 0;
+    if (std::sscanf(words[1].c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384) {
+        error = "surface takes WxH in pixels, each from 1 to 16384";
+        return false;
+    }
+    launchSurface_ = pd::Size{static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
 bool Scenario::parse(const std::string& text, std::string& error) {
     commands_.clear();
+    launchSeed_.reset();
+    launchSurface_.reset();
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -283,6 +370,17 @@ bool Scenario::parse(const std::string& text, std::string& error) {
             return false;
         }
         if (words.empty()) continue;
+        if (words[0] == "seed" || words[0] == "surface") {
+            if (!commands_.empty()) {
+                error = "line " + std::to_string(number) + ": '" + words[0] + "' belongs before every other command";
+                return false;
+            }
+            if (!parseLaunchSetting(words, error)) {
+                error = "line " + std::to_string(number) + ": " + error;
+                return false;
+            }
+            continue;
+        }
         auto it = commands().find(words[0]);
         if (it == commands().end()) {
             error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";

@@ -1,25 +1,30 @@
 // puppyday-headless: runs the game with no window on a virtual clock and plays a scenario.
 //   puppyday-headless [options] SCENARIO
 // Options: --seed N, --data-dir DIR, --assets DIR, --surface WxH, --gl (draw, for screenshots),
-// --out DIR (where dumps and screenshots go), --verbose (engine log on stderr).
+// --out DIR (where dumps and screenshots go), --record FILE (the run as a plain recording),
+// --verbose (engine log on stderr). A scenario that opens with `seed` or `surface` lines
+// (a recorded session does) is played with those.
 //   puppyday-headless --monkey EVENTS [--seed N] ...
 // plays at random for EVENTS scenario commands and checks the scene stack after each.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Scenario.h"
+#include "platform/record/SessionRecorder.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: puppyday-headless [--seed N] [--data-dir DIR] [--assets DIR] [--surface WxH]\n"
-                 "                         [--gl] [--out DIR] [--verbose] SCENARIO\n"
+                 "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n"
                  "       puppyday-headless --monkey EVENTS [--seed N] [--surface WxH] [--out DIR] [--verbose]\n");
     return 2;
 }
@@ -43,8 +48,8 @@ int runMonkey(const HeadlessOptions& options, uint64_t events, const std::string
                 static_cast<unsigned long long>(result.events), static_cast<unsigned long long>(result.sessions),
                 screens.c_str());
     if (!result.ok) {
-        std::fprintf(stderr, "monkey: %s\nmonkey: reproduce with: puppyday-headless --seed %u %s\n", result.failure.c_str(),
-                     monkeyOptions.seed, monkeyOptions.reproducerPath.c_str());
+        std::fprintf(stderr, "monkey: %s\nmonkey: reproduce with: puppyday-headless %s\n", result.failure.c_str(),
+                     monkeyOptions.reproducerPath.c_str());
         return 1;
     }
     return 0;
@@ -64,7 +69,7 @@ bool parseSize(const std::string& text, pd::Size& size) {
 int main(int argc, char** argv) {
     HeadlessOptions options;
     options.quiet = true;
-    std::string scenarioPath, outputDir;
+    std::string scenarioPath, outputDir, recordPath;
     uint64_t monkeyEvents = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -93,6 +98,10 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             monkeyEvents = v ? std::strtoull(v, &end, 10) : 0;
             if (!v || !end || *end != '\0' || monkeyEvents == 0) return usage();
+        } else if (arg == "--record") {
+            const char* v = value();
+            if (!v) return usage();
+            recordPath = v;
         } else if (arg == "--gl") {
             options.gl = true;
         } else if (arg == "--verbose") {
@@ -120,13 +129,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A recording names the seed and surface it was played with: a replay needs exactly those.
+    if (scenario.launchSeed()) options.seed = *scenario.launchSeed();
+    if (scenario.launchSurface()) options.surface = *scenario.launchSurface();
+    std::unique_ptr<pd::SessionRecorder> recorder;
+    if (!recordPath.empty()) {
+        // A recording is only worth something with a seed: pick one when none was given.
+        if (!options.seed) options.seed = std::random_device{}();
+        recorder = std::make_unique<pd::SessionRecorder>(recordPath, options.seed.value_or(0), options.surface);
+    }
     HeadlessDriver driver(options);
+    if (recorder) driver.setRecorder(recorder.get());
     if (!driver.boot(error)) {
         std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
         return 1;
     }
     if (options.gl && !driver.hasGl()) std::fprintf(stderr, "note: no GL here; screenshots are skipped\n");
     const Scenario::Result result = scenario.run(driver, outputDir);
+    if (recorder) recorder->finish();  // while the game still runs: it names the last screen
     if (!result.ok) {
         std::fprintf(stderr, "%s:%d: %s\n", scenarioPath.c_str(), result.line, result.message.c_str());
         return 1;

@@ -18,6 +18,7 @@ struct ActivitySettings {
     enum class HomeAction {
         LeavePopup,         // LevelNo 1, a pulse, "tapbutton.mp3", the leave-level popup pushed
         TransitToLevelMap,  // "nextClick.mp3", locked and marked, LevelNo 1, the transit screen
+                            // (pulsing first when homePulses is set)
     };
     /// Where the next button leads.
     enum class NextRoute {
@@ -48,4 +49,6 @@ struct ActivitySettings {
     BackKey backKey;
     Cover cover;
     float homeShiftX = 0.0f;      // added to the home button's scaled x, not scaled by the ratios
+    bool homePulses = false;      // TransitToLevelMap: the tapped home button pulses as Gen.PressButton
+                                  // does (LeavePopup always pulses)
 };

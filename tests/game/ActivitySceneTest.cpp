@@ -41,9 +41,11 @@ public:
     static void voice() { playVoiceLine(); }
 
     int rearms = 0;
+    int itemTouches = 0;  // touches that reached the scene's own rules
     pd::Sprite* farLayer = nullptr;
 
 protected:
+    void touchBegan(Vec2) override { ++itemTouches; }
     friend class ::ScreenKit;
     ProbeActivity() : ActivityScene(*nextProbeSettings) {}
     bool buildScene() override {
@@ -73,7 +75,7 @@ const FrameCase kFrames[] = {
       {1100, 515}, Settings::BackKey::LeavePopup, Settings::Cover::Background}},
     {"LeavesForTheMapWithoutAsking",
      {0.7f, {512, 384}, 2, Settings::HomeAction::TransitToLevelMap, Settings::NextRoute::Transit, 5, nullptr, 0.5f,
-      {1100, 512}, Settings::BackKey::LevelMap, Settings::Cover::BackgroundLayers}},
+      {1100, 512}, Settings::BackKey::LevelMap, Settings::Cover::BackgroundLayers, 0.0f, true}},
     {"NeverHints",
      {Settings::kNoFirstHint, {1090, 690}, 10, Settings::HomeAction::LeavePopup, Settings::NextRoute::Transit, 7,
       nullptr, 1.0f, {1100, 512}, Settings::BackKey::LeavePopup, Settings::Cover::Nothing}},
@@ -151,6 +153,14 @@ TEST_P(ActivitySceneTest, HomeLeavesTheWayTheSceneSays) {
     finger->tap(probe->homeButton->getPosition());
     driver->frames(1);
     EXPECT_EQ(LevelNo, 1);
+    // A home button that leaves without asking pulses only where the scene says so.
+    if (settings().homeAction == Settings::HomeAction::TransitToLevelMap) {
+        if (settings().homePulses) {
+            EXPECT_GT(probe->homeButton->getScaleX(), SCALE_RATIO);
+        } else {
+            EXPECT_EQ(probe->homeButton->getScaleX(), SCALE_RATIO);
+        }
+    }
     if (settings().homeAction == Settings::HomeAction::LeavePopup) {
         EXPECT_EQ(top(), "Ad_Popup");
         EXPECT_EQ(depth(), 2u);
@@ -223,6 +233,30 @@ TEST_P(ActivitySceneTest, TheBackKeyLeavesTheWayTheSceneSays) {
         EXPECT_EQ(top(), "LevelScreen");
         EXPECT_EQ(depth(), 1u);
     }
+}
+
+TEST_P(ActivitySceneTest, HeldButtonsAndBackKeyDoNothingUntilReleased) {
+    revealNext();
+    LevelNo = 4;
+    probe->holdHeadUpButtons(true);
+    finger->tap(probe->homeButton->getPosition());
+    finger->tap(probe->nextButton->getPosition());
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->advance(1.2);
+    EXPECT_EQ(top(), "ProbeActivity");
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_EQ(LevelNo, 4);
+    EXPECT_FALSE(probe->isLeaving());
+    EXPECT_EQ(probe->homeButton->getOpacity(), ActivityScene::kLive);
+    EXPECT_EQ(probe->nextButton->getOpacity(), ActivityScene::kLive);
+    EXPECT_EQ(soundsOf("tapbutton.mp3") + soundsOf("nextClick.mp3"), 0);
+    EXPECT_EQ(probe->itemTouches, 2) << "a held button's touch goes to the scene's own rules";
+
+    // Released, the same key leads away as the scene says.
+    probe->holdHeadUpButtons(false);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->advance(0.6);
+    EXPECT_TRUE(depth() == 2u || top() == "LevelScreen") << top();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ActivitySceneTest, ::testing::ValuesIn(kFrames),

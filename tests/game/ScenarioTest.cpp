@@ -1,17 +1,141 @@
-// Scenario: numbers out of range are refused with their line named, quoted host answers keep
-// their blanks, and a second finger is a touch of its own id.
+// Scenario: globals and the rewarded video set from a script, numbers out of range refused with
+// their line named, quoted host answers that keep their blanks, and a second finger.
 #include "platform/headless/Scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
+#include "app/Globals.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/HostClassNames.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions options;
+        options.quiet = true;
+        options.seed = 1;
+        driver = std::make_unique<HeadlessDriver>(options);
+        std::string error;
+        ASSERT_TRUE(driver->boot(error)) << error;
+        driver->frames(1);
+    }
+    /// Parses and runs `text`; the result of the run (a parse error fails the test).
+    Scenario::Result play(const std::string& text) {
+        Scenario scenario;
+        std::string error;
+        EXPECT_TRUE(scenario.parse(text, error)) << error;
+        return scenario.run(*driver, std::string());
+    }
+
+    std::unique_ptr<HeadlessDriver> driver;
+};
+
+TEST_F(ScenarioTest, SetGlobalWritesTheGlobalsTheNextSceneReads) {
+    const Scenario::Result result = play(
+        "set global ToyNo 4\n"
+        "set global LevelNo 5\n"
+        "set global MUSIC 0\n"
+        "set global SNAP 7\n"
+        "set global DecoItem 0,3 2\n"
+        "set global LockManage 1\n"
+        "expect global ToyNo 4\n"
+        "start TowelView\n"
+        "expect scene TowelView\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(ToyNo, 4);
+    EXPECT_EQ(LevelNo, 5);
+    EXPECT_EQ(MUSIC, 0);
+    EXPECT_EQ(SNAP, 7);
+    EXPECT_EQ(DecoItem[0], 0);
+    EXPECT_EQ(DecoItem[1], 3);
+    EXPECT_EQ(DecoItem[2], 2);
+    EXPECT_TRUE(LockManage);
+}
+
+/// A `set` line the runner refuses at run time, leaving the global as it was.
+struct RefusedCase {
+    const char* name;
+    const char* line;
+    const char* because;  // part of the failure message
+};
+
+class ScenarioRefusedSet : public ScenarioTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ScenarioRefusedSet, NamesTheLineAndKeepsTheGlobal) {
+    const RefusedCase& c = GetParam();
+    const Scenario::Result result = play(std::string("wait 0.1\n") + c.line + "\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_NE(result.message.find(c.because), std::string::npos) << result.message;
+    EXPECT_EQ(ToyNo, 1);
+    EXPECT_EQ(MUSIC, 1);
+    EXPECT_FALSE(LockManage);
+}
+
+const RefusedCase kRefused[] = {
+    {"UnknownGlobal", "set global ToyCount 2", "no whole-number global ToyCount"},
+    {"FloatGlobal", "set global SCALE_RATIO 2", "no whole-number global SCALE_RATIO"},
+    {"NotANumber", "set global ToyNo two", "'two' is not a whole number"},
+    {"NotWhole", "set global ToyNo 2.5", "'2.5' is not a whole number"},
+    {"TwoValuesForOne", "set global MUSIC 1 0", "MUSIC takes one value"},
+    {"FlagOutOfRange", "set global LockManage 2", "LockManage takes 0 or 1"},
+    {"TooManyDecoItems", "set global DecoItem 1,1,1,1,1,1,1,1,1,1,1", "DecoItem takes 1 to 10 values"},
+    {"NotAGlobal", "set thing ToyNo 2", "set takes: global NAME VALUE"},
+};
+INSTANTIATE_TEST_SUITE_P(Lines, ScenarioRefusedSet, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
+
+TEST_F(ScenarioTest, SetGlobalWithoutAValueIsNotACommand) {
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(scenario.parse("set global ToyNo\n", error));
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+}
+
+// `host video` drives the simulated network's rewarded video: loaded sets LockManage at once
+// (on the next frame), failed keeps it unset for good, and the outcomes reach the dress-up scene.
+TEST_F(ScenarioTest, HostVideoScriptsTheRewardedVideo) {
+    Scenario::Result result = play(
+        "host video failed\n"
+        "wait 3\n"
+        "expect global LockManage false\n"
+        "host video loaded\n"
+        "frames 1\n"
+        "expect global LockManage true\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    // A watched video in the dress-up scene: the belts are free after it.
+    result = play(
+        "start View4\n"
+        "wait 1.3\n"
+        "tap 46.4 282\n"
+        "wait 1.1\n"
+        "tap 304.8 407\n"
+        "wait 0.6\n"
+        "host video closed\n"
+        "tap 572.8 300\n"
+        "wait 2.5\n"
+        "expect setting dressupview_2_3 0\n"
+        "tap 304.8 407\n"
+        "wait 0.6\n"
+        "host video earned\n"
+        "tap 572.8 300\n"
+        "wait 2.5\n"
+        "expect setting dressupview_2_3 1\n"
+        "expect calls AdsBridge.RewardVideoAD 2 exactly\n");
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
+TEST_F(ScenarioTest, HostVideoTakesOnlyItsFourWords) {
+    const Scenario::Result result = play("host video skipped\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("loaded, failed, closed or earned"), std::string::npos) << result.message;
+}
 
 struct BadLine {
     const char* name;
@@ -48,37 +172,18 @@ TEST_P(ScenarioBadLine, RefusedNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioBadLine, testing::ValuesIn(kBadLines),
                          [](const testing::TestParamInfo<BadLine>& p) { return std::string(p.param.name); });
 
-class ScenarioRun : public testing::Test {
-protected:
-    void SetUp() override {
-        HeadlessOptions options;
-        options.quiet = true;
-        options.seed = 1;
-        driver = std::make_unique<HeadlessDriver>(options);
-        std::string error;
-        ASSERT_TRUE(driver->boot(error)) << error;
-    }
-    Scenario::Result run(const std::string& text) {
-        Scenario scenario;
-        std::string error;
-        EXPECT_TRUE(scenario.parse(text, error)) << error;
-        return scenario.run(*driver, "");
-    }
-    std::unique_ptr<HeadlessDriver> driver;
-};
-
-TEST_F(ScenarioRun, AQuotedHostAnswerKeepsItsBlanksQuotesAndHashes) {
-    run("host answer AdsBridge bannerHeight \"  12 px # \\\"tall\\\" \\\\ \"  # a comment\n");
+TEST_F(ScenarioTest, AQuotedHostAnswerKeepsItsBlanksQuotesAndHashes) {
+    play("host answer AdsBridge bannerHeight \"  12 px # \\\"tall\\\" \\\\ \"  # a comment\n");
     const auto answer =
         pd::JavaBridge::instance().callStaticString(HostClassNames::kAdsBridge, "bannerHeight", "()Ljava/lang/String;", {});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, "  12 px # \"tall\" \\ ");
 }
 
-TEST_F(ScenarioRun, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+TEST_F(ScenarioTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
     // On the title screen the play button starts the level map; a second finger pressing it
     // while the first is down elsewhere is not followed.
-    const Scenario::Result r = run(
+    const Scenario::Result r = play(
         "wait 10.5\n"
         "press 20 20\n"
         "press 514 165 2\n"
@@ -93,8 +198,8 @@ TEST_F(ScenarioRun, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
     EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
 }
 
-TEST_F(ScenarioRun, LimitsAtTheirEdgesStillRun) {
-    const Scenario::Result r = run("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
+TEST_F(ScenarioTest, LimitsAtTheirEdgesStillRun) {
+    const Scenario::Result r = play("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
     EXPECT_TRUE(r.ok) << r.message;
 }
 

@@ -51,8 +51,16 @@ std::string caseName(const testing::TestParamInfo<RaceCase>& info) {
            "_" + nameOf(info.param.second);
 }
 
-// Every screen a player reaches; the activities that are not part of the game yet skip.
-constexpr const char* kScreens[] = {"LevelScreen", "View1", "View2", "View3", "TowelView", "View4", "View5", "View6"};
+// Every screen a player reaches past the title; the activities not part of the game yet skip.
+struct Screen {
+    const char* name;
+    bool activity;
+    bool backOpensPopup;  // the towel's back key leaves for the level map instead
+};
+constexpr Screen kScreens[] = {
+    {"LevelScreen", false, false}, {"View1", true, true}, {"View2", true, true},     {"View3", true, true},
+    {"TowelView", true, false},    {"View4", true, true}, {"View5", true, true},     {"View6", true, true},
+};
 
 std::vector<RaceCase> allCases() {
     const std::vector<std::pair<Input, Input>> screenPairs = {
@@ -65,14 +73,13 @@ std::vector<RaceCase> allCases() {
         {Input::Back, Input::No},  {Input::Yes, Input::No},  {Input::Back, Input::Back},
     };
     std::vector<RaceCase> cases;
-    for (const char* screen : kScreens) {
-        const bool activity = std::string(screen) != "LevelScreen";
+    for (const Screen& screen : kScreens) {
         for (const auto& pair : screenPairs) {
-            if (!activity && (pair.first != Input::Back || pair.second != Input::Back)) continue;
-            cases.push_back({screen, false, pair.first, pair.second});
+            if (!screen.activity && (pair.first != Input::Back || pair.second != Input::Back)) continue;
+            cases.push_back({screen.name, false, pair.first, pair.second});
         }
-        if (!activity) continue;
-        for (const auto& pair : popupPairs) cases.push_back({screen, true, pair.first, pair.second});
+        if (!screen.backOpensPopup) continue;
+        for (const auto& pair : popupPairs) cases.push_back({screen.name, true, pair.first, pair.second});
     }
     return cases;
 }
@@ -99,7 +106,10 @@ protected:
             return false;
         }
         driver_->advance(0.1);
-        if (!driver_->start(GetParam().screen)) return false;
+        if (!driver_->start(GetParam().screen)) {
+            skipReason_ = "it is not part of the game yet";
+            return false;
+        }
         if (auto* activity = runningLayer<ActivityScene>()) {
             // Past the first hint, with the next button in view as when the activity is done.
             driver_->advance(2.0);
@@ -110,6 +120,10 @@ protected:
         }
         layer_ = runningLayer<ActivityScene>();
         if (GetParam().onPopup) {
+            if (!layer_ || layer_->settings().backKey != ActivitySettings::BackKey::LeavePopup) {
+                ADD_FAILURE() << GetParam().screen << ": its back key opens no popup";
+                return false;
+            }
             driver_->keyReleased(pd::KeyCode::kBack);
             driver_->advance(0.1);
             if (driver_->runningSceneName() != "Ad_Popup") {
@@ -151,12 +165,13 @@ protected:
 
     std::unique_ptr<HeadlessDriver> driver_;
     ActivityScene* layer_ = nullptr;  // the activity, when the screen is one
+    std::string skipReason_ = "the case does not apply";
 };
 
 TEST_P(SceneChangeRace, SecondInputOfTheFrameChangesNothing) {
     const RaceCase& c = GetParam();
     Outcome alone, both;
-    if (!play({c.first}, alone)) GTEST_SKIP() << c.screen << " is not part of the game yet";
+    if (!play({c.first}, alone)) GTEST_SKIP() << c.screen << ": " << skipReason_;
     ASSERT_TRUE(play({c.first, c.second}, both));
 
     auto text = [](const std::vector<std::string>& stack) {

@@ -38,6 +38,15 @@ TEST_F(SceneRoutesTest, ValuesOutsideTheTableNameNothing) {
     }
 }
 
+TEST_F(SceneRoutesTest, ScreensAreFoundByNameWithOrWithoutALevelNo) {
+    EXPECT_EQ(HeadlessDriver::sceneName(createSceneNamed("LevelScreen")), "LevelScreen");
+    // The towel drying has no LevelNo: only the bath's button (and its name) opens it.
+    EXPECT_EQ(HeadlessDriver::sceneName(createSceneNamed("TowelView")), "TowelView");
+    for (int levelNo = 0; levelNo < 8; ++levelNo) EXPECT_STRNE(findSceneRoute(levelNo)->sceneName, "TowelView");
+    EXPECT_EQ(createSceneNamed("towelview"), nullptr);
+    EXPECT_EQ(createSceneNamed(""), nullptr);
+}
+
 TEST_F(SceneRoutesTest, AStandInReplacesItsRowUntilClearedAgain) {
     setSceneRouteStandIn(1, &fronttest::StandInActivity::createScene);
     EXPECT_EQ(HeadlessDriver::sceneName(createSceneForLevel(1)), "StandInActivity");

@@ -428,6 +428,22 @@ std::vector<uint8_t> GlesRenderer::readSurfacePixels(int& width, int& height) {
     return pixels;
 }
 
+void GlesRenderer::abandonContext() {
+    for (const auto& entry : uploaded_) {
+        entry.first->deviceHandle = 0;
+        entry.first->deviceOwner = nullptr;
+    }
+    uploaded_.clear();
+    surfaceTarget_ = {};
+    offscreenTarget_ = {};
+    whiteTexture_ = 0;
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+    program_ = 0;
+    inFrame_ = false;
+    inOffscreen_ = false;
+}
+
 void GlesRenderer::onTextureDestroyed(Texture& texture) {
     auto found = uploaded_.find(&texture);
     if (found == uploaded_.end()) return;

@@ -40,6 +40,11 @@ public:
     std::string describe() const override { return description_; }
 
     void onTextureDestroyed(Texture& texture) override;
+    /// The context this renderer was made on is gone (a phone's GL context lost with its
+    /// surface): forgets every GL object without a GL call, since the names would now belong to
+    /// whatever context is current, and unbinds the textures so the next renderer uploads them
+    /// again. Afterwards the renderer only waits to be destroyed.
+    void abandonContext();
     /// Textures currently uploaded (tests check that dead textures are released).
     size_t uploadedTextureCount() const { return uploaded_.size(); }
 

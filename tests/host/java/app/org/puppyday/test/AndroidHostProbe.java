@@ -1,0 +1,24 @@
+package org.puppyday.test;
+
+/** The test library's view into the game under the Android host (see AndroidHostProbe.cpp). */
+final class AndroidHostProbe {
+    private AndroidHostProbe() {}
+
+    /** Makes a new headless GL context current on the calling thread; the old one dies. */
+    static native boolean makeContext();
+
+    /**
+     * Draws into an off-screen framebuffer that screenshots read (a pbuffer has no window), and
+     * runs every frame for exactly 1/60 s: the test's frames do not wait for a display.
+     */
+    static native void drawOffscreen();
+
+    /** The game's state as JSON: scene, stack, fit, sounds, renderer. */
+    static native String state();
+
+    /**
+     * Renderer thread only: writes the last frame as a PNG file and returns how many colours a
+     * coarse grid of it holds (0 when nothing could be read).
+     */
+    static native int screenshot(String path);
+}
