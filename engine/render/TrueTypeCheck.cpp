@@ -1,5 +1,7 @@
 #include "engine/render/TrueTypeCheck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -187,6 +189,14 @@ private:
                                : uint64_t{loca_.u32(static_cast<uint64_t>(glyph) * 4)};
     }
 
+    // What a checked glyph's outline holds: its points with components expanded, and the
+    // largest distance of a coordinate from 0 (font units), which a composite must keep within
+    // the rasteriser's 16-bit coordinates when it moves and scales its components.
+    struct Outline {
+        uint32_t points = 0;
+        double reach = 0.0;
+    };
+
     bool checkGlyphs() {
         const uint64_t entry = locFormat_ == 0 ? 2 : 4;
         if (!loca_.has(0, (uint64_t(glyphCount_) + 1) * entry)) return fail("'loca' table cut short");
@@ -195,19 +205,19 @@ private:
             if (start > end || end > glyf_.length) return fail("glyph " + std::to_string(g) + " lies outside 'glyf'");
         }
         state_.assign(static_cast<size_t>(glyphCount_), 0);
-        points_.assign(static_cast<size_t>(glyphCount_), 0);
+        outlines_.assign(static_cast<size_t>(glyphCount_), Outline{});
         for (int g = 0; g < glyphCount_; ++g) {
-            uint32_t points = 0;
-            if (!checkGlyph(g, 0, points)) return false;
+            Outline outline;
+            if (!checkGlyph(g, 0, outline)) return false;
         }
         return true;
     }
 
     // Walks glyph `g` as the rasteriser reads it; composites recurse into their components.
-    bool checkGlyph(int g, int depth, uint32_t& points) {
+    bool checkGlyph(int g, int depth, Outline& outline) {
         const size_t at = static_cast<size_t>(g);
         if (state_[at] == 2) {
-            points = points_[at];
+            outline = outlines_[at];
             return true;
         }
         if (state_[at] == 1) return fail("glyph " + std::to_string(g) + " is a component of itself");
@@ -215,20 +225,20 @@ private:
         state_[at] = 1;
         const uint64_t start = glyphStart(g), end = glyphStart(g + 1);
         const Span glyph{glyf_.base + start, end - start};
-        points = 0;
+        outline = Outline{};
         if (glyph.length > 0) {
             if (!glyph.has(0, 10)) return fail("glyph " + std::to_string(g) + " cut short");
             const int16_t contours = glyph.s16(0);
-            const bool ok = contours >= 0 ? checkSimpleGlyph(g, glyph, contours, points)
-                                          : checkCompositeGlyph(g, glyph, depth, points);
+            const bool ok = contours >= 0 ? checkSimpleGlyph(g, glyph, contours, outline)
+                                          : checkCompositeGlyph(g, glyph, depth, outline);
             if (!ok) return false;
         }
         state_[at] = 2;
-        points_[at] = points;
+        outlines_[at] = outline;
         return true;
     }
 
-    bool checkSimpleGlyph(int g, const Span& glyph, int contours, uint32_t& points) {
+    bool checkSimpleGlyph(int g, const Span& glyph, int contours, Outline& outline) {
         const std::string name = "glyph " + std::to_string(g);
         if (contours == 0) return true;
         if (!glyph.has(10, uint64_t(contours) * 2 + 2)) return fail(name + " cut short");
@@ -258,22 +268,35 @@ private:
             }
             flags[i] = flag;
         }
+        // The x coordinates, then the y ones: a byte (its sign in the flags), a word, or the
+        // same as the point before; summed in 16 bits as the rasteriser sums them.
         for (const uint8_t shortBit : {uint8_t{2}, uint8_t{4}}) {
             const uint8_t sameBit = static_cast<uint8_t>(shortBit << 3);
+            int16_t value = 0;
             for (uint32_t i = 0; i < count; ++i) {
-                pos += (flags[i] & shortBit) ? 1 : ((flags[i] & sameBit) ? 0 : 2);
+                int delta = 0;
+                if (flags[i] & shortBit) {
+                    if (!glyph.has(pos, 1)) return fail(name + " coordinates run past the glyph");
+                    delta = (flags[i] & sameBit) ? glyph.base[pos] : -glyph.base[pos];
+                    pos += 1;
+                } else if (!(flags[i] & sameBit)) {
+                    if (!glyph.has(pos, 2)) return fail(name + " coordinates run past the glyph");
+                    delta = glyph.s16(pos);
+                    pos += 2;
+                }
+                value = static_cast<int16_t>(static_cast<uint16_t>(value + delta));
+                outline.reach = std::max(outline.reach, std::fabs(static_cast<double>(value)));
             }
         }
-        if (pos > glyph.length) return fail(name + " coordinates run past the glyph");
         // A contour that starts off the curve takes its next point as its start: the last
         // contour cannot be one such point, or that next point lies past the outline.
         const uint32_t lastStart = contours > 1 ? glyph.u16(10 + uint64_t(contours - 2) * 2) + 1u : 0u;
         if (lastStart == count - 1 && !(flags[count - 1] & 1)) return fail(name + " ends in a lone off-curve point");
-        points = count + 2 * static_cast<uint32_t>(contours);
+        outline.points = count + 2 * static_cast<uint32_t>(contours);
         return true;
     }
 
-    bool checkCompositeGlyph(int g, const Span& glyph, int depth, uint32_t& points) {
+    bool checkCompositeGlyph(int g, const Span& glyph, int depth, Outline& outline) {
         const std::string name = "glyph " + std::to_string(g);
         uint64_t pos = 10;
         for (bool more = true; more;) {
@@ -283,16 +306,42 @@ private:
             pos += 4;
             // Placed by point matching instead of offsets: the rasteriser cannot.
             if (!(flags & 2)) return fail(name + " places a component by point numbers");
-            pos += (flags & 1) ? 4 : 2;
-            if (flags & 8) pos += 2;
-            else if (flags & 64) pos += 4;
-            else if (flags & 128) pos += 8;
-            if (pos > glyph.length) return fail(name + " components run past the glyph");
+            const uint64_t argBytes = (flags & 1) ? 4 : 2;
+            const uint64_t scaleBytes = (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
+            if (!glyph.has(pos, argBytes + scaleBytes)) return fail(name + " components run past the glyph");
+            // The placement as the rasteriser applies it: x' = m (a x + c y + e), y' = n (b x + d y + f).
+            double a = 1.0, b = 0.0, c = 0.0, d = 1.0, e = 0.0, f = 0.0;
+            if (flags & 1) {
+                e = glyph.s16(pos);
+                f = glyph.s16(pos + 2);
+            } else {
+                e = static_cast<int8_t>(glyph.base[pos]);
+                f = static_cast<int8_t>(glyph.base[pos + 1]);
+            }
+            pos += argBytes;
+            auto scale = [&](uint64_t at) { return glyph.s16(at) / 16384.0; };
+            if (flags & 8) {
+                a = d = scale(pos);
+            } else if (flags & 64) {
+                a = scale(pos);
+                d = scale(pos + 2);
+            } else if (flags & 128) {
+                a = scale(pos);
+                b = scale(pos + 2);
+                c = scale(pos + 4);
+                d = scale(pos + 6);
+            }
+            pos += scaleBytes;
             if (component >= glyphCount_) return fail(name + " uses a glyph the font does not hold");
-            uint32_t added = 0;
-            if (!checkGlyph(component, depth + 1, added)) return false;
-            points += added;
-            if (points > TrueTypeCheck::kMaxGlyphPoints) return fail(name + " has too many points");
+            Outline part;
+            if (!checkGlyph(component, depth + 1, part)) return false;
+            const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
+            const double reach = std::max(m * ((std::fabs(a) + std::fabs(c)) * part.reach + std::fabs(e)),
+                                          n * ((std::fabs(b) + std::fabs(d)) * part.reach + std::fabs(f)));
+            if (reach > 32000.0) return fail(name + " moves a component out of the coordinate range");
+            outline.reach = std::max(outline.reach, reach);
+            outline.points += part.points;
+            if (outline.points > TrueTypeCheck::kMaxGlyphPoints) return fail(name + " has too many points");
             more = (flags & 32) != 0;
         }
         return true;
@@ -384,7 +433,7 @@ private:
     int glyphCount_ = 0;
     uint16_t locFormat_ = 0;
     std::vector<uint8_t> state_;    // per glyph: 0 not seen, 1 being checked, 2 checked
-    std::vector<uint32_t> points_;  // per checked glyph: its points, components expanded
+    std::vector<Outline> outlines_;  // per checked glyph
     std::string error_;
 };
 

@@ -105,13 +105,21 @@ TEST_F(TrueTypeCheckTest, ADamagedKerningTableIsDroppedNotTheFont) {
     EXPECT_FALSE(r.kernUsable);
 }
 
-// What the fuzzer found: a glyph whose last contour is one off-curve point made the
-// rasteriser read past the outline.
-TEST(TrueTypeCheckFound, ALastContourOfOneOffCurvePointIsRefused) {
-    const Bytes font = pdtest::readFileBytes(std::string(PUPPYDAY_TEST_DATA_DIR) + "/fuzz/corpus/font/lone_off_curve_point.ttf");
-    ASSERT_FALSE(font.empty());
-    const TrueTypeCheck::Result r = TrueTypeCheck::check(font.data(), font.size());
-    EXPECT_NE(r.error.find("lone off-curve point"), std::string::npos) << r.error;
+// What the fuzzer found the rasteriser doing with fonts the first checks let through: reading
+// past an outline whose last contour is one off-curve point, and converting a component moved
+// and scaled beyond 16 bits.
+TEST(TrueTypeCheckFound, FontsTheFuzzerFoundAreRefused) {
+    const struct {
+        const char* file;
+        const char* why;
+    } found[] = {{"lone_off_curve_point.ttf", "lone off-curve point"},
+                 {"component_out_of_range.ttf", "out of the coordinate range"}};
+    for (const auto& f : found) {
+        const Bytes font = pdtest::readFileBytes(std::string(PUPPYDAY_TEST_DATA_DIR) + "/fuzz/corpus/font/" + f.file);
+        ASSERT_FALSE(font.empty()) << f.file;
+        const TrueTypeCheck::Result r = TrueTypeCheck::check(font.data(), font.size());
+        EXPECT_NE(r.error.find(f.why), std::string::npos) << f.file << ": " << r.error;
+    }
 }
 
 class DamagedFontTest : public TrueTypeCheckTest, public ::testing::WithParamInterface<Damage> {};
