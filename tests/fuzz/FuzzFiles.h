@@ -1,5 +1,5 @@
 // The fuzz targets' files: assets and a writable directory held in memory behind the
-// FileSystem interface, installed for the process on first use. Single-threaded, as the
+// FileSystem interface, installed for the process on first use; and a silenced log. Single-threaded, as the
 // fuzzer calls its targets.
 #pragma once
 
@@ -9,9 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
 namespace pdfuzz {
+
+/// Keeps the engine's log lines (one per refused input) off the fuzzer's output.
+inline void silenceLog() {
+    static const bool silenced = [] {
+        pd::setLogSink([](pd::LogLevel, const std::string&, const std::string&) {});
+        return true;
+    }();
+    (void)silenced;
+}
 
 class FuzzFiles : public pd::FileSystem {
 public:

@@ -4,18 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/TrueTypeCheck.h"
 #include "engine/scene/Ref.h"
 #include "tests/fuzz/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        pd::setLogSink([](pd::LogLevel, const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    pdfuzz::silenceLog();
     const pd::TrueTypeCheck::Result checked = pd::TrueTypeCheck::check(data, size);
     if (!checked.ok()) return 0;
     pdfuzz::FuzzFiles& files = pdfuzz::FuzzFiles::installed();

@@ -5,17 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Ref.h"
 #include "tests/fuzz/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        pd::setLogSink([](pd::LogLevel, const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    pdfuzz::silenceLog();
     pdfuzz::FuzzFiles& files = pdfuzz::FuzzFiles::installed();
     files.assets["fuzz.png"] = std::vector<uint8_t>(data, data + size);
     pd::TextureCache& cache = pd::TextureCache::instance();

@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/fuzz/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        pd::setLogSink([](pd::LogLevel, const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
+    pdfuzz::silenceLog();
     pdfuzz::FuzzFiles& files = pdfuzz::FuzzFiles::installed();
     files.writable.clear();
     files.writable[pd::KeyValueStore::kFileName] = std::vector<uint8_t>(data, data + size);
