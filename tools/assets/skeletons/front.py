@@ -665,8 +665,14 @@ def puppy():
     return rig
 
 
+# The dressed puppy is shown at node scale 1 on the title screen (feet at y 55), where its face
+# must fit between the play button (top at y 258 while it hops) and the resting title (lower
+# edge at y 486): at 0.9 the mouth clears the button and the head (top at y 456) the title.
+PUPPYD_SCALE = 0.9
+
+
 def puppyd():
-    rig = front_rig("PuppyD", 1.0, wardrobe=True)
+    rig = front_rig("PuppyD", PUPPYD_SCALE, wardrobe=True)
     for name, a in puppyd_animations().items():
         rig.animation(name, a)
     return rig

@@ -176,21 +176,28 @@ def garden_far(pic):
               outline=SOFT_LINE)
 
 
+TITLE_W, TITLE_H = 760, 128
+
+
 def title():
-    # "PUPPY DAY" on a cloud, with a bone and a paw: the one word picture of the title screen.
-    pic = Pic(600, 300)
-    d = blob(300, 150, 280, 135, [1.0, 0.93, 1.0, 0.96, 1.0, 0.93, 1.0, 0.96, 1.0, 0.93, 1.0,
-                                  0.96])
-    pic.shape(d, WHITE, line=OUTLINE_LARGE, k=14, shade_fill=WATER_LIGHT)
-    pic.word("PUPPY", 300, 100, 104, TITLE_COLOURS, line=OUTLINE_LARGE, weight=0.22)
-    pic.word("DAY", 300, 210, 88, [BLUE, GREEN, ORANGE], line=OUTLINE_LARGE, weight=0.22)
-    things.bone(pic, 130, 214, 0.95, -18)
-    things.paw(pic, 470, 212, 1.25, colour=shade(WOOD, 0.85), line=OUTLINE_SMALL)
+    # "PUPPY DAY" on one line of a long white plaque, between a bone and a paw. It rests
+    # centred at y 550 over the puppy, so it is wide and low: at rest its lower edge (y 486)
+    # stays above the dressed puppy's head and the whole face shows between it and the play
+    # button; under the 0.8 squeeze it is 608 units wide.
+    pic = Pic(TITLE_W, TITLE_H)
+    pic.shape(rect(6, 6, TITLE_W - 12, TITLE_H - 12, (TITLE_H - 12) / 2), WHITE,
+              line=OUTLINE_LARGE, k=12, shade_fill=WATER_LIGHT)
+    pic.word("PUPPY DAY", TITLE_W / 2, TITLE_H / 2, 66,
+             [RED, ORANGE, YELLOW, GREEN, BLUE, BLUE, GREEN, ORANGE, PURPLE],
+             line=OUTLINE_LARGE, weight=0.22)
+    things.bone(pic, 78, TITLE_H / 2, 0.8, -18)
+    things.paw(pic, TITLE_W - 76, TITLE_H / 2 + 2, 1.3, colour=shade(WOOD, 0.85), line=OUTLINE_SMALL)
     return pic
 
 
 MENU_BUTTONS = [  # name, size, colour, glyph
-    ("mainscreen_play", 190, GREEN, lambda p, x, y, s: ui.play_triangle(p, x + s * 0.1, y, s)),
+    # Play is the biggest; 176 keeps its top (y 253 at (515, 165)) under the puppy's mouth.
+    ("mainscreen_play", 176, GREEN, lambda p, x, y, s: ui.play_triangle(p, x + s * 0.1, y, s)),
     ("mainscreen_moregames", 140, PURPLE, lambda p, x, y, s: ui.dot_grid(p, x, y, s * 0.8, 2, 2)),
     ("mainscreen_sound", 140, BLUE, lambda p, x, y, s: ui.speaker(p, x - s * 0.15, y, s, 2)),
     ("mainscreen_mute", 140, BLUE, lambda p, x, y, s: ui.speaker(p, x - s * 0.15, y, s, 0,
