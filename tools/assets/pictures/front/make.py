@@ -259,8 +259,10 @@ def map_bg():
 LEVEL_BUTTON = 150
 ACTIVITY_ICONS = [  # colour of the button, what the icon shows
     (ORANGE, lambda p, x, y: things.broom(p, x, y + 2, 1.0)),
-    (RED, lambda p, x, y: (things.bowl(p, x, y + 14, 0.85),
-                           things.bone(p, x, y - 12, 0.7, -10))),
+    # The map's small puppy sits at (465, 60), over the middle and left of this button: the bowl
+    # and its bone are drawn at the right, beside the puppy, which then seems to wait at them.
+    (RED, lambda p, x, y: (things.bone(p, x + 42, y - 26, 0.46, -62),
+                           things.bowl(p, x + 34, y + 26, 0.46))),
     (BLUE, lambda p, x, y: things.tub(p, x, y + 4, 0.95)),
     (PINK, lambda p, x, y: things.shirt(p, x, y + 2, 0.95, colour=YELLOW, stripe=BLUE)),
     (PURPLE, lambda p, x, y: things.camera(p, x, y + 4, 0.95, colour=BLUE)),
@@ -281,22 +283,35 @@ def level_button(colour, icon):
 BOARD_W, BOARD_H = 124, 84
 
 
+# The plank of each sign (x, y, w, h in its picture, y down). Sign 3 stands at (783, 234) just
+# left of the puppy in the tub, whose head rises to y 244 from x 794: its plank is shorter and
+# ends further left, so its three paws stay clear of the puppy.
+BOARD_PLANKS = {3: (4, 4, 100, 44)}
+PLANK = (4, 4, BOARD_W - 8, 56)
+
+
 def board(n):
     # A wooden sign with n paw prints: the place's number in the walk, without digits.
     pic = Pic(BOARD_W, BOARD_H)
-    pic.shape(rect(54, 50, 16, 32, 5), FLOOR, line=OUTLINE_SMALL, k=4)
-    pic.shape(rect(4, 4, BOARD_W - 8, 56, 14), WOOD, line=OUTLINE_SMALL, k=7)
+    px, py, pw, ph = BOARD_PLANKS.get(n, PLANK)
+    cx = px + pw / 2
+    pic.shape(rect(cx - 8, py + ph - 10, 16, BOARD_H - 2 - (py + ph - 10), 5), FLOOR,
+              line=OUTLINE_SMALL, k=4)
+    pic.shape(rect(px, py, pw, ph, 14), WOOD, line=OUTLINE_SMALL, k=7)
     rows = [n] if n <= 3 else [(n + 1) // 2, n // 2]
     size = 0.62 if len(rows) == 1 else 0.5
+    if pw < PLANK[2]:
+        size *= 0.9
     for j, count in enumerate(rows):
-        y = 32 if len(rows) == 1 else 21 + j * 22
+        y = py + ph / 2 if len(rows) == 1 else 21 + j * 22
         for i in range(count):
-            x = BOARD_W / 2 + (i - (count - 1) / 2) * (34 if len(rows) == 1 else 26)
+            x = cx + (i - (count - 1) / 2) * (34 if len(rows) == 1 else 26) * (pw / PLANK[2]) ** 0.5
             things.paw(pic, x, y, size, colour=shade(FLOOR, 0.7))
     return pic
 
 
 TREE_W, TREE_H = 150, 190
+CROWN_SCALE = 0.82
 
 
 def tree_trunk():
@@ -310,32 +325,41 @@ def tree_trunk():
 def tree_crown():
     # Same canvas as the trunk: the crown sways about the picture's middle, low in the crown.
     pic = Pic(TREE_W, TREE_H)
-    pic.cluster(puffs(CROWN_PUFFS, 75, 72, 1.08), TREE, line=OUTLINE_SMALL, k=12,
+    # Kept small (about 96 units across): the trees at (667, 227) and (928, 95) stand close to
+    # sign 3, the tub and the advert frame, and must not cover them.
+    s = CROWN_SCALE
+    pic.cluster(puffs(CROWN_PUFFS, 75, 72, s), TREE, line=OUTLINE_SMALL, k=12 * s,
                 shade_fill=shade(TREE, 0.85))
-    for x, y in ((52, 58), (96, 80), (70, 100)):
-        pic.shape(circle(x, y, 7), RED, line=OUTLINE_TINY, k=3)
+    for x, y in ((-23, -14), (21, 8), (-5, 28)):
+        pic.shape(circle(75 + x * s / 1.08, 72 + y * s / 1.08, 7), RED, line=OUTLINE_TINY, k=3)
     return pic
 
 
 TUB_W, TUB_H = 190, 130
+# The tub is drawn narrow about the small puppy in it (puppy B at (830, 155), the picture's
+# middle at 835): sign 3 stands at its upper left and tree 6 at its right.
+TUB_CX, TUB_HALF = 90, 58
 
 
 def map_tub_back():
     pic = Pic(TUB_W, TUB_H)
-    pic.flat(ellipse(95, 122, 90, 8), OUTLINE, opacity=0.18)
-    pic.shape(ellipse(95, 62, 86, 18), WHITE, line=OUTLINE_SMALL, k=0)
-    pic.shape(ellipse(95, 64, 74, 11), WATER, line=0, k=0)
+    c, h = TUB_CX, TUB_HALF
+    pic.flat(ellipse(c, 122, h + 4, 8), OUTLINE, opacity=0.18)
+    pic.shape(ellipse(c, 62, h, 16), WHITE, line=OUTLINE_SMALL, k=0)
+    pic.shape(ellipse(c, 64, h - 10, 9), WATER, line=0, k=0)
     return pic
 
 
 def map_tub_front():
     pic = Pic(TUB_W, TUB_H)
-    pic.shape(path("M9,64 C30,78 160,78 181,64 C181,98 150,118 95,118 C40,118 9,98 9,64 Z"), WHITE,
-              line=OUTLINE_SMALL, k=10, shade_fill=WATER_LIGHT)
-    for x in (40, 150):
-        pic.shape(rect(x - 8, 110, 16, 14, 5), BLUE, line=OUTLINE_SMALL, k=0)
-    for x, y, r in ((30, 66, 13), (52, 60, 10), (150, 64, 12), (168, 58, 9), (74, 68, 8)):
-        pic.shape(circle(x, y, r), WATER_LIGHT, line=OUTLINE_TINY, k=3)
+    c, h = TUB_CX, TUB_HALF
+    pic.shape(path("M%g,64 C%g,78 %g,78 %g,64 C%g,98 %g,118 %g,118 C%g,118 %g,98 %g,64 Z" % (
+        c - h, c - h + 18, c + h - 18, c + h, c + h, c + h - 26, c, c - h + 26, c - h, c - h)),
+        WHITE, line=OUTLINE_SMALL, k=10, shade_fill=WATER_LIGHT)
+    for x in (c - h + 24, c + h - 24):
+        pic.shape(rect(x - 7, 110, 14, 14, 5), BLUE, line=OUTLINE_SMALL, k=0)
+    for x, y, r in ((-46, 64, 11), (-28, 60, 9), (40, 63, 10), (50, 58, 8), (-8, 68, 7)):
+        pic.shape(circle(c + x, y, r), WATER_LIGHT, line=OUTLINE_TINY, k=3)
     return pic
 
 
