@@ -656,6 +656,25 @@ def puppyd_animations():
     return anims
 
 
+# ------------------------------------------------------------------------- a still picture
+
+def portrait(happy=True):
+    """The puppy in its setup pose as one SVG fragment of the frame (y flipped, origin between
+    the feet), for pictures that show it outside a skeleton (the splash)."""
+    parts = [part_leg_hind("l"), part_leg_hind("r"), part_tail(), part_body(),
+             part_leg_front("l"), part_leg_front("r"), part_head()]
+    parts += [part_eye(side) for side in "lr"] + [part_pupil(side) for side in "lr"]
+    if happy:
+        parts += [part_lid(side, True) for side in "lr"]
+    parts += [part_mouth("open" if happy else "smile"), part_ear("l"), part_ear("r")]
+    out = []
+    for p in parts:
+        x0 = p.centre[0] - p.w / 2.0
+        y1 = p.centre[1] + p.h / 2.0
+        out.append('<g transform="translate(%g %g)">%s</g>' % (x0, -y1, p.body))
+    return "".join(out)
+
+
 # ------------------------------------------------------------------------- the skeletons
 
 def puppy():

@@ -5,6 +5,7 @@ under the root layer's 0.8 horizontal squeeze, which still covers the screen. On
 (about x 20..1004, y 89..679 of the picture) is ever seen, so nothing that matters lies outside it.
 """
 
+import os
 import sys
 
 from shapes import Pic, blob, circle, ellipse, path, rect, write_all
@@ -69,7 +70,29 @@ BOKEH = [  # x, y, radius, colour: the blurred lights of the splash and popup ba
 ]
 
 
+# The splash shows this picture 1.5 times taller than drawn and unsqueezed, so only rows
+# 128..640 are seen and a row y lies at screen y 384 + (384 - y) * 1.5. The puppy and the
+# game's name are drawn squashed by 1 / 1.5 to look right there, above the loading bar and the
+# percentage (its digits reach up to screen y 270, row 460).
+SPLASH_STRETCH = 1.5
+SPLASH_FEET = (512, 452)       # the puppy's feet: screen y 282
+SPLASH_PUPPY = 0.8             # 357 units tall on screen, up to y 639
+SPLASH_TITLE = (512, 177)      # the name's middle: screen y 695, its lower edge at y 644
+SPLASH_TITLE_SCALE = 0.8
+
+
+def splash_puppy(pic):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "skeletons"))
+    import front as puppy_front   # the skeletons' own drawing of the puppy
+    x, y = SPLASH_FEET
+    pic.flat(ellipse(x, y + 2, 150, 14 / SPLASH_STRETCH * 1.5), OUTLINE, opacity=0.15)
+    pic.raw('<g transform="translate(%g %g) scale(%g %g)">%s</g>' % (
+        x, y, SPLASH_PUPPY, SPLASH_PUPPY / SPLASH_STRETCH, puppy_front.portrait()))
+
+
 def blur_bg():
+    # The splash's picture: the puppy under the game's name on a soft meadow with blurred
+    # lights. The leave-level popup shows it too, behind its frosted veil.
     pic = Pic(W, H)
     pic.flat(rect(0, 0, W, H), soft(SKY, 0.3))
     pic.flat(rect(0, 540, W, 228), soft(GRASS, 0.45))
@@ -80,13 +103,21 @@ def blur_bg():
         pic.open("rotate(%d %d %d)" % (20 if i % 2 else -10, x, y))
         things.paw(pic, x, y, 1.3, colour=soft(WATER, 0.55))
         pic.close()
+    pic.flat(ellipse(512, SPLASH_FEET[1] + 10, 300, 34), soft(GRASS, 0.25))
+    splash_puppy(pic)
+    tx, ty = SPLASH_TITLE
+    pic.open("translate(%g %g) scale(%g %g) translate(%g %g)" % (
+        tx, ty, SPLASH_TITLE_SCALE, SPLASH_TITLE_SCALE / SPLASH_STRETCH, -TITLE_W / 2, -TITLE_H / 2))
+    title_art(pic)
+    pic.close()
     return pic
 
 
 def blur_transport():
-    # The dimming veil over the suspended scene behind the popup.
+    # The veil between the suspended scene (and the splash picture behind the popup) and the
+    # popup's question: frosted, so the question and its answers stand out on a calm ground.
     pic = Pic(W, H)
-    pic.flat(rect(0, 0, W, H), OUTLINE, opacity=0.3)
+    pic.flat(rect(0, 0, W, H), soft(SKY, 0.55), opacity=0.82)
     return pic
 
 
@@ -185,6 +216,11 @@ def title():
     # stays above the dressed puppy's head and the whole face shows between it and the play
     # button; under the 0.8 squeeze it is 608 units wide.
     pic = Pic(TITLE_W, TITLE_H)
+    title_art(pic)
+    return pic
+
+
+def title_art(pic):
     pic.shape(rect(6, 6, TITLE_W - 12, TITLE_H - 12, (TITLE_H - 12) / 2), WHITE,
               line=OUTLINE_LARGE, k=12, shade_fill=WATER_LIGHT)
     pic.word("PUPPY DAY", TITLE_W / 2, TITLE_H / 2, 66,
@@ -192,7 +228,6 @@ def title():
              line=OUTLINE_LARGE, weight=0.22)
     things.bone(pic, 78, TITLE_H / 2, 0.8, -18)
     things.paw(pic, TITLE_W - 76, TITLE_H / 2 + 2, 1.3, colour=shade(WOOD, 0.85), line=OUTLINE_SMALL)
-    return pic
 
 
 MENU_BUTTONS = [  # name, size, colour, glyph
