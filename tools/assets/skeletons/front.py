@@ -631,6 +631,7 @@ def puppy_animations():
     a.rotate("head", wave(0.6, 1.8, 0, -4) + [(2.2, 0)])
     a.translate("head", wave(0.6, 1.8, (0, 0), (0, -5)) + [(2.2, 0, 0)])
     a.rotate("tail", wave(0.4, 2.2, -14, 18))
+    ears_bob(a, 0.3, 1.8, 2.2)
     happy_eyes(a)
     anims["Food_Eating_Milk"] = a
     anims["Food_Idle_Food"] = holding("kibble")
@@ -674,6 +675,9 @@ def puppyd_animations():
         for side in "lr":
             a.translate("pupil-" + side, [(0, 0, 0), (0.3, sx * 9, 2), (0.45, sx * 9, 2), (0.75, 0, 0)])
         a.rotate("tail", wave(0.375, 0.75, -15, 20))
+        # The ears swing out after the head, the far one more.
+        a.rotate("ear-l", [(0, 0), (0.4, -sx * 10 - 4), (0.75, 0)])
+        a.rotate("ear-r", [(0, 0), (0.4, -sx * 10 + 4), (0.75, 0)])
         mouth(a, "open")
         blink(a, 0.5, True, 0.2)
         anims[name] = a
