@@ -96,14 +96,10 @@ bool BathTools::pluck() {
 }
 
 void BathTools::slideDish(bool in) {
-    // To its two places rather than by 300 units: an item plucked and laid down within 0.3 s
-    // starts the slide out while the slide in still runs, and two relative slides at once
-    // would leave the dish off the screen for good.
-    pd::Sprite* plate = view_.plate;
-    const float out = kPlateStart.x * SCALE_RATIO_X + kShiftX;
-    const float x = in ? out - kPlateSlide * SCALE_RATIO_X : out;
-    plate->stopAllActions();
-    plate->runAction(pd::MoveTo::create(kDishSlide, Vec2{x, plate->getPositionY()}));
+    // By 300 units from wherever the dish is: relative moves on one node add up, so an item
+    // laid down while the dish still comes in turns it back to where it waits.
+    const float by = (in ? -kPlateSlide : kPlateSlide) * SCALE_RATIO_X;
+    view_.plate->runAction(pd::MoveBy::create(kDishSlide, Vec2{by, 0.0f}));
 }
 
 void BathTools::layOnDish() {

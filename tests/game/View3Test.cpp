@@ -556,10 +556,15 @@ TEST_F(View3Test, TweezersLetGoOverTheBusyDishGoHomeAndPluckAgainLater) {
     EXPECT_EQ(hints(view).front()->getPosition(), view->hairBallTargets[1]->getPosition());
 
     // Plucked and laid down in two frames: the dish turns back mid-slide and still ends
-    // where it waits, ready to come in again for the next item.
+    // where it waits, ready to come in again for the next item. Each slide moves it by 300
+    // over 0.3 s from wherever it is, so while both run they cancel out and it holds still.
     pluckOne(view->hairBallTargets[1]);
     EXPECT_EQ(view->pluckCount, 2);
-    driver->advance(0.35);
+    const float turned = view->plate->getPositionX();
+    EXPECT_LT(turned, 1250 + 130);
+    driver->advance(0.15);
+    EXPECT_FLOAT_EQ(view->plate->getPositionX(), turned);
+    driver->advance(0.2);
     EXPECT_FLOAT_EQ(view->plate->getPositionX(), 1250 + 130);
     pluckOne(view->hairBallTargets[2]);
     driver->advance(0.35);
