@@ -246,7 +246,7 @@ TEST_F(View3Test, AutoplayBathesThePuppyAndTheNextButtonSlidesTheTowelIn) {
     EXPECT_EQ(soundsOf("Shower.mp3"), 0);
 
     // Every tool is marked unusable again; the bath answers only the head-up buttons now.
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     EXPECT_TRUE(view->isTouchLocked);
     for (pd::Sprite* tool : {view->tweezers, view->toothbrush, view->cutter, view->soap, view->shower}) {
         EXPECT_EQ(tool->getOpacity(), ActivityScene::kTapped) << tool->getName();
@@ -311,7 +311,7 @@ TEST_F(View3Test, WithTheSoundOffTheTapPoursInSilence) {
     MUSIC = 0;
     playUntil(View3::kStageTapOff);
     EXPECT_EQ(soundsOf("PourSound2.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->loopSound.isPlaying());
     finger->tap(tapPoint());
     EXPECT_EQ(view->stage, View3::kStageToy);
 }
@@ -420,7 +420,7 @@ TEST_P(View3PutBack, LetGoAwayItFliesHomeAndItsHintReturns) {
     EXPECT_FALSE(view->*c.flag);
     EXPECT_TRUE(view->isTouchLocked);
     EXPECT_EQ(view->waterEffect, nullptr);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->loopSound.isPlaying());
     ASSERT_TRUE(waitForTurn());
     EXPECT_NEAR(driver->time() - released, 0.7, 1.5 * kFrame);
     EXPECT_TRUE(tool->isVisible());
@@ -556,10 +556,15 @@ TEST_F(View3Test, TweezersLetGoOverTheBusyDishGoHomeAndPluckAgainLater) {
     EXPECT_EQ(hints(view).front()->getPosition(), view->hairBallTargets[1]->getPosition());
 
     // Plucked and laid down in two frames: the dish turns back mid-slide and still ends
-    // where it waits, ready to come in again for the next item.
+    // where it waits, ready to come in again for the next item. Each slide moves it by 300
+    // over 0.3 s from wherever it is, so while both run they cancel out and it holds still.
     pluckOne(view->hairBallTargets[1]);
     EXPECT_EQ(view->pluckCount, 2);
-    driver->advance(0.35);
+    const float turned = view->plate->getPositionX();
+    EXPECT_LT(turned, 1250 + 130);
+    driver->advance(0.15);
+    EXPECT_FLOAT_EQ(view->plate->getPositionX(), turned);
+    driver->advance(0.2);
     EXPECT_FLOAT_EQ(view->plate->getPositionX(), 1250 + 130);
     pluckOne(view->hairBallTargets[2]);
     driver->advance(0.35);
