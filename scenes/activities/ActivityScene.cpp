@@ -109,6 +109,8 @@ void ActivityScene::addCoverLayer(pd::Node* node) {
     if (node) coverLayers_.push_back(node);
 }
 
+bool ActivityScene::isSceneChangePending() { return pd::Director::instance().isSceneChangePending(); }
+
 pd::SkeletonNode* ActivityScene::addPuppy(const std::string& skeleton, pd::Vec2 position, float scale,
                                           const std::string& animation) {
     pd::SkeletonNode* puppy = pd::SkeletonNode::createWithFiles(skeleton + ".json", skeleton + ".atlas", 1.0f);
@@ -133,8 +135,9 @@ bool ActivityScene::onTouchBegan(pd::Touch* touch) {
 
 bool ActivityScene::tapHeadUpButtons(pd::Vec2 point) {
     // A scene that is already on its way out answers nothing: a popup pushed now would open
-    // over the next scene once the fade has ended.
-    if (leaving_ || headUpHeld_) return false;
+    // over the next scene once the fade has ended. Nor does one that a popup or another scene
+    // is about to cover: two inputs of one frame would stack two popups, or leave under one.
+    if (leaving_ || headUpHeld_ || isSceneChangePending()) return false;
     if (homeButton && homeButton->getOpacity() == kLive && homeButton->getBoundingBox().containsPoint(point)) {
         tapHome();
         return true;
@@ -187,8 +190,9 @@ void ActivityScene::tapNext() {
 
 void ActivityScene::onKeyReleased(int keyCode) {
     // A hold keeps only the two buttons: the device's back key still asks, and the popup
-    // suspends the scene where it is (a photo being taken goes on once it closes).
-    if (keyCode != pd::KeyCode::kBack || leaving_) return;
+    // suspends the scene where it is (a photo being taken goes on once it closes). Not while
+    // another scene change waits for the next frame, though.
+    if (keyCode != pd::KeyCode::kBack || leaving_ || isSceneChangePending()) return;
     switch (settings_.backKey) {
         case ActivitySettings::BackKey::LeavePopup:
             openLeavePopup();
@@ -200,6 +204,7 @@ void ActivityScene::onKeyReleased(int keyCode) {
 }
 
 void ActivityScene::openLeavePopup() {
+    if (isSceneChangePending()) return;
     if (pd::Scene* popup = Ad_Popup::createScene()) {
         pd::Director::instance().pushScene(popup);
     } else {
@@ -210,6 +215,10 @@ void ActivityScene::openLeavePopup() {
 void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
     if (!scene) {
         pd::log(pd::LogLevel::Error, "activity", "%s: the next scene could not be made; staying", getClassName());
+        return;
+    }
+    if (leaving_ || isSceneChangePending()) {
+        pd::log(pd::LogLevel::Info, "activity", "%s: a scene change is already under way; this one is dropped", getClassName());
         return;
     }
     leaving_ = true;

@@ -75,6 +75,9 @@ public:
     const ActivitySettings& settings() const { return settings_; }
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
+    /// True while a scene change asked for this frame (a popup, a replace) has not happened
+    /// yet: the frame then opens no popup and leaves nowhere, so same-frame inputs act once.
+    static bool isSceneChangePending();
 
     /// While held, the home and the next button do not act: for a moment of play that a tap
     /// must not cut short (a photo being taken and shown). A touch on a held button goes to
