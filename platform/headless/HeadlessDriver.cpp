@@ -295,7 +295,7 @@ void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
 bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSeconds, std::string& message,
                               const std::function<void()>& afterFrame) {
     const double end = time() + maxSeconds;
-    const auto sink = [this](pd::TouchPhase phase, pd::Vec2 design) { touch(phase, design); };
+    const auto sink = [this](pd::TouchPhase phase, pd::Vec2 design) { touch(phase, design, kFirstTouch); };
     while (autoplay.loopsDone() < loops) {
         if (autoplay.isStuck()) {
             message = autoplay.message();
