@@ -9,13 +9,34 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
 
 namespace scenebench {
+
+/// Plays `script` on a booted driver, its screenshots and dumps going to `outputDir`; false
+/// (and the benchmark skipped with the reason) when the script fails.
+inline bool playScript(benchmark::State& state, HeadlessDriver& driver, const char* script,
+                       const std::string& outputDir) {
+    std::string error;
+    Scenario scenario;
+    if (!scenario.parse(script, error)) {
+        state.SkipWithError(("the moment does not parse: " + error).c_str());
+        return false;
+    }
+    const Scenario::Result result = scenario.run(driver, outputDir);
+    if (!result.ok) {
+        state.SkipWithError(("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
+        return false;
+    }
+    return true;
+}
 
 /// Boots a quiet, seeded driver and plays `script`; false (and the benchmark skipped with the
 /// reason) when the game does not start or the script fails.
@@ -25,25 +46,18 @@ inline bool reachMoment(benchmark::State& state, HeadlessDriver& driver, const c
         state.SkipWithError(("the game did not start: " + error).c_str());
         return false;
     }
-    Scenario scenario;
-    if (!scenario.parse(script, error)) {
-        state.SkipWithError(("the moment does not parse: " + error).c_str());
-        return false;
-    }
-    const Scenario::Result result = scenario.run(driver, "");
-    if (!result.ok) {
-        state.SkipWithError(("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
-        return false;
-    }
-    return true;
+    return playScript(state, driver, script, "");
 }
 
-inline HeadlessOptions benchOptions() {
+inline HeadlessOptions benchOptions(bool gl = false) {
     HeadlessOptions options;
     options.seed = 1;
     options.quiet = true;
+    options.gl = gl;
     return options;
 }
+
+constexpr double kMiB = 1024.0 * 1024.0;
 
 /// CPU per frame at the moment, with the last frame's draw calls and quads as counters.
 }  // namespace scenebench
@@ -55,6 +69,7 @@ inline void BM_SceneFrame(benchmark::State& state, const char* script) {
     const pd::RenderStats stats = driver.lastFrameStats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["quads"] = static_cast<double>(stats.quads);
+    state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
 }
 
 /// The creation of the screen `scene` by `start` (one frame included), the first time (cold
@@ -74,6 +89,40 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
+    state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
+}
+
+/// A whole play-through of the scenario file `path` (with GL where this machine has it, so
+/// uploads, mipmaps and released CPU copies count as on a device): the worst frame in
+/// wall-clock time (scene changes included), the most draw calls of any frame and the peak
+/// texture memory, each with the screen it happened on in the label. One iteration is one play.
+inline void BM_ScenePlayThrough(benchmark::State& state, const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        state.SkipWithError((std::string("cannot read ") + path).c_str());
+        return;
+    }
+    FrameWatch watch;
+    bool gl = false;
+    std::string error;
+    for (auto _ : state) {
+        HeadlessDriver driver(scenebench::benchOptions(true));
+        // The fresh data directory, removed with the driver, takes the script's screenshots.
+        if (!driver.boot(error)) {
+            state.SkipWithError(("the game did not start: " + error).c_str());
+            return;
+        }
+        if (!scenebench::playScript(state, driver, text.str().c_str(), driver.dataDir())) return;
+        watch = driver.frameWatch();
+        gl = driver.hasGl();
+    }
+    state.counters["worstFrameMs"] = watch.worstFrameMs;
+    state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
+    state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
+    state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene + ", most calls in " +
+                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene);
 }
 
 /// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".
@@ -81,3 +130,7 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 #define PUPPYDAY_SCENE_BUILD(scene) \
     BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
+/// Registers "BM_ScenePlayThrough/<name>" for tests/scenarios/<name>.scenario.
+#define PUPPYDAY_SCENE_PLAY_THROUGH(name)                                                              \
+    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario")         \
+        ->Unit(benchmark::kMillisecond)->Iterations(1)

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -178,9 +179,35 @@ bool HeadlessDriver::boot(std::string& error) {
 void HeadlessDriver::frames(int count) {
     pd::Director& director = pd::Director::instance();
     for (int i = 0; i < count; ++i) {
+        const auto started = std::chrono::steady_clock::now();
         director.tick(kFrame);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+        watchFrame(took.count());
         // The network's clock is the director's: a stopped frame loop stops it too.
         if (host_) host_->update(director.getTotalTime());
+    }
+}
+
+void HeadlessDriver::watchFrame(double ms) {
+    ++watch_.frames;
+    const size_t drawCalls = lastFrameStats().drawCalls;
+    const size_t textureBytes = pd::TextureCache::instance().getTotalBytes();
+    const bool worse = ms > watch_.worstFrameMs;
+    const bool moreCalls = drawCalls > watch_.maxDrawCalls;
+    const bool moreBytes = textureBytes > watch_.peakTextureBytes;
+    if (!worse && !moreCalls && !moreBytes) return;
+    const std::string scene = runningSceneName();
+    if (worse) {
+        watch_.worstFrameMs = ms;
+        watch_.worstFrameScene = scene;
+    }
+    if (moreCalls) {
+        watch_.maxDrawCalls = drawCalls;
+        watch_.maxDrawCallsScene = scene;
+    }
+    if (moreBytes) {
+        watch_.peakTextureBytes = textureBytes;
+        watch_.peakTextureScene = scene;
     }
 }
 
@@ -284,6 +311,12 @@ json HeadlessDriver::dump() const {
     j["frameLoopRunning"] = director.isAnimating();
     j["endRequested"] = director.isEndRequested();
     j["renderer"] = drawing_ ? drawing_->renderer().describe() : "none";
+    const pd::RenderStats stats = lastFrameStats();
+    j["renderStats"] = {{"drawCalls", stats.drawCalls},
+                        {"quads", stats.quads},
+                        {"textureBinds", stats.textureBinds},
+                        {"textureBytes", pd::TextureCache::instance().getTotalBytes()},
+                        {"textures", pd::TextureCache::instance().getTextureCount()}};
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;

@@ -22,6 +22,19 @@ class Renderer;
 class Scene;
 }  // namespace pd
 
+/// The worst of every frame run since boot (or since resetFrameWatch): the longest frame in
+/// wall-clock time, the most draw calls and the most texture memory, each with the screen that
+/// ran it. Benchmarks and the runner read it to report a whole play-through.
+struct FrameWatch {
+    double worstFrameMs = 0.0;
+    std::string worstFrameScene;
+    size_t maxDrawCalls = 0;
+    std::string maxDrawCallsScene;
+    size_t peakTextureBytes = 0;
+    std::string peakTextureScene;
+    size_t frames = 0;
+};
+
 struct HeadlessOptions {
     std::optional<uint32_t> seed;  // both random sources; unset: the shared generator's default
     std::string dataDir;           // writable directory; empty: a fresh one removed afterwards
@@ -76,15 +89,19 @@ public:
     /// The renderer's counters of the last frame (quads, draw calls, texture binds).
     pd::RenderStats lastFrameStats() const;
     bool hasGl() const;
+    const FrameWatch& frameWatch() const { return watch_; }
+    void resetFrameWatch() { watch_ = FrameWatch{}; }
     bool isEndRequested() const;
     double time() const;
     const std::string& dataDir() const { return dataDir_; }
 
 private:
+    void watchFrame(double ms);
     HeadlessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
     SimulatedAdNetwork* host_ = nullptr;  // owned by pd::JavaBridge::instance()
     struct Drawing;                        // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;
+    FrameWatch watch_;
 };
