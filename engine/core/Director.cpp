@@ -189,6 +189,8 @@ void Director::finishTransition() {
 
 void Director::tick(float dt) {
     if (!animating_) return;
+    // Without a worker thread, pictures of the next scenes decode here, one a frame.
+    TextureCache::instance().pumpPreloads();
     dt = std::max(0.0f, std::min(dt, kMaxFrameDelta));
     ++frames_;
     totalTime_ += static_cast<double>(dt);

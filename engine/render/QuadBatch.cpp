@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture.h"
+
 namespace pd {
 
 void QuadBatch::clear() {
@@ -12,6 +14,27 @@ void QuadBatch::clear() {
 void QuadBatch::add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
     if (!quads || count == 0) return;
     quads_.insert(quads_.end(), quads, quads + count);
+    if (texture && texture->isView()) {
+        // A picture on an atlas page: its coordinates are over the picture; draw from the page.
+        for (size_t i = quads_.size() - count; i < quads_.size(); ++i) {
+            for (QuadVertex* v : {&quads_[i].bl, &quads_[i].br, &quads_[i].tl, &quads_[i].tr}) {
+                v->u = texture->mapU(v->u);
+                v->v = texture->mapV(v->v);
+            }
+        }
+        texture = texture->drawTexture();
+    }
+    appendRuns(texture, blend, count);
+}
+
+Quad* QuadBatch::reserveQuads(const Texture* texture, BlendFunc blend, size_t count) {
+    const size_t first = quads_.size();
+    quads_.resize(first + count);
+    appendRuns(texture, blend, count);
+    return &quads_[first];
+}
+
+void QuadBatch::appendRuns(const Texture* texture, BlendFunc blend, size_t count) {
     size_t left = count;
     size_t first = quads_.size() - count;
     while (left > 0) {

@@ -25,8 +25,12 @@ public:
     };
 
     void clear();
-    /// Appends quads, extending the last run when texture and blend match.
+    /// Appends quads, extending the last run when texture and blend match. Quads of a view
+    /// (a picture on an atlas page) are mapped onto its page and batched with the page's.
     void add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count);
+    /// Appends `count` quads for the caller to write in place, drawn with `texture` as it is
+    /// (a page, not a view: the caller writes page coordinates).
+    Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count);
 
     const std::vector<Quad>& quads() const { return quads_; }
     const std::vector<Run>& runs() const { return runs_; }
@@ -35,6 +39,7 @@ public:
     size_t textureBinds() const;
 
 private:
+    void appendRuns(const Texture* texture, BlendFunc blend, size_t count);
     std::vector<Quad> quads_;
     std::vector<Run> runs_;
 };
