@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/ZentrovaCallbacks.h"
+
 int MUSIC = 1;
 int LevelNo = 0;
 float SCALE_RATIO_X = 0.0f;
@@ -31,4 +33,5 @@ void resetGlobals() {
     RateUsManage = false;
     IsMoreGames = true;
     zentrovaRewardListener = nullptr;
+    ZentrovaSetUnclaimedRewardKeeper(nullptr);  // a new launch owes no reward
 }

@@ -9,12 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/KeyValueStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
 
@@ -73,7 +75,8 @@ inline void BM_SceneFrame(benchmark::State& state, const char* script) {
 }
 
 /// The creation of the screen `scene` by `start` (one frame included), the first time (cold
-/// pictures, reported as coldMs) and then warm.
+/// pictures, on a fresh data directory: coldMs), the first time on a fresh data directory with
+/// the pictures decoded (freshDataMs), and then warm.
 inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     HeadlessDriver driver(scenebench::benchOptions());
     std::string error;
@@ -87,8 +90,17 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
         return;
     }
     const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
+    // The same first creation with the pictures already decoded: what the scene itself costs
+    // on a fresh data directory (settings it stores at its first visit included).
+    std::error_code ignored;
+    std::filesystem::remove(driver.dataDir() + "/" + pd::KeyValueStore::kFileName, ignored);
+    pd::KeyValueStore::instance().reload();
+    const auto freshStart = std::chrono::steady_clock::now();
+    driver.start(scene);
+    const std::chrono::duration<double, std::milli> fresh = std::chrono::steady_clock::now() - freshStart;
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
+    state.counters["freshDataMs"] = fresh.count();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
 }
 

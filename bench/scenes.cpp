@@ -42,6 +42,21 @@ start View1
 wait 2
 )";
 
+// The kitchen's third wish for seed 1 (meat and bone eaten): the bag tipped over the puppy
+// with kibble streaming from its corner, the puppy's skeleton animating under it and the
+// bubble shrinking away. The stream lasts 0.9 s, so the moment is timed over 48 frames.
+constexpr const char* kKitchenBagPouring = R"(
+start View2
+wait 1.9
+drag 88.8 99 494.4 275 20
+wait 5.2
+drag 100 262 494.4 275 20
+wait 5.2
+drag 75.2 354 494.4 275 20
+wait 0.45
+expect sound PowderSound.mp3 playing
+)";
+
 // The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
 // puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
 constexpr const char* kTowelRubbing = R"(
@@ -54,6 +69,41 @@ move 512 255
 frames 1
 )";
 
+// The dress-up scene at its fullest: the puppy in a dress with its sparkles still flying, the
+// belts grown in, a locked belt's popup opening over the shade, the clouds and trees moving.
+constexpr const char* kDressUpPopup = R"(
+wait 1.2
+start View4
+wait 1.3
+tap 148 407
+wait 1.1
+tap 46.4 282
+wait 1.6
+tap 304.8 407
+wait 0.3
+)";
+
+// The studio with the photo growing into its frame over the shade: the backdrop, the puppy,
+// the buttons, the shade, the picture and the frame with its two buttons all draw at once.
+constexpr const char* kStudioPhotoShown = R"(
+start View5
+wait 1.8
+tap 70.4 190
+wait 1.6
+tap 94.4 690
+wait 0.7
+)";
+
+// The race at full scroll: both puppies running, the track and the rival moving every frame,
+// every obstacle tested against both sensors. The moment starts 4 s into the run phase; the
+// frames are capped so that all of them fall inside it (the player, who never jumps here,
+// trips now and then, which holds the track but not the rival).
+constexpr const char* kRaceFullScroll = R"(
+start View6
+wait 12
+)";
+constexpr int kRaceFrames = 1200;  // 20 s of the 40 s run phase
+
 }  // namespace
 
 PUPPYDAY_SCENE_MOMENT(Splash, loading, kSplashLoading);
@@ -64,11 +114,23 @@ PUPPYDAY_SCENE_BUILD(LevelScreen);
 PUPPYDAY_SCENE_MOMENT(LevelScreen, idle, kMapIdle);
 PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_BUILD(View2);
+PUPPYDAY_SCENE_MOMENT(View2, bag_pouring, kKitchenBagPouring)->Iterations(48);
 PUPPYDAY_SCENE_BUILD(TowelView);
 PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
+PUPPYDAY_SCENE_BUILD(View4);
+PUPPYDAY_SCENE_MOMENT(View4, popup_over_choice, kDressUpPopup);
+PUPPYDAY_SCENE_BUILD(View5);
+PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
+PUPPYDAY_SCENE_BUILD(View6);
+PUPPYDAY_SCENE_MOMENT(View6, full_scroll, kRaceFullScroll)->Iterations(kRaceFrames);
 
 PUPPYDAY_SCENE_PLAY_THROUGH(front_round_trip);
 PUPPYDAY_SCENE_PLAY_THROUGH(view1_autoplay);
+PUPPYDAY_SCENE_PLAY_THROUGH(view2_autoplay);
 PUPPYDAY_SCENE_PLAY_THROUGH(towel_autoplay);
+PUPPYDAY_SCENE_PLAY_THROUGH(view4_autoplay);
+PUPPYDAY_SCENE_PLAY_THROUGH(view5_autoplay);
+PUPPYDAY_SCENE_PLAY_THROUGH(race_perfect_autoplay);
 
 BENCHMARK_MAIN();

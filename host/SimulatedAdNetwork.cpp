@@ -69,8 +69,10 @@ SimulatedAdNetwork::SimulatedAdNetwork() : start_(pd::Director::instance().getTo
 
 void SimulatedAdNetwork::update(double now) {
     if (now > now_) now_ = now;
-    if (!loadedDelivered_ && isLoaded()) {
+    const bool startUpLoad = !loadedDelivered_ && isLoaded() && outcome_ != RewardedVideo::Failed;
+    if (startUpLoad || loadReportDue_) {
         loadedDelivered_ = true;
+        loadReportDue_ = false;
         pd::log(pd::LogLevel::Info, "host", "simulated rewarded video loaded");
         ZentrovaOnRewardADLoaded();
     }
@@ -78,14 +80,36 @@ void SimulatedAdNetwork::update(double now) {
         // Cleared before the callback: the listener may ask for the next video at once.
         const Reward reward = pendingReward_;
         pendingReward_ = Reward::None;
-        if (reward == Reward::Earn) {
-            pd::log(pd::LogLevel::Info, "host", "simulated rewarded video watched: reward granted");
-            ZentrovaOnUserEarnedReward();
+        if (reward == Reward::Play) {
+            endVideo();
         } else {
             pd::log(pd::LogLevel::Info, "host", "simulated rewarded video not loaded yet");
             ZentrovaOnRewardAdFailedToLoad();
         }
     }
+}
+
+void SimulatedAdNetwork::endVideo() {
+    slots_.rewardedVideo = false;
+    switch (outcome_) {
+        case RewardedVideo::Earned:
+            pd::log(pd::LogLevel::Info, "host", "simulated rewarded video watched: reward granted");
+            ZentrovaOnUserEarnedReward();
+            break;
+        case RewardedVideo::Closed:
+            pd::log(pd::LogLevel::Info, "host", "simulated rewarded video closed early: no reward");
+            break;
+        case RewardedVideo::Failed:
+            pd::log(pd::LogLevel::Info, "host", "simulated rewarded video failed to play");
+            ZentrovaOnRewardAdFailedToLoad();
+            break;
+    }
+}
+
+void SimulatedAdNetwork::reportRewardedVideoLoaded() {
+    loadReportDue_ = true;
+    forcedLoaded_ = true;
+    if (outcome_ == RewardedVideo::Failed) outcome_ = RewardedVideo::Earned;
 }
 
 std::string SimulatedAdNetwork::describe(const Call& call) {
@@ -126,9 +150,10 @@ void SimulatedAdNetwork::perform(const Call& call) {
         } else if (call.method == "RewardVideoAD") {
             if (pendingReward_ != Reward::None) {
                 pd::log(pd::LogLevel::Info, "host", "simulated rewarded video already playing; request ignored");
-            } else if (isLoaded()) {
-                pendingReward_ = Reward::Earn;
+            } else if (isVideoAvailable()) {
+                pendingReward_ = Reward::Play;
                 rewardDue_ = now_ + kRewardDelay;
+                slots_.rewardedVideo = true;
             } else {
                 pendingReward_ = Reward::Fail;
                 rewardDue_ = now_;  // reported on the next update, never inside the call

@@ -2,7 +2,8 @@
 // advertising network and no host activity. The engine's scripted Java bridge, answering like
 // an always-ready network where the runner scripted nothing: the interstitial and the rewarded
 // video report loaded shortly after start, the icon advert is loaded, the banner is 0 pixels
-// high, and a requested rewarded video grants its reward a moment later. Nothing is drawn;
+// high, and a requested rewarded video grants its reward a moment later (unless the runner
+// scripts it to be closed early or to fail). Nothing is drawn;
 // every call is logged (tag "host") and recorded for the runner's dump, and the advert slots
 // are kept so a host can outline them on screen. Only the host app's own methods, with their
 // declared signatures, are found. The host owns it (installed with
@@ -32,6 +33,14 @@ public:
         int rectangleBannerPosition = 0;  // the last position asked for
         bool iconAd = false;              // a non-empty icon rectangle is placed
         int iconLeft = 0, iconTop = 0, iconWidth = 0, iconHeight = 0;  // surface pixels, origin top-left
+        bool rewardedVideo = false;  // a requested rewarded video is playing (it covers the screen)
+    };
+
+    /// How a rewarded video goes, from now on (the runner's `host video` lines).
+    enum class RewardedVideo {
+        Earned,  // a request plays to the end and grants the reward (the default)
+        Closed,  // a request plays, but the player closes it early: no callback at all
+        Failed,  // none loads: the start-up load is never reported, a request reports a failure
     };
 
     /// Starts the network's clock at the director's current time. Scripting works as on the
@@ -43,6 +52,12 @@ public:
     /// rewarded-video callbacks that are due: loaded once, kAdLoadDelay after start; failed or
     /// earned after a request. Never called back from inside a call.
     void update(double now);
+
+    /// Sets how rewarded videos go from now on; a video already playing ends the new way.
+    void scriptRewardedVideo(RewardedVideo outcome) { outcome_ = outcome; }
+    /// Reports a rewarded video loaded on the next update (again, if it was already) and makes
+    /// videos available at once, undoing Failed.
+    void reportRewardedVideoLoaded();
 
     /// Receives the bare file name (in the writable directory) of a picture the game asks to
     /// share; a host that can hand pictures on sets it (the browser offers a download).
@@ -62,15 +77,20 @@ public:
                                                 const std::vector<pd::JavaArg>& args) override;
 
 private:
-    enum class Reward { None, Earn, Fail };
+    enum class Reward { None, Play, Fail };
 
     std::string ownAnswer(const std::string& method) const;
     void perform(const Call& call);
     bool isLoaded() const { return now_ >= start_ + kAdLoadDelay; }
+    bool isVideoAvailable() const { return outcome_ != RewardedVideo::Failed && (forcedLoaded_ || isLoaded()); }
+    void endVideo();
 
     double start_ = 0.0;
     double now_ = 0.0;
     bool loadedDelivered_ = false;
+    bool loadReportDue_ = false;   // reportRewardedVideoLoaded() asked for a report
+    bool forcedLoaded_ = false;    // ... and made videos available before the start-up delay
+    RewardedVideo outcome_ = RewardedVideo::Earned;
     Reward pendingReward_ = Reward::None;
     double rewardDue_ = 0.0;
     AdSlots slots_;

@@ -3,6 +3,12 @@
 #include "app/Globals.h"
 #include "host/ZentrovaRewardListener.h"
 
+namespace {
+
+ZentrovaRewardListener* unclaimedRewardKeeper = nullptr;
+
+}  // namespace
+
 void ZentrovaOnRewardADLoaded() {
     // Set before the listener runs: the dress-up scene reads it when it is created, and a
     // listener may well open that scene.
@@ -15,5 +21,11 @@ void ZentrovaOnRewardAdFailedToLoad() {
 }
 
 void ZentrovaOnUserEarnedReward() {
-    if (zentrovaRewardListener) zentrovaRewardListener->onUserEarnedReward();
+    if (zentrovaRewardListener) {
+        zentrovaRewardListener->onUserEarnedReward();
+    } else if (unclaimedRewardKeeper) {
+        unclaimedRewardKeeper->onUserEarnedReward();
+    }
 }
+
+void ZentrovaSetUnclaimedRewardKeeper(ZentrovaRewardListener* keeper) { unclaimedRewardKeeper = keeper; }

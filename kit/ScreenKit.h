@@ -41,4 +41,6 @@ public:
     static pd::Vec2 design(pd::Vec2 point);
     /// Plays `file` once at volume 1.0 while MUSIC is 1.
     static void playSound(const std::string& file);
+    /// An asset name of a numbered family: `pattern` with its "%d" filled with n.
+    static std::string numbered(const std::string& pattern, int n);
 };

@@ -28,6 +28,18 @@ MoveBy* MoveBy::create(float seconds, Vec2 delta) { return autoreleased(new (std
 void MoveBy::startWithTarget(Node* target) {
     MoveTo::startWithTarget(target);
     to_ = from_ + delta_;
+    lastSet_ = from_;
+}
+
+void MoveBy::update(float t) {
+    if (!target_) return;
+    // Carry the start along by whatever moved the node since this move's last step; alone on
+    // a node that difference is exactly zero, so the path is the same as a MoveTo's.
+    const Vec2 elsewhere = target_->getPosition() - lastSet_;
+    from_ = from_ + elsewhere;
+    const Vec2 at = from_ + delta_ * t;
+    target_->setPosition(at);
+    lastSet_ = at;
 }
 
 JumpBy* JumpBy::create(float seconds, Vec2 delta, float height, int jumps) {

@@ -33,16 +33,20 @@ protected:
     Vec2 to_;
 };
 
-/// Moves the node by `delta` from where it is at the start.
+/// Moves the node by `delta` from where it is at the start. Relative moves add up: what
+/// other actions (another MoveBy, say a jump's rise over a run) or the game move the node by
+/// meanwhile is kept, so a node can run and hop at once.
 class MoveBy : public MoveTo {
 public:
     static MoveBy* create(float seconds, Vec2 delta);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
     const char* getName() const override { return "MoveBy"; }
 
 private:
     MoveBy(float seconds, Vec2 delta) : MoveTo(seconds, delta), delta_(delta) {}
     Vec2 delta_;
+    Vec2 lastSet_;  // where this move last put the node; any difference came from elsewhere
 };
 
 /// Hops `jumps` times of `height` (parabolic arcs) while travelling by `delta`.

@@ -18,6 +18,7 @@ public:
     bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) override;
     std::vector<uint8_t> endOffscreen() override;
     std::vector<uint8_t> readSurfacePixels(int& width, int& height) override;
+    bool drawsPixels() const override { return false; }
     RenderStats lastFrameStats() const override { return stats_; }
     std::string describe() const override { return "null"; }
 

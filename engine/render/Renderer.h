@@ -89,6 +89,10 @@ public:
     /// the renderer has no pixels (NullRenderer).
     virtual std::vector<uint8_t> readSurfacePixels(int& width, int& height) = 0;
 
+    /// False for a renderer that only counts: its off-screen pictures hold nothing but the
+    /// clear colour, so they are no picture of the scene.
+    virtual bool drawsPixels() const { return true; }
+
     virtual RenderStats lastFrameStats() const = 0;
     /// A short name for logs and dumps ("gles2 llvmpipe", "null").
     virtual std::string describe() const = 0;

@@ -52,6 +52,7 @@ bool RenderTarget::begin(Color4F clear) {
         return false;
     }
     drawing_ = true;
+    drawnPicture_ = false;
     return true;
 }
 
@@ -71,7 +72,10 @@ void RenderTarget::end() {
     Renderer* renderer = Director::instance().getRenderer();
     if (!renderer) return;
     std::vector<uint8_t> pixels = renderer->endOffscreen();
-    if (pixels.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u) pixels_ = std::move(pixels);
+    if (pixels.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u) {
+        pixels_ = std::move(pixels);
+        drawnPicture_ = renderer->drawsPixels();
+    }
 }
 
 std::vector<uint8_t> RenderTarget::encodePng() const {

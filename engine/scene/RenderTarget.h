@@ -37,6 +37,9 @@ public:
 
     /// RGBA8, straight alpha, row 0 at the top; empty before the first successful end().
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    /// True when the last end() brought a picture of what was drawn; false when nothing was
+    /// drawn or the renderer only counts (its pixels are the clear colour alone).
+    bool hasDrawnPicture() const { return drawnPicture_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
 
@@ -55,6 +58,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool drawing_ = false;
+    bool drawnPicture_ = false;
     std::vector<uint8_t> pixels_;
 };
 

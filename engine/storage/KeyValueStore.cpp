@@ -284,7 +284,19 @@ void KeyValueStore::set(const std::string& key, Value value) {
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value && inSync_ && !setAsidePending_) return;
     values_[key] = value;
+    if (batchDepth_ > 0) {
+        batchChanged_ = true;
+        return;
+    }
     persist();
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) { ++store_.batchDepth_; }
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.batchChanged_) return;
+    store_.batchChanged_ = false;
+    store_.persist();
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -308,6 +320,8 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) { set(key,
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) { set(key, Value(value)); }
 
 void KeyValueStore::reload() {
+    // A batch still open keeps counting; what it changed before the reload is forgotten.
+    batchChanged_ = false;
     loaded_ = false;
     inSync_ = true;
     setAsidePending_ = false;

@@ -71,6 +71,7 @@ void AdSlotOverlay::draw(DrawContext& context, const AffineTransform& nodeToWorl
         const float column = static_cast<float>(position % 3), row = static_cast<float>(position / 3);
         outline(context, (surface.width - w) * column * 0.5f, (surface.height - h) * row * 0.5f, w, h);
     }
+    if (slots.rewardedVideo) outline(context, 0.0f, 0.0f, surface.width, surface.height);  // full screen
     if (slots.iconAd) {
         outline(context, static_cast<float>(slots.iconLeft), static_cast<float>(slots.iconTop),
                 static_cast<float>(slots.iconWidth), static_cast<float>(slots.iconHeight));

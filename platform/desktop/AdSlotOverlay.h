@@ -1,5 +1,5 @@
 // AdSlotOverlay: with --ad-slots, outlines over every frame where the adverts would cover the
-// screen on a phone (top banner, rectangle banner, icon advert), so a person can check that
+// screen on a phone (top banner, rectangle banner, icon advert, a rewarded video playing over the whole screen), so a person can check that
 // nothing the child must touch lies under them. A node installed as the director's overlay,
 // which keeps it alive; the simulated network it reads must outlive it. Game thread only.
 #pragma once

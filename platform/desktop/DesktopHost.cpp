@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopHost.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <SDL.h>
 
@@ -20,6 +21,7 @@
 #include "host/SimulatedAdNetwork.h"
 #include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
+#include "platform/desktop/SharedPictureFolder.h"
 
 namespace pd {
 namespace {
@@ -67,6 +69,21 @@ bool DesktopHost::startServices() {
     // No phone here: adverts, the rating prompt and sharing are answered by the simulated
     // network, which logs every call.
     auto network = std::make_unique<SimulatedAdNetwork>();
+    // A computer has no share sheet: a shared picture is copied into a folder the user can
+    // find, and the program says where.
+    std::string shareDir = options_.shareDir.empty() ? SharedPictureFolder::defaultFolder() : options_.shareDir;
+    if (shareDir.empty()) shareDir = FileSystem::instance().getWritablePath() + "shared";
+    network->setShareHandler([folder = SharedPictureFolder(shareDir)](const std::string& fileName) {
+        std::string error;
+        const std::string saved = folder.share(fileName, error);
+        if (saved.empty()) {
+            log(LogLevel::Warning, kTag, "cannot share %s: %s", fileName.c_str(), error.c_str());
+            return;
+        }
+        log(LogLevel::Info, kTag, "shared picture saved as %s", saved.c_str());
+        std::printf("Shared picture saved as %s\n", saved.c_str());
+        std::fflush(stdout);
+    });
     network_ = network.get();
     JavaBridge::setInstance(std::move(network));
 

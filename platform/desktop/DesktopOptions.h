@@ -14,6 +14,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string dataDir;      // writable directory; empty: the user's data directory
     std::string assetDir;     // empty: the build's asset folder
+    std::string shareDir;     // where shared pictures are copied; empty: the user's pictures folder
     bool muted = false;
     bool showAdSlots = false;  // outline where the adverts would be
     std::optional<uint32_t> seed;

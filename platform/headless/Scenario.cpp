@@ -1,6 +1,7 @@
 #include "platform/headless/Scenario.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileSystem.h"
 #include "host/HostClassNames.h"
 #include "host/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -126,6 +128,23 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
     return "unknown expectation '" + what + "'";
 }
 
+// host video WHAT: how the simulated network's rewarded video goes from now on.
+std::string scriptVideo(Context& c, const std::string& what) {
+    using Video = SimulatedAdNetwork::RewardedVideo;
+    if (what == "loaded") {
+        c.driver.host().reportRewardedVideoLoaded();
+    } else if (what == "failed") {
+        c.driver.host().scriptRewardedVideo(Video::Failed);
+    } else if (what == "closed") {
+        c.driver.host().scriptRewardedVideo(Video::Closed);
+    } else if (what == "earned") {
+        c.driver.host().scriptRewardedVideo(Video::Earned);
+    } else {
+        return "host video takes loaded, failed, closed or earned";
+    }
+    return std::string();
+}
+
 /// set global NAME VALUE...: a whole-number global, as the scene before would have left it.
 /// Values are whole numbers, as separate words or joined by commas ("DecoItem 0,1,2").
 std::string setThing(Context& c, const std::vector<std::string>& a) {
@@ -196,14 +215,30 @@ const std::map<std::string, CommandSpec>& commands() {
              }
              return std::string();  // a run without GL still runs its scenario
          }}},
-        {"host", {3, 4, false, [](Context& c, const auto& a) {
+        {"keep", {1, 1, false, [](Context& c, const auto& a) {
+             // A file the game wrote in its writable directory (a saved photo), copied into the
+             // output directory so it outlives the run's own data directory.
+             if (!pd::isBareFileName(a[0])) return "keep takes a bare file name, not " + a[0];
+             const auto bytes = pd::FileSystem::instance().readWritable(a[0]);
+             if (!bytes) {
+                 std::fprintf(stderr, "keep %s skipped: the game wrote no such file\n", a[0].c_str());
+                 return std::string();  // a run without GL saves no pictures and still runs on
+             }
+             std::ofstream file(outputPath(c, a[0]), std::ios::binary);
+             file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+             return file ? std::string() : "cannot write " + outputPath(c, a[0]);
+         }}},
+        {"host", {2, 4, false, [](Context& c, const auto& a) {
              // host answer CLASS METHOD TEXT | host null CLASS METHOD | host missing CLASS METHOD
+             // | host video loaded|failed|closed|earned
+             if (a[0] == "video" && a.size() == 2) return scriptVideo(c, a[1]);
              const std::string cls = hostClass(a[1]);
              if (a[0] == "answer" && a.size() == 4) c.driver.host().setAnswer(cls, a[2], a[3]);
              else if (a[0] == "answer" && a.size() == 3) c.driver.host().setAnswer(cls, a[2], std::string());
              else if (a[0] == "null" && a.size() == 3) c.driver.host().setAnswer(cls, a[2], std::nullopt);
              else if (a[0] == "missing" && a.size() == 3) c.driver.host().setMissing(cls, a[2]);
-             else return std::string("host takes: answer CLASS METHOD [TEXT] | null CLASS METHOD | missing CLASS METHOD");
+             else return std::string("host takes: answer CLASS METHOD [TEXT] | null CLASS METHOD | missing CLASS METHOD"
+                                     " | video loaded|failed|closed|earned");
              return std::string();
          }}},
         {"set", {3, 12, false, setThing}},

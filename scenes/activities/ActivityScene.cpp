@@ -37,6 +37,14 @@ ActivityScene::ActivityScene(const ActivitySettings& settings) : settings_(setti
 
 pd::Vec2 ActivityScene::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }
 
+bool ActivityScene::inside(const pd::Node* node, pd::Vec2 point) {
+    return node && node->getBoundingBox().containsPoint(point);
+}
+
+bool ActivityScene::meets(const pd::Node* a, const pd::Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
 bool ActivityScene::init() {
     if (!pd::Layer::init()) return false;
     visibleSize = pd::Director::instance().getVisibleSize();
@@ -113,7 +121,7 @@ bool ActivityScene::onTouchBegan(pd::Touch* touch) {
 bool ActivityScene::tapHeadUpButtons(pd::Vec2 point) {
     // A scene that is already on its way out answers nothing: a popup pushed now would open
     // over the next scene once the fade has ended.
-    if (leaving_) return false;
+    if (leaving_ || headUpHeld_) return false;
     if (homeButton && homeButton->getOpacity() == kLive && homeButton->getBoundingBox().containsPoint(point)) {
         tapHome();
         return true;
@@ -165,7 +173,9 @@ void ActivityScene::tapNext() {
 }
 
 void ActivityScene::onKeyReleased(int keyCode) {
-    if (keyCode != pd::KeyCode::kBack || leaving_) return;
+    // A held frame keeps the popup away too: it would suspend the scene in the middle of
+    // what the hold protects.
+    if (keyCode != pd::KeyCode::kBack || leaving_ || headUpHeld_) return;
     switch (settings_.backKey) {
         case ActivitySettings::BackKey::LeavePopup:
             openLeavePopup();

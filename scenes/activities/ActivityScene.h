@@ -74,6 +74,13 @@ public:
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
 
+    /// While held, the home and the next button do not act and the back key pushes no leave
+    /// popup: for a moment of play that must not be cut short (a photo being taken and shown).
+    /// A touch on a held button goes to the scene's own rules instead. Not counted: the last
+    /// call wins.
+    void holdHeadUpButtons(bool held) { headUpHeld_ = held; }
+    bool areHeadUpButtonsHeld() const { return headUpHeld_; }
+
     // --- State (the scene's handlers change it; tests and dumps read it) -------------------
     int stage = 0;               // the current step of the activity
     bool isTouchLocked = false;  // item touches are ignored while set; the buttons still work
@@ -114,8 +121,19 @@ protected:
     void celebrate(pd::Node* runner, float wait, std::string plist, std::function<pd::Vec2()> where,
                    std::function<void()> after = {});
 
+    /// The frame's leaving step, for the scene's own ways out too: replaces the scene (null:
+    /// logged, the scene stays) and marks it as leaving, so the head-up buttons and the back
+    /// key answer nothing more during the fade (a popup pushed then would open over the next
+    /// scene).
+    void leaveFor(pd::Scene* scene, pd::Transition how);
+
     /// Design units times SCALE_RATIO_X and SCALE_RATIO_Y.
     static pd::Vec2 design(pd::Vec2 point);
+    /// An asset name of a numbered family: `pattern` with its "%d" filled with n.
+    static std::string numbered(const std::string& pattern, int n) { return ScreenKit::numbered(pattern, n); }
+    /// The item rules' hit tests, on bounding boxes in the layer's space (false for null).
+    static bool inside(const pd::Node* node, pd::Vec2 point);
+    static bool meets(const pd::Node* a, const pd::Node* b);
     /// The visible size read at creation.
     pd::Size visibleSize;
 
@@ -127,11 +145,10 @@ private:
     void tapHome();
     void tapNext();
     void openLeavePopup();
-    /// Replaces the scene (null: logged, the scene stays) and marks it as leaving.
-    void leaveFor(pd::Scene* scene, pd::Transition how);
     void finishCreation();
 
     ActivitySettings settings_;
     std::vector<pd::Node*> coverLayers_;
     bool leaving_ = false;
+    bool headUpHeld_ = false;
 };

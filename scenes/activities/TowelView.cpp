@@ -40,12 +40,6 @@ static_assert(std::size(kToyRock) == 3);
 
 constexpr const char* kRubSound = "towel_rub.mp3";
 
-bool inside(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
-
-bool meets(const pd::Node* a, const pd::Node* b) {
-    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
 /// The bath's toy number, or 1 (logged) when the global holds none of the six.
 int chosenToy() {
     if (ToyNo >= 1 && ToyNo <= kToys) return ToyNo;

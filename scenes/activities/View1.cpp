@@ -44,14 +44,6 @@ static_assert(std::size(kClothPositions) == View1::kClothes + 1);
 static_assert(std::size(kBasketClothPositions) == View1::kClothes + 1);
 static_assert(std::size(kBarStep) == 4);
 
-/// `pattern` with its "%d" filled with n.
-std::string numbered(const std::string& pattern, int n) {
-    std::string name = pattern;
-    const size_t at = name.find("%d");
-    if (at != std::string::npos) name.replace(at, 2, std::to_string(n));
-    return name;
-}
-
 pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::create(std::move(f)); }
 
 enum class Ease { BackIn, BackOut };
@@ -288,16 +280,6 @@ void View1::pointAtStains() {
 }
 
 // --- Touches ---------------------------------------------------------------------------------
-
-namespace {
-
-bool inside(const pd::Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
-
-bool meets(const pd::Node* a, const pd::Node* b) {
-    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-
-}  // namespace
 
 void View1::touchBegan(Vec2 p) {
     if (inside(mop, p) && !isTouchLocked && itemCount == kItems) {

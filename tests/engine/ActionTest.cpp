@@ -129,6 +129,35 @@ TEST_F(ActionTest, EasedMoveLandsExactlyOnItsTarget) {
     EXPECT_EQ(node->getPosition(), (Vec2{512.0f, 550.0f}));
 }
 
+TEST_F(ActionTest, RelativeMovesOnOneNodeAddUp) {
+    // A run to the right with a hop up and down on top of it, as the race's puppies move.
+    node->setPosition(100.0f, 50.0f);
+    node->runAction(pd::MoveBy::create(1.0f, {600.0f, 0.0f}));
+    node->runAction(pd::Sequence::create({pd::MoveBy::create(0.25f, {0.0f, 100.0f}), pd::DelayTime::create(0.25f),
+                                          pd::MoveBy::create(0.25f, {0.0f, -100.0f})}));
+    frames(31);  // 0.5 s: half way along, at the top of the hop
+    EXPECT_NEAR(node->getPositionX(), 400.0f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 150.0f, 1e-3);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 700.0f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 50.0f, 1e-3);
+
+    // A move the game makes meanwhile is kept too.
+    node->runAction(pd::MoveBy::create(0.5f, {-100.0f, 0.0f}));
+    frames(16);
+    node->setPositionY(300.0f);
+    frames(16);
+    EXPECT_NEAR(node->getPositionX(), 600.0f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 300.0f, 1e-3);
+}
+
+TEST_F(ActionTest, ARelativeMoveAloneEndsExactlyWhereItWasSent) {
+    node->setPosition(-130.0f, 0.0f);
+    node->runAction(pd::MoveBy::create(40.0f, {-6908.0f, 0.0f}));
+    frames(2401);
+    EXPECT_EQ(node->getPosition(), (Vec2{-7038.0f, 0.0f}));
+}
+
 TEST_F(ActionTest, RotateToTakesTheShorterWayRound) {
     node->setRotation(350.0f);
     node->runAction(pd::RotateTo::create(1.0f, 10.0f));

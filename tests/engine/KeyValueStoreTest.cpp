@@ -16,11 +16,22 @@ using pdtest::bytesOf;
 using pdtest::LogCapture;
 using pdtest::TempDir;
 
+// The disk, counting the atomic writes of whole files (each is one file write and its syncs).
+class CountingDisk : public pd::DiskFileSystem {
+public:
+    using pd::DiskFileSystem::DiskFileSystem;
+    bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        ++writes;
+        return pd::DiskFileSystem::writeWritableAtomically(name, bytes);
+    }
+    int writes = 0;
+};
+
 // Every test runs against a store file in its own temporary directory.
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto disk = std::make_unique<pd::DiskFileSystem>(dir / "assets", dir / "data");
+        auto disk = std::make_unique<CountingDisk>(dir / "assets", dir / "data");
         fs = disk.get();
         previous = pd::FileSystem::setInstance(std::move(disk));
         fs->getWritablePath();
@@ -38,7 +49,7 @@ protected:
     }
 
     TempDir dir;
-    pd::DiskFileSystem* fs = nullptr;
+    CountingDisk* fs = nullptr;
     std::unique_ptr<pd::FileSystem> previous;
 };
 
@@ -251,6 +262,96 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndKeptForTheSession) {
     EXPECT_EQ(readFresh().at("a"), "1");
     store.setIntegerForKey("a", 2);  // not in the file yet, so it is written this time
     EXPECT_EQ(readFresh().at("a"), "2");
+}
+
+// --- Batches ------------------------------------------------------------------------------
+
+/// The 48 dress-up keys as a first visit of the dress-up scene stores them.
+void storeDressUpDefaults(pd::KeyValueStore& store) {
+    for (int category = 1; category <= 6; ++category) {
+        for (int item = 1; item <= 8; ++item) store.setIntegerForKey(dressUpKey(category, item), item <= 2 ? 1 : 0);
+    }
+}
+
+TEST_F(KeyValueStoreTest, ABatchIsOneWriteMadeWhenItEnds) {
+    pd::KeyValueStore store;
+    {
+        pd::KeyValueStore::Batch batch(store);
+        storeDressUpDefaults(store);
+        store.setBoolForKey("FirstTimeRateUs", true);
+        EXPECT_EQ(store.getIntegerForKey(dressUpKey(6, 2)), 1);  // the store sees its own sets at once
+        EXPECT_EQ(fs->writes, 0);
+        EXPECT_FALSE(fs->writableExists(pd::KeyValueStore::kFileName));
+    }
+    EXPECT_EQ(fs->writes, 1);
+    const std::map<std::string, std::string> fresh = readFresh();
+    EXPECT_EQ(fresh.size(), 49u);
+    EXPECT_EQ(fresh.at(dressUpKey(6, 2)), "1");
+    EXPECT_EQ(fresh.at(dressUpKey(6, 3)), "0");
+    EXPECT_EQ(fresh.at("FirstTimeRateUs"), "true");
+}
+
+TEST_F(KeyValueStoreTest, BatchesNestAndWriteOnlyWhatChanged) {
+    pd::KeyValueStore store;
+    {
+        pd::KeyValueStore::Batch outer(store);
+        {
+            pd::KeyValueStore::Batch inner(store);
+            storeDressUpDefaults(store);
+        }
+        EXPECT_EQ(fs->writes, 0);  // the inner end is not the outermost
+        store.setBoolForKey("FirstTimeRateUs", true);
+    }
+    EXPECT_EQ(fs->writes, 1);
+    EXPECT_EQ(readFresh().at("FirstTimeRateUs"), "true");
+
+    // The next visit stores the same values again: nothing changes, nothing is written.
+    {
+        pd::KeyValueStore::Batch batch(store);
+        storeDressUpDefaults(store);
+        store.setBoolForKey("FirstTimeRateUs", true);
+    }
+    EXPECT_EQ(fs->writes, 1);
+    { pd::KeyValueStore::Batch empty(store); }
+    EXPECT_EQ(fs->writes, 1);
+}
+
+TEST_F(KeyValueStoreTest, ACutOffBatchLeavesAllOrNoneOfIt) {
+    const std::map<std::string, std::string> before = {{"FirstTimeRateUs", "true"}};
+    LogCapture log;
+    for (const size_t cut : {size_t{0}, size_t{20}, size_t{200}, size_t{900}, size_t{1300}}) {
+        std::filesystem::remove(path(pd::KeyValueStore::kFileName));
+        pd::KeyValueStore writer;
+        writer.setBoolForKey("FirstTimeRateUs", true);
+        ASSERT_EQ(readFresh(), before);
+
+        fs->simulateCrashAfterBytes(cut);
+        {
+            pd::KeyValueStore::Batch batch(writer);
+            storeDressUpDefaults(writer);
+        }
+        EXPECT_EQ(readFresh(), before) << "cut after " << cut << " bytes";
+        // The failed write is logged and kept for the session; the next set writes it all.
+        EXPECT_EQ(writer.getIntegerForKey(dressUpKey(4, 1)), 1);
+        writer.setIntegerForKey(dressUpKey(4, 1), 1);
+        EXPECT_EQ(readFresh().size(), 49u) << "cut after " << cut << " bytes";
+    }
+    EXPECT_EQ(log.count("cannot save"), 5u);
+}
+
+TEST_F(KeyValueStoreTest, ABatchOverACorruptFileSetsItAsideOnce) {
+    const std::vector<uint8_t> garbage = bytesOf("puppyday-settings 1\ndressupview_1_3\tint\t1\nend 9 00");
+    plant(garbage);
+    LogCapture quiet;
+    pd::KeyValueStore store;
+    {
+        pd::KeyValueStore::Batch batch(store);
+        storeDressUpDefaults(store);
+    }
+    EXPECT_EQ(fs->writes, 1);
+    EXPECT_EQ(pdtest::readFileBytes(path("settings.kv.corrupt-1")), garbage);
+    EXPECT_EQ(readFresh().size(), 48u);
+    EXPECT_EQ(readFresh().at(dressUpKey(1, 3)), "0");
 }
 
 }  // namespace

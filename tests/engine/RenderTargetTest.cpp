@@ -47,6 +47,7 @@ TEST_F(RenderTargetTest, SavesAPngOfItsSizeThatLoadsBackAsATexture) {
     target->drawNode(node);
     target->end();
     ASSERT_EQ(target->getPixels().size(), 1310u * 768u * 4u);
+    EXPECT_FALSE(target->hasDrawnPicture()) << "the counting renderer only clears";
     ASSERT_TRUE(target->saveToFile("screenshot1.png"));
     EXPECT_EQ(pdtest::listDir(writable.path()), std::vector<std::string>{"screenshot1.png"});
 

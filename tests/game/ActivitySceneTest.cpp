@@ -41,9 +41,11 @@ public:
     static void voice() { playVoiceLine(); }
 
     int rearms = 0;
+    int itemTouches = 0;  // touches that reached the scene's own rules
     pd::Sprite* farLayer = nullptr;
 
 protected:
+    void touchBegan(Vec2) override { ++itemTouches; }
     friend class ::ScreenKit;
     ProbeActivity() : ActivityScene(*nextProbeSettings) {}
     bool buildScene() override {
@@ -231,6 +233,30 @@ TEST_P(ActivitySceneTest, TheBackKeyLeavesTheWayTheSceneSays) {
         EXPECT_EQ(top(), "LevelScreen");
         EXPECT_EQ(depth(), 1u);
     }
+}
+
+TEST_P(ActivitySceneTest, HeldButtonsAndBackKeyDoNothingUntilReleased) {
+    revealNext();
+    LevelNo = 4;
+    probe->holdHeadUpButtons(true);
+    finger->tap(probe->homeButton->getPosition());
+    finger->tap(probe->nextButton->getPosition());
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->advance(1.2);
+    EXPECT_EQ(top(), "ProbeActivity");
+    EXPECT_EQ(depth(), 1u);
+    EXPECT_EQ(LevelNo, 4);
+    EXPECT_FALSE(probe->isLeaving());
+    EXPECT_EQ(probe->homeButton->getOpacity(), ActivityScene::kLive);
+    EXPECT_EQ(probe->nextButton->getOpacity(), ActivityScene::kLive);
+    EXPECT_EQ(soundsOf("tapbutton.mp3") + soundsOf("nextClick.mp3"), 0);
+    EXPECT_EQ(probe->itemTouches, 2) << "a held button's touch goes to the scene's own rules";
+
+    // Released, the same key leads away as the scene says.
+    probe->holdHeadUpButtons(false);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->advance(0.6);
+    EXPECT_TRUE(depth() == 2u || top() == "LevelScreen") << top();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ActivitySceneTest, ::testing::ValuesIn(kFrames),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,37 @@ public:
 private:
     HeadlessDriver& driver_;
     const pd::Node* layer_;
+};
+
+/// A fixture with the game booted into the activity T: its driver, its layer and a finger in
+/// the layer's space.
+template <class T>
+class ActivityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver = bootInto(&T::createScene);
+        ASSERT_TRUE(driver);
+        view = runningLayer<T>();
+        ASSERT_NE(view, nullptr);
+        finger = std::make_unique<LayerFinger>(*driver, view);
+    }
+
+    /// Runs frames until `done` holds (at most `seconds`); false if it never does.
+    bool waitUntil(const std::function<bool()>& done, double seconds = 7.0) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            if (done()) return true;
+            driver->frames(1);
+        }
+        return done();
+    }
+    /// Runs frames until a hint shows on the layer.
+    bool waitForHint() {
+        return waitUntil([this] { return !hints(view).empty(); });
+    }
+
+    std::unique_ptr<HeadlessDriver> driver;
+    T* view = nullptr;
+    std::unique_ptr<LayerFinger> finger;
 };
 
 }  // namespace activity_test

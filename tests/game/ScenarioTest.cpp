@@ -94,4 +94,43 @@ TEST_F(ScenarioTest, SetGlobalWithoutAValueIsNotACommand) {
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
 }
 
+// `host video` drives the simulated network's rewarded video: loaded sets LockManage at once
+// (on the next frame), failed keeps it unset for good, and the outcomes reach the dress-up scene.
+TEST_F(ScenarioTest, HostVideoScriptsTheRewardedVideo) {
+    Scenario::Result result = play(
+        "host video failed\n"
+        "wait 3\n"
+        "expect global LockManage false\n"
+        "host video loaded\n"
+        "frames 1\n"
+        "expect global LockManage true\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    // A watched video in the dress-up scene: the belts are free after it.
+    result = play(
+        "start View4\n"
+        "wait 1.3\n"
+        "tap 46.4 282\n"
+        "wait 1.1\n"
+        "tap 304.8 407\n"
+        "wait 0.6\n"
+        "host video closed\n"
+        "tap 572.8 300\n"
+        "wait 2.5\n"
+        "expect setting dressupview_2_3 0\n"
+        "tap 304.8 407\n"
+        "wait 0.6\n"
+        "host video earned\n"
+        "tap 572.8 300\n"
+        "wait 2.5\n"
+        "expect setting dressupview_2_3 1\n"
+        "expect calls AdsBridge.RewardVideoAD 2 exactly\n");
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
+TEST_F(ScenarioTest, HostVideoTakesOnlyItsFourWords) {
+    const Scenario::Result result = play("host video skipped\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("loaded, failed, closed or earned"), std::string::npos) << result.message;
+}
+
 }  // namespace

@@ -99,6 +99,57 @@ TEST_F(SimulatedAdNetworkTest, VideoAskedForBeforeItLoadedFails) {
     EXPECT_EQ(listener_.earned, 0);
 }
 
+// What the runner's `host video` lines script: each outcome as the game would see it.
+TEST_F(SimulatedAdNetworkTest, ScriptedVideosEndAsScripted) {
+    using Video = SimulatedAdNetwork::RewardedVideo;
+    struct Case {
+        const char* name;
+        Video outcome;
+        int earned, failed;
+    };
+    const Case cases[] = {
+        {"earned", Video::Earned, 1, 0},
+        {"closed early", Video::Closed, 0, 0},
+        {"failed", Video::Failed, 0, 1},
+    };
+    double t = SimulatedAdNetwork::kAdLoadDelay;
+    at(t);
+    for (const Case& c : cases) {
+        listener_ = CountingListener{};
+        network_->scriptRewardedVideo(c.outcome);
+        Zentrova::showRewardAds();
+        at(t += 0.1);
+        EXPECT_EQ(network_->getAdSlots().rewardedVideo, c.outcome != Video::Failed) << c.name;
+        at(t += SimulatedAdNetwork::kRewardDelay);
+        EXPECT_FALSE(network_->getAdSlots().rewardedVideo) << c.name;
+        EXPECT_EQ(listener_.earned, c.earned) << c.name;
+        EXPECT_EQ(listener_.failed, c.failed) << c.name;
+    }
+    // A video closed while it plays ends without a reward.
+    listener_ = CountingListener{};
+    network_->scriptRewardedVideo(Video::Earned);
+    Zentrova::showRewardAds();
+    at(t += 0.1);
+    network_->scriptRewardedVideo(Video::Closed);
+    at(t += SimulatedAdNetwork::kRewardDelay);
+    EXPECT_EQ(listener_.earned, 0);
+}
+
+TEST_F(SimulatedAdNetworkTest, AFailingNetworkNeverReportsALoadUntilOneIsScripted) {
+    network_->scriptRewardedVideo(SimulatedAdNetwork::RewardedVideo::Failed);
+    at(SimulatedAdNetwork::kAdLoadDelay * 3);
+    EXPECT_EQ(listener_.loaded, 0);
+    EXPECT_FALSE(LockManage);
+    network_->reportRewardedVideoLoaded();
+    EXPECT_EQ(listener_.loaded, 0) << "reported on the next update, never inside the call";
+    at(SimulatedAdNetwork::kAdLoadDelay * 3 + 0.1);
+    EXPECT_EQ(listener_.loaded, 1);
+    EXPECT_TRUE(LockManage);
+    Zentrova::showRewardAds();
+    at(SimulatedAdNetwork::kAdLoadDelay * 3 + 0.2 + SimulatedAdNetwork::kRewardDelay);
+    EXPECT_EQ(listener_.earned, 1) << "a scripted load makes videos play again";
+}
+
 TEST_F(SimulatedAdNetworkTest, AdSlotsFollowTheCalls) {
     const pd::Size saved = pd::Director::instance().getSurfaceSize();
     pd::Director::instance().setSurfaceSize(pd::Size{1024, 768});

@@ -27,28 +27,8 @@ using pd::Vec2;
 
 using View1Layout::kMopHead;  // the sensor sits this far down-left of the finger
 
-class View1Test : public ::testing::Test {
+class View1Test : public activity_test::ActivityTest<View1> {
 protected:
-    void SetUp() override {
-        driver = activity_test::bootInto(&View1::createScene);
-        ASSERT_TRUE(driver);
-        view = activity_test::runningLayer<View1>();
-        ASSERT_NE(view, nullptr);
-        finger = std::make_unique<LayerFinger>(*driver, view);
-    }
-
-    /// Runs frames until `done` holds (at most `seconds`); false if it never does.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 6.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            driver->frames(1);
-        }
-        return done();
-    }
-    bool waitForHint() {
-        return waitUntil([this] { return !hints(view).empty(); });
-    }
-
     struct Gesture {
         Vec2 from, to;
     };
@@ -111,10 +91,6 @@ protected:
     }
 
     float bar() const { return view->progressBar->getPercentage(); }
-
-    std::unique_ptr<HeadlessDriver> driver;
-    View1* view = nullptr;
-    std::unique_ptr<LayerFinger> finger;
 };
 
 // --- Creation ------------------------------------------------------------------------------

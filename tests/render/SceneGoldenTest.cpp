@@ -203,6 +203,7 @@ TEST_F(SceneGolden, RenderTargetRoundTrip) {
     ASSERT_TRUE(target->begin());
     target->drawNode(layer);
     target->end();
+    EXPECT_TRUE(target->hasDrawnPicture());
     ASSERT_TRUE(target->saveToFile("roundtrip.png"));
     Texture* loaded = TextureCache::instance().getTexture(FileSystem::instance().getWritablePath() + "roundtrip.png");
     ASSERT_FALSE(loaded->isPlaceholder());

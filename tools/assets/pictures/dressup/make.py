@@ -109,11 +109,14 @@ def garden():
 
 
 def carpet():
+    # The scene draws the carpet over the puppy, whose feet stand 15 units above the picture's
+    # bottom edge: a tall rug would hide the shoes and the hem of the dress. So the rug is a
+    # flat mat in the picture's lowest band, reaching only the soles, and the rest is clear.
     w, h = 420, 110
-    o = P.ellipse(210, 56, 204, 48, P.shade_of(S.PURPLE, 1.35), S.OUTLINE_SMALL, 10)
-    o += P.flat("ellipse", P.shade_of(S.PURPLE, 1.6), cx=210, cy=52, rx=160, ry=32)
-    o += P.tag("ellipse", cx=210, cy=52, rx=182, ry=40, fill="none", stroke=S.WHITE,
-               stroke_width=4, stroke_dasharray="10 10")
+    o = P.ellipse(210, 96, 204, 12, P.shade_of(S.PURPLE, 1.35), S.OUTLINE_SMALL, 4)
+    o += P.flat("ellipse", P.shade_of(S.PURPLE, 1.6), cx=210, cy=95, rx=168, ry=7)
+    o += P.tag("ellipse", cx=210, cy=95, rx=186, ry=8.5, fill="none", stroke=S.WHITE,
+               stroke_width=3, stroke_dasharray="10 10")
     return w, h, o
 
 

@@ -17,7 +17,10 @@ BUBBLE = (280, 220)
 CAMERA = (140, 116)
 FLASH = (1344, 800)       # covers the whole visible layer (1280 x 768) with a margin
 FRAME = (1310, 768)       # the capture's size; close button at (1285, 750), share at (655, 15)
-FRAME_BORDER = 44
+FRAME_BORDER = 44         # top and bottom
+# Left and right: the capture is 1310 wide but the backdrop under the squeeze covers only its
+# columns 123..1187 (the rest is clear), so the side panels reach past them.
+FRAME_SIDE = 134
 CLOSE = (96, 96)
 SHARE = (150, 96)
 
@@ -176,23 +179,31 @@ def camera():
 
 
 def photo_frame():
-    """A broad wooden frame laid over the edges of the capture; clear inside."""
+    """A wooden frame laid over the edges of the capture, with broad side panels that hide the
+    capture's clear margins; clear inside."""
     w, h = FRAME
-    b = FRAME_BORDER
+    b, side = FRAME_BORDER, FRAME_SIDE
     d = ("M0,24 Q0,0 24,0 H%d Q%d,0 %d,24 V%d Q%d,%d %d,%d H24 Q0,%d 0,%d Z "
          "M%d,%d V%d H%d V%d Z" % (w - 24, w, w, h - 24, w, h, w - 24, h, h, h - 24,
-                                    b, b, h - b, w - b, b))
+                                    side, b, h - b, w - side, b))
     o = P.tag("path", d=d, fill=S.WOOD, fill_rule="evenodd")
-    o += P.tag("path", d="M%d,%d H%d V%d H%d Z" % (b - 10, b - 10, w - b + 10, h - b + 10, b - 10),
+    o += P.tag("path", d="M%d,%d H%d V%d H%d Z" % (side - 10, b - 10, w - side + 10, h - b + 10, side - 10),
                fill="none", stroke=P.shade_of(S.WOOD, 0.82), stroke_width=14)
     o += P.tag("path", d=d, fill="none", stroke=S.OUTLINE, stroke_width=S.OUTLINE_LARGE,
                fill_rule="evenodd")
-    for cx, cy in ((b / 2, b / 2), (w - b / 2, b / 2), (b / 2, h - b / 2), (w - b / 2, h - b / 2)):
+    # Each side panel: a soft inset with a column of coloured studs, a star at each end.
+    for x0 in (0, w - side):
+        o += P.tag("rect", x=x0 + 22, y=b + 30, width=side - 44, height=h - 2 * b - 60, rx=24,
+                   fill=P.shade_of(S.WOOD, 0.9), stroke=P.shade_of(S.WOOD, 0.78), stroke_width=6)
+        for i, y in enumerate(range(b + 100, h - b - 60, 110)):
+            o += P.circle(x0 + side / 2, y, 16, S.ACCENTS[(i + x0) % len(S.ACCENTS)], S.OUTLINE_TINY, 0)
+    for cx, cy in ((side / 2, b / 2 + 6), (w - side / 2, h - b / 2 - 6), (side / 2, h - b / 2 - 6)):
         o += P.star(cx, cy, 34)
-    for i, x in enumerate(range(200, w - 100, 220)):
+    for i, x in enumerate(range(side + 80, w - side - 40, 220)):
         colour = S.ACCENTS[i % len(S.ACCENTS)]
         o += P.circle(x, b / 2, 10, colour, S.OUTLINE_TINY, 0)
-        o += P.circle(x + 40, h - b / 2, 10, colour, S.OUTLINE_TINY, 0)
+        if abs(x + 40 - w / 2) > 110:  # the share button sits in the middle of the foot
+            o += P.circle(x + 40, h - b / 2, 10, colour, S.OUTLINE_TINY, 0)
     return w, h, o
 
 

@@ -104,9 +104,10 @@ public final class AndroidHostTests {
     }
 
     private static void aSecondFingerIsIgnored() {
-        // A finger resting on empty grass, a second one on the title's way back: the engine
-        // follows the first finger only, so the second does nothing.
-        float restX = px(600), restY = py(40);
+        // A finger resting on empty grass (between the feeding sign and the bath tub), a second
+        // one on the title's way back: the engine follows the first finger only, so the second
+        // does nothing.
+        float restX = px(700), restY = py(60);
         send(MotionEvent.ACTION_DOWN, 0, new int[] {0}, new float[] {restX}, new float[] {restY});
         send(MotionEvent.ACTION_POINTER_DOWN, 1, new int[] {0, 7}, new float[] {restX, px(60)},
              new float[] {restY, py(700)});
@@ -123,7 +124,7 @@ public final class AndroidHostTests {
         CountDownLatch done = new CountDownLatch(1);
         Thread ui = new Thread(() -> {
             for (int i = 0; i < 500; i++) {
-                float x = px(600), y = py(40);
+                float x = px(700), y = py(60);
                 send(MotionEvent.ACTION_DOWN, 0, new int[] {3}, new float[] {x}, new float[] {y});
                 send(MotionEvent.ACTION_MOVE, 0, new int[] {3}, new float[] {x + 1}, new float[] {y});
                 send(MotionEvent.ACTION_UP, 0, new int[] {3}, new float[] {x + 1}, new float[] {y});
