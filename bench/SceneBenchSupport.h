@@ -133,6 +133,7 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path) {
     state.counters["worstFrameMs"] = watch.worstFrameMs;
     state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
     state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
+    state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;
     state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene + ", most calls in " +
                    watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene);
 }

@@ -189,6 +189,13 @@ std::optional<TextureCache::Decoded> TextureCache::takePreloaded(const std::stri
     return decoded;
 }
 
+void TextureCache::dropPreloaded() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.clear();
+    done_.wait(lock, [&] { return busy_.empty(); });
+    preloaded_.clear();
+}
+
 void TextureCache::startWorker() {
     if (worker_.joinable()) return;
     stopping_ = false;
@@ -391,6 +398,20 @@ void TextureCache::removeTexture(const std::string& name) {
 }
 
 void TextureCache::releaseUnused() {
+    releaseUnusedTextures();
+    // Pictures decoded ahead for a scene that did not come within two scene changes.
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        if (generation_ - it->second.generation >= 2) {
+            it = preloaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::releaseUnusedTextures() {
     // Glyph atlases are textures too; the director's one call after a scene change frees both.
     FontAtlas::releaseUnused();
     // A texture still waiting in the autorelease pool counts as used until the pool drains. A
@@ -406,16 +427,6 @@ void TextureCache::releaseUnused() {
             }
         }
     }
-    // Pictures decoded ahead for a scene that did not come within two scene changes.
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++generation_;
-    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
-        if (generation_ - it->second.generation >= 2) {
-            it = preloaded_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 void TextureCache::releaseAll() {
@@ -423,6 +434,25 @@ void TextureCache::releaseAll() {
     textures_.clear();
     table_.reset();
     tableSource_ = nullptr;
+}
+
+std::vector<std::pair<std::string, size_t>> TextureCache::largestTextures(size_t count) const {
+    std::vector<std::pair<std::string, size_t>> all;
+    for (const auto& entry : textures_) {
+        if (entry.second->getByteCount() > 0) all.emplace_back(entry.first, entry.second->getByteCount());
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    if (all.size() > count) all.resize(count);
+    return all;
+}
+
+size_t TextureCache::getPreloadedBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t total = 0;
+    for (const auto& entry : preloaded_) total += entry.second.pixels.size();
+    return total;
 }
 
 size_t TextureCache::getTotalBytes() const {

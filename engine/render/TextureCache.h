@@ -49,9 +49,13 @@ public:
     /// Drops the textures that only the cache still references, and the glyph atlases that no
     /// label uses.
     void releaseUnused();
+    /// The same without counting a scene change (pictures decoded ahead are kept as they are).
+    void releaseUnusedTextures();
     void releaseAll();
     /// Bytes held by all cached textures and by pictures decoded ahead.
     size_t getTotalBytes() const;
+    /// Bytes of pictures decoded ahead and not yet asked for (part of getTotalBytes).
+    size_t getPreloadedBytes() const;
 
     /// The asset pack's page table, read on first use (empty when the pack has none, logged).
     const PictureTable& pictureTable();
@@ -66,10 +70,14 @@ public:
     void pumpPreloads();
     /// Waits until every queued picture is decoded (tests and benchmarks).
     void finishPreloads();
+    /// Forgets every picture queued or decoded ahead (a jump straight to a screen).
+    void dropPreloaded();
     /// Reads the file of `texture` again and gives it back its pixels (after they were released
     /// on upload and the GPU copy was lost). False when it cannot.
     bool reloadPixels(Texture& texture);
     size_t getTextureCount() const { return textures_.size(); }
+    /// The `count` textures holding the most bytes, largest first, for dumps.
+    std::vector<std::pair<std::string, size_t>> largestTextures(size_t count) const;
 
     /// The placeholder size used for `name`: the design area for backgrounds, else 64 × 64.
     static Size placeholderSizeFor(const std::string& name);

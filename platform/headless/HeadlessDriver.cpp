@@ -207,6 +207,7 @@ void HeadlessDriver::watchFrame(double ms) {
     }
     if (moreBytes) {
         watch_.peakTextureBytes = textureBytes;
+        watch_.peakPreloadedBytes = pd::TextureCache::instance().getPreloadedBytes();
         watch_.peakTextureScene = scene;
     }
 }
@@ -259,6 +260,7 @@ void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
 }
 
 bool HeadlessDriver::start(const std::string& name) {
+    pd::TextureCache::instance().dropPreloaded();
     pd::Scene* scene = GameApplication::createSceneNamed(name);
     if (!scene) return false;
     pd::Director::instance().replaceScene(scene);
@@ -316,7 +318,13 @@ json HeadlessDriver::dump() const {
                         {"quads", stats.quads},
                         {"textureBinds", stats.textureBinds},
                         {"textureBytes", pd::TextureCache::instance().getTotalBytes()},
+                        {"preloadedBytes", pd::TextureCache::instance().getPreloadedBytes()},
                         {"textures", pd::TextureCache::instance().getTextureCount()}};
+    json largest = json::array();
+    for (const auto& [name, bytes] : pd::TextureCache::instance().largestTextures(8)) {
+        largest.push_back({{"name", name}, {"bytes", bytes}});
+    }
+    j["renderStats"]["largestTextures"] = largest;
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;

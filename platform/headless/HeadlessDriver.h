@@ -31,6 +31,7 @@ struct FrameWatch {
     size_t maxDrawCalls = 0;
     std::string maxDrawCallsScene;
     size_t peakTextureBytes = 0;
+    size_t peakPreloadedBytes = 0;  // of peakTextureBytes, pictures decoded ahead
     std::string peakTextureScene;
     size_t frames = 0;
 };
@@ -72,7 +73,8 @@ public:
     void drag(pd::Vec2 from, pd::Vec2 to, int steps);
     void keyReleased(int keyCode);
     /// Replaces the running screen with the one called `name` (no transition) and runs one
-    /// frame, so it is running. False when no route knows the name.
+    /// frame, so it is running. Pictures decoded ahead for the screens it skips are dropped, as
+    /// if the game had started there. False when no route knows the name.
     bool start(const std::string& name);
     void background();
     void foreground();

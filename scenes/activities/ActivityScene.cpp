@@ -15,6 +15,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/front/LoadingScreen.h"
@@ -207,6 +208,8 @@ void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
 
 void ActivityScene::revealNextButton(float delay) {
     if (!nextButton) return;
+    // The activity is done: what the next button leads to decodes while the child looks.
+    if (settings_.next == ActivitySettings::NextRoute::Transit) ScenePictures::preloadFor("LoadingScreen");
     const pd::Vec2 to{kRevealedX * SCALE_RATIO_X + kRevealedShiftX, nextButton->getPositionY()};
     nextButton->runAction(pd::Sequence::create({pd::DelayTime::create(delay), pd::MoveTo::create(0.5f, to)}));
     nextButton->runAction(pd::RepeatForever::create(pd::Sequence::create(

@@ -15,6 +15,7 @@
 #include "host/rectangleBannerPostion.h"
 #include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 
 namespace {
@@ -43,6 +44,8 @@ LoadingScreen* LoadingScreen::create() { return ScreenKit::createLayer<LoadingSc
 
 bool LoadingScreen::init() {
     if (!pd::Layer::init()) return false;
+    // The screen shows for seconds: the next scene's pictures decode meanwhile.
+    ScenePictures::preloadForLevel(LevelNo);
     const pd::Size visible = pd::Director::instance().getVisibleSize();
     ratioX = visible.width / 1024.0f;
     ratioY = visible.height / 768.0f;
