@@ -44,8 +44,6 @@ LoadingScreen* LoadingScreen::create() { return ScreenKit::createLayer<LoadingSc
 
 bool LoadingScreen::init() {
     if (!pd::Layer::init()) return false;
-    // The screen shows for seconds: the next scene's pictures decode meanwhile.
-    ScenePictures::preloadForLevel(LevelNo);
     const pd::Size visible = pd::Director::instance().getVisibleSize();
     ratioX = visible.width / 1024.0f;
     ratioY = visible.height / 768.0f;
@@ -80,6 +78,13 @@ bool LoadingScreen::init() {
     FrontEndKit::pulseForever(iconAdFrame, 1.1f, 1.2f);
     FrontEndKit::placeIconAdvert(iconAdFrame, kIconAdFramePosition, kIconAdCentre, kIconAdSize);
     return true;
+}
+
+void LoadingScreen::onEnterTransitionDidFinish() {
+    pd::Layer::onEnterTransitionDidFinish();
+    // The screen shows for seconds: the next scene's pictures decode meanwhile, not during the
+    // fade in, while the screen before still holds its own.
+    ScenePictures::preloadForLevel(LevelNo);
 }
 
 void LoadingScreen::rateusMethod(float) {
