@@ -373,6 +373,10 @@ void Node::cleanup() {
 void Node::visit(DrawContext& context, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    if (children_.empty()) {  // most nodes are leaves: no order to look at
+        draw(context, nodeToWorld);
+        return;
+    }
     // Drawing calls no game code, so the tree cannot change under this loop.
     const std::vector<Node*>& ordered = getChildrenInDrawOrder();
     size_t i = 0;

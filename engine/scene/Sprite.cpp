@@ -115,20 +115,26 @@ void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
     const Size size = getContentSize();
     if (size.isEmpty()) return;
     const Texture* page = texture_->drawTexture();
-    Quad* quad = context.renderer->reserveQuads(page, blend_, 1);
+    // The corners of (0, 0, w, h) under the node's transform, written where the batch keeps
+    // them when the renderer lends its storage.
+    auto write = [&](Quad& quad) {
+        const Color3B c = getColor();
+        const Color4B color{c.r, c.g, c.b, getOpacity()};
+        const float aw = nodeToWorld.a * size.width, bw = nodeToWorld.b * size.width;
+        const float ch = nodeToWorld.c * size.height, dh = nodeToWorld.d * size.height;
+        const float x0 = nodeToWorld.tx, y0 = nodeToWorld.ty;
+        quad.bl = QuadVertex{x0, y0, color, u0_, v1_};
+        quad.br = QuadVertex{x0 + aw, y0 + bw, color, u1_, v1_};
+        quad.tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
+        quad.tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
+    };
+    if (Quad* quad = context.renderer->reserveQuads(page, blend_, 1)) {
+        write(*quad);
+        return;
+    }
     Quad built;
-    if (!quad) quad = &built;
-    // The corners of (0, 0, w, h) under the node's transform, written where the batch keeps them.
-    const Color3B c = getColor();
-    const Color4B color{c.r, c.g, c.b, getOpacity()};
-    const float aw = nodeToWorld.a * size.width, bw = nodeToWorld.b * size.width;
-    const float ch = nodeToWorld.c * size.height, dh = nodeToWorld.d * size.height;
-    const float x0 = nodeToWorld.tx, y0 = nodeToWorld.ty;
-    quad->bl = QuadVertex{x0, y0, color, u0_, v1_};
-    quad->br = QuadVertex{x0 + aw, y0 + bw, color, u1_, v1_};
-    quad->tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
-    quad->tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
-    if (quad == &built) context.renderer->submitQuads(page, blend_, &built, 1);
+    write(built);
+    context.renderer->submitQuads(page, blend_, &built, 1);
 }
 
 }  // namespace pd
