@@ -301,7 +301,10 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     const bool mipmaps = texture->isMipmapped() && powerOfTwo(texture->getPixelsWide()) &&
                          powerOfTwo(texture->getPixelsHigh());
     glBindTexture(GL_TEXTURE_2D, handle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // The nearest level, filtered: a picture drawn at nearly its size keeps its full sharpness
+    // (blending in the next level would soften the puppy in every scene), one drawn at a
+    // tenth reads from a level of about its size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
