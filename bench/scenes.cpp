@@ -57,6 +57,135 @@ wait 0.45
 expect sound PowderSound.mp3 playing
 )";
 
+// The bath at its busiest: the puppy covered in thirty pulsing, rocking bubbles, the shower
+// held over its head with the spray running and the toy swimming. Reached the way a child
+// plays it (layer x shows at 512 + (x - 512) * 0.8).
+constexpr const char* kBathShowerOverFoam = R"(
+# The tap on and off, toy 4 into the water.
+start View3
+wait 0.8
+tap 740 361
+wait 1.6
+tap 740 361
+wait 0.9
+drag 567.2 101 702.4 300 10
+wait 1.1
+# Seven items plucked and laid on the dish, each in one quick move there and one to the dish.
+press 214.4 119
+move 480.8 630
+move 918.4 215
+release 918.4 215
+wait 0.75
+press 214.4 119
+move 445.6 507
+move 918.4 215
+release 918.4 215
+wait 0.75
+press 214.4 119
+move 512 417
+move 918.4 215
+release 918.4 215
+wait 0.75
+press 214.4 119
+move 588.8 381
+move 918.4 215
+release 918.4 215
+wait 0.75
+press 214.4 119
+move 556 628
+move 918.4 215
+release 918.4 215
+wait 0.75
+press 214.4 119
+move 431.2 622
+move 918.4 215
+release 918.4 215
+wait 0.75
+press 214.4 119
+move 553.6 441
+move 918.4 215
+release 918.4 215
+wait 0.75
+# Three slow strokes up to the mouth brush the teeth clean.
+drag 398.4 75 418.4 450 300
+wait 0.75
+drag 398.4 75 418.4 450 300
+wait 0.75
+drag 398.4 75 418.4 450 300
+wait 0.75
+# Eight claws, one per pick-up of the cutter.
+press 626.4 100
+move 584 367
+release 584 367
+wait 1.85
+press 626.4 100
+move 503.2 363
+release 503.2 363
+wait 1.85
+press 626.4 100
+move 568.8 389
+release 568.8 389
+wait 1.85
+press 626.4 100
+move 484.8 389
+release 484.8 389
+wait 1.85
+press 626.4 100
+move 547.2 391
+release 547.2 391
+wait 1.85
+press 626.4 100
+move 464 392
+release 464 392
+wait 1.85
+press 626.4 100
+move 528 366
+release 528 366
+wait 1.85
+press 626.4 100
+move 444.8 365
+release 444.8 365
+wait 1.85
+# The soap over every bubble's place.
+press 806.4 70
+move 386.4 499
+move 381.6 543
+move 381.6 576
+move 404 600
+move 431.2 602
+move 469.6 596
+move 514.4 593
+move 547.2 594
+move 570.4 574
+move 571.2 535
+move 564.8 492
+move 480 551
+move 423.2 462
+move 474.4 497
+move 521.6 470
+move 511.2 411
+move 451.2 403
+move 491.2 380
+move 530.4 364
+move 561.6 337
+move 596.8 306
+move 627.2 325
+move 557.6 313
+move 447.2 355
+move 418.4 313
+move 460 311
+move 484.8 334
+move 503.2 313
+move 536.8 316
+move 631.2 313
+release 631.2 313
+wait 0.8
+# The shower held above the head: its spray falls over the thirty bubbles, which all still pulse.
+press 196 650
+move 490.4 700
+wait 1
+)";
+
 // The towel held on the wet puppy's chest while the thirteen drops run down and fade, the
 // puppy shivers, the toy swims and the rubbing loop plays: what the drying draws throughout.
 constexpr const char* kTowelRubbing = R"(
@@ -116,6 +245,8 @@ PUPPYDAY_SCENE_BUILD(View1);
 PUPPYDAY_SCENE_MOMENT(View1, first_hint, kRoomFirstHint);
 PUPPYDAY_SCENE_BUILD(View2);
 PUPPYDAY_SCENE_MOMENT(View2, bag_pouring, kKitchenBagPouring)->Iterations(48);
+PUPPYDAY_SCENE_BUILD(View3);
+PUPPYDAY_SCENE_MOMENT(View3, shower_over_foam, kBathShowerOverFoam);
 PUPPYDAY_SCENE_BUILD(TowelView);
 PUPPYDAY_SCENE_MOMENT(TowelView, towel_rubbing, kTowelRubbing);
 PUPPYDAY_SCENE_BUILD(View4);

@@ -177,7 +177,7 @@ bool SimulatedAdNetwork::callStaticVoid(const std::string& className, const std:
                                         const std::string& signature, const std::vector<pd::JavaArg>& args) {
     const bool found = ScriptedJavaBridge::callStaticVoid(className, method, signature, args);
     const Call& call = calls().back();
-    pd::log(pd::LogLevel::Info, "host", "%s%s", describe(call).c_str(), found ? "" : " (not available)");
+    pd::log(pd::LogLevel::Debug, "host", "%s%s", describe(call).c_str(), found ? "" : " (not available)");
     if (found) perform(call);
     return found;
 }
@@ -188,10 +188,13 @@ std::optional<std::string> SimulatedAdNetwork::callStaticString(const std::strin
     std::optional<std::string> answer = ScriptedJavaBridge::callStaticString(className, method, signature, args);
     const std::string line = describe(calls().back());
     if (!answer) {
-        pd::log(pd::LogLevel::Info, "host", "%s (not available)", line.c_str());
+        pd::log(pd::LogLevel::Debug, "host", "%s (not available)", line.c_str());
         return std::nullopt;
     }
-    if (*answer == kNetworksOwnAnswer) answer = ownAnswer(method);
-    pd::log(pd::LogLevel::Info, "host", "%s -> \"%s\"", line.c_str(), answer->c_str());
+    if (*answer == kNetworksOwnAnswer) {
+        answer = ownAnswer(method);
+        setAnswerOfLastCall(Answer::of(*answer));
+    }
+    pd::log(pd::LogLevel::Debug, "host", "%s -> \"%s\"", line.c_str(), answer->c_str());
     return answer;
 }

@@ -7,6 +7,7 @@
 #include "scenes/activities/TowelView.h"
 #include "scenes/activities/View1.h"
 #include "scenes/activities/View2.h"
+#include "scenes/activities/View3.h"
 #include "scenes/activities/View4.h"
 #include "scenes/activities/View5.h"
 #include "scenes/activities/View6.h"
@@ -21,7 +22,7 @@ constexpr SceneRoute kRoutes[] = {
     {1, "LevelScreen", &LevelScreen::createScene, 1.0f},  // level map
     {2, "View1", &View1::createScene, 0.0f},              // room tidying
     {3, "View2", &View2::createScene, 0.0f},              // feeding
-    {4, "View3", nullptr, 0.0f},                          // bath and grooming
+    {4, "View3", &View3::createScene, 0.0f},              // bath and grooming
     {5, "View4", &View4::createScene, 0.0f},              // dress-up
     {6, "View5", &View5::createScene, 0.0f},              // photo studio
     {7, "View6", &View6::createScene, 0.0f},              // race

@@ -18,6 +18,11 @@ void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
     device_ = std::move(device);
 }
 
+void AudioEngine::reset() {
+    stopAll();
+    nextId_ = 1;
+}
+
 AudioDevice& AudioEngine::device() {
     if (!device_) device_ = std::make_unique<HeadlessAudioDevice>();
     return *device_;

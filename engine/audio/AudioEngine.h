@@ -30,6 +30,9 @@ public:
     /// of the old device first.
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device();
+    /// A new launch in the same process (the headless runner, tests): every sound stops and
+    /// ids start again from 1, as in a fresh process.
+    void reset();
 
     /// Plays the asset `file` once or looping, at `volume` (clamped to 0..1). Returns the
     /// sound's id; a file that cannot be played is logged once and gets an id all the same.

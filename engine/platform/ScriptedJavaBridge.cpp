@@ -62,8 +62,9 @@ ScriptedJavaBridge::Answer ScriptedJavaBridge::answerFor(Call& call) {
 
 bool ScriptedJavaBridge::callStaticVoid(const std::string& className, const std::string& method,
                                         const std::string& signature, const std::vector<JavaArg>& args) {
-    Call call{className, method, signature, args, false, false};
+    Call call{className, method, signature, args, false, false, {}};
     const Answer answer = answerFor(call);
+    call.answer = answer;
     calls_.push_back(std::move(call));
     return answer.kind != Answer::Kind::Missing;
 }
@@ -72,8 +73,9 @@ std::optional<std::string> ScriptedJavaBridge::callStaticString(const std::strin
                                                                 const std::string& method,
                                                                 const std::string& signature,
                                                                 const std::vector<JavaArg>& args) {
-    Call call{className, method, signature, args, true, false};
+    Call call{className, method, signature, args, true, false, {}};
     const Answer answer = answerFor(call);
+    call.answer = answer;
     calls_.push_back(std::move(call));
     switch (answer.kind) {
         case Answer::Kind::Missing: return std::nullopt;

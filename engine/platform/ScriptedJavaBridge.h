@@ -36,6 +36,7 @@ public:
         std::vector<JavaArg> args;
         bool returnsString = false;
         bool found = false;  // false: the lookup failed and nothing was called
+        Answer answer;       // what the call was answered (a void method: found or missing)
     };
 
     /// Computes an answer at call time; no value defers to the script.
@@ -69,6 +70,13 @@ public:
     /// True when `signature` ("(ILjava/lang/String;)V") takes exactly the kinds of `args` and
     /// returns void, or java.lang.String when `returnsString`.
     static bool signatureFits(const std::string& signature, const std::vector<JavaArg>& args, bool returnsString);
+
+protected:
+    /// A host that computes its own answers after the script's tells what it finally answered,
+    /// so the call log (and a recording made from it) holds what the game got.
+    void setAnswerOfLastCall(Answer answer) {
+        if (!calls_.empty()) calls_.back().answer = std::move(answer);
+    }
 
 private:
     Answer answerFor(Call& call);

@@ -69,6 +69,7 @@ public:
     void draw(DrawContext& context, const AffineTransform& nodeToWorld) override;
 
     Skeleton* getSkeleton() { return skeleton_.get(); }
+    const Skeleton* getSkeleton() const { return skeleton_.get(); }
     const AnimationState* getAnimationState() const { return state_.get(); }
 
 protected:

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopHost.h"
 
 #include <algorithm>
+#include <random>
 #include <cstdio>
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include "host/SimulatedAdNetwork.h"
 #include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
+#include "platform/record/SessionRecorder.h"
 #include "platform/desktop/SharedPictureFolder.h"
 
 namespace pd {
@@ -95,6 +97,8 @@ bool DesktopHost::startServices() {
         log(LogLevel::Warning, kTag, "no sound output (%s): sounds run silently", error.c_str());
         AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
     }
+    // A recording replays only from its seed: pick one when none was given.
+    if (!options_.recordPath.empty() && !options_.seed) options_.seed = std::random_device{}();
     if (options_.seed) {
         SharedRandom::instance().seed(*options_.seed);
         SystemRandom::seed(*options_.seed);
@@ -165,8 +169,9 @@ void DesktopHost::enterBackground() {
     log(LogLevel::Info, kTag, "window in the background: frames and sounds pause");
     if (mouseDown_) {
         mouseDown_ = false;
-        Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
+        touch(TouchPhase::Cancelled, {0.0f, 0.0f});
     }
+    if (recorder_) recorder_->background();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
 
@@ -174,7 +179,14 @@ void DesktopHost::enterForeground() {
     if (!inBackground_) return;
     inBackground_ = false;
     log(LogLevel::Info, kTag, "window back in the foreground");
+    if (recorder_) recorder_->foreground();
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void DesktopHost::touch(TouchPhase phase, Vec2 pixels) {
+    Director& director = Director::instance();
+    if (recorder_) recorder_->touch(phase, director.surfaceToDesign(pixels));
+    director.handleTouch(phase, 0, pixels);
 }
 
 void DesktopHost::handleEvents(bool& quit) {
@@ -194,6 +206,10 @@ void DesktopHost::handleEvents(bool& quit) {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateSurfaceSize();
+                        if (recorder_) {
+                            logOnce("desktop.record.resize", LogLevel::Warning, kTag,
+                                    "the window changed size: the recording replays at its first size");
+                        }
                         if (Application* app = Application::getInstance()) {
                             app->applicationScreenSizeChanged(drawableWidth_, drawableHeight_);
                         }
@@ -209,21 +225,22 @@ void DesktopHost::handleEvents(bool& quit) {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ && !inBackground_) {
                     mouseDown_ = true;
-                    director.handleTouch(TouchPhase::Began, 0, toPixels(event.button.x, event.button.y));
+                    touch(TouchPhase::Began, toPixels(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) director.handleTouch(TouchPhase::Moved, 0, toPixels(event.motion.x, event.motion.y));
+                if (mouseDown_) touch(TouchPhase::Moved, toPixels(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    director.handleTouch(TouchPhase::Ended, 0, toPixels(event.button.x, event.button.y));
+                    touch(TouchPhase::Ended, toPixels(event.button.x, event.button.y));
                 }
                 break;
             case SDL_KEYUP:
                 if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                                           event.key.keysym.sym == SDLK_AC_BACK)) {
+                    if (recorder_) recorder_->keyReleased(KeyCode::kBack);
                     director.handleKeyReleased(KeyCode::kBack);
                 }
                 break;
@@ -247,11 +264,15 @@ void DesktopHost::loop() {
             last = SDL_GetPerformanceCounter();
             continue;
         }
-        const float dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
+        float dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
         last = frameStart;
+        // A recorded session runs on the runner's clock, exactly one interval a frame, so its
+        // replay meets every touch on the same frame.
+        if (recorder_) dt = director.getAnimationInterval();
         director.tick(dt);
         // The network keeps the director's clock, so a stopped frame loop stops it too.
         if (network_) network_->update(director.getTotalTime());
+        if (recorder_) recorder_->frameDone(network_);
         SDL_GL_SwapWindow(window_);
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
@@ -269,11 +290,18 @@ int DesktopHost::run() {
         log(LogLevel::Warning, kTag, "no game is linked: the window stays empty");
     }
     if (!createWindow()) return 1;
+    if (!options_.recordPath.empty()) {
+        recorder_ = std::make_unique<SessionRecorder>(
+            options_.recordPath, options_.seed.value_or(0),
+            Size{static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+        if (recorder_->isOpen()) log(LogLevel::Info, kTag, "recording the session into %s", options_.recordPath.c_str());
+    }
     if (app && !app->applicationDidFinishLaunching()) {
         log(LogLevel::Error, kTag, "the game did not start");
         return 1;
     }
     loop();
+    if (recorder_) recorder_->finish();  // names the screen the session ended on
     Director::instance().reset();
     TextureCache::instance().releaseAll();
     return 0;

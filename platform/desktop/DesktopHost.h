@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Vec2.h"
 #include "platform/desktop/DesktopOptions.h"
 
 struct SDL_Window;
@@ -15,7 +16,9 @@ class SimulatedAdNetwork;
 
 namespace pd {
 
+enum class TouchPhase;
 class GlesRenderer;
+class SessionRecorder;
 
 class DesktopHost {
 public:
@@ -36,11 +39,14 @@ private:
     void updateSurfaceSize();
     void enterBackground();
     void enterForeground();
+    /// Hands a touch to the engine (and to the recorder, in design units).
+    void touch(TouchPhase phase, Vec2 pixels);
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<GlesRenderer> renderer_;
+    std::unique_ptr<SessionRecorder> recorder_;  // with --record
     SimulatedAdNetwork* network_ = nullptr;  // owned by the Java bridge slot
     bool inBackground_ = false;
     bool mouseDown_ = false;

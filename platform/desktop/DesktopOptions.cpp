@@ -18,7 +18,7 @@ bool parseUnsigned(const std::string& text, unsigned long max, unsigned long& va
 
 const char* DesktopOptions::usage() {
     return "usage: puppyday [--window WxH] [--fullscreen] [--data-dir DIR] [--asset-dir DIR] [--mute] [--seed N]\n"
-           "                [--ad-slots] [--share-dir DIR]\n";
+           "                [--ad-slots] [--share-dir DIR] [--record FILE]\n";
 }
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
@@ -52,6 +52,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             if (!value(out.assetDir)) return false;
         } else if (a == "--share-dir") {
             if (!value(out.shareDir)) return false;
+        } else if (a == "--record") {
+            if (!value(out.recordPath)) return false;
         } else if (a == "--mute") {
             out.muted = true;
         } else if (a == "--ad-slots") {

@@ -24,10 +24,17 @@
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonNode.h"
+#include "engine/spine/AnimationState.h"
+#include "engine/spine/Skeleton.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/SimulatedAdNetwork.h"
+#include "platform/record/SessionRecorder.h"
 #ifdef PUPPYDAY_HEADLESS_GL
 #include "engine/render/gl/HeadlessDrawing.h"
 #endif
@@ -67,6 +74,45 @@ std::string makeTemporaryDirectory() {
 
 json vec(pd::Vec2 v) { return json::array({v.x, v.y}); }
 
+// What a node of a drawing kind shows beyond the common fields: a skeleton's file, tracks,
+// hidden slots and the box of its pose; a particle system's file and live particles; a label's
+// text; a progress bar's percentage.
+void describeKind(const pd::Node* node, const pd::AffineTransform& parentToWorld, json& j) {
+    if (const auto* skeleton = dynamic_cast<const pd::SkeletonNode*>(node)) {
+        j["skeleton"] = skeleton->getFileName();
+        json tracks = json::array();
+        if (const pd::AnimationState* state = skeleton->getAnimationState()) {
+            for (int track = 0; track < pd::AnimationState::kMaxTracks; ++track) {
+                const pd::Animation* animation = state->getCurrent(track);
+                if (!animation) continue;
+                tracks.push_back({{"track", track},
+                                  {"animation", skeleton->getCurrentAnimationName(track)},
+                                  {"time", state->getTrackTime(track)},
+                                  {"ended", state->isComplete(track)}});
+            }
+        }
+        j["tracks"] = tracks;
+        json hidden = json::array();
+        if (const pd::Skeleton* pose = skeleton->getSkeleton()) {
+            for (const pd::Slot& slot : pose->slots()) {
+                if (slot.color.a <= 0.0f) hidden.push_back(slot.data->name);
+            }
+        }
+        j["hiddenSlots"] = hidden;
+        // The pose decides a skeleton's box, not its content size.
+        const pd::Rect box = parentToWorld.apply(skeleton->getBoundingBox());
+        j["box"] = json::array({box.getMinX(), box.getMinY(), box.size.width, box.size.height});
+    } else if (const auto* particles = dynamic_cast<const pd::ParticleSystem*>(node)) {
+        j["particles"] = {{"file", particles->getFileName()},
+                          {"live", particles->getParticleCount()},
+                          {"emitting", particles->isActive()}};
+    } else if (const auto* label = dynamic_cast<const pd::Label*>(node)) {
+        j["text"] = label->getString();
+    } else if (const auto* bar = dynamic_cast<const pd::ProgressTimer*>(node)) {
+        j["percentage"] = bar->getPercentage();
+    }
+}
+
 json nodeJson(const pd::Node* node, const pd::AffineTransform& parentToWorld) {
     const pd::AffineTransform toWorld = parentToWorld * node->getNodeToParentTransform();
     const pd::Size size = node->getContentSize();
@@ -84,7 +130,9 @@ json nodeJson(const pd::Node* node, const pd::AffineTransform& parentToWorld) {
     j["visible"] = node->isVisible();
     j["z"] = node->getLocalZOrder();
     j["tag"] = node->getTag();
+    j["anchor"] = vec(node->getAnchorPoint());
     j["box"] = json::array({box.getMinX(), box.getMinY(), box.size.width, box.size.height});
+    describeKind(node, parentToWorld, j);
     json actions = json::array();
     for (const pd::Action* a : pd::Director::instance().getActionManager().getActionsOfTarget(node)) {
         actions.push_back(a->getName());
@@ -140,6 +188,7 @@ bool HeadlessDriver::boot(std::string& error) {
     pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(assets, dataDir_));
     pd::KeyValueStore::instance().reload();
     pd::AudioEngine::instance().setDevice(std::make_unique<pd::HeadlessAudioDevice>());
+    pd::AudioEngine::instance().reset();  // ids from 1, as in a new process
 
     if (options_.seed) {
         pd::SharedRandom::instance().seed(*options_.seed);
@@ -185,6 +234,7 @@ void HeadlessDriver::frames(int count) {
         watchFrame(took.count());
         // The network's clock is the director's: a stopped frame loop stops it too.
         if (host_) host_->update(director.getTotalTime());
+        if (recorder_) recorder_->frameDone(host_);
     }
 }
 
@@ -230,17 +280,18 @@ constexpr int kTouchId = 1;
 
 }  // namespace
 
-void HeadlessDriver::press(pd::Vec2 design) {
-    pd::Director::instance().handleTouch(pd::TouchPhase::Began, kTouchId, designToSurface(design));
+void HeadlessDriver::touch(pd::TouchPhase phase, pd::Vec2 design) {
+    if (recorder_) recorder_->touch(phase, design);
+    pd::Director::instance().handleTouch(phase, kTouchId, designToSurface(design));
 }
 
-void HeadlessDriver::move(pd::Vec2 design) {
-    pd::Director::instance().handleTouch(pd::TouchPhase::Moved, kTouchId, designToSurface(design));
-}
+void HeadlessDriver::press(pd::Vec2 design) { touch(pd::TouchPhase::Began, design); }
 
-void HeadlessDriver::release(pd::Vec2 design) {
-    pd::Director::instance().handleTouch(pd::TouchPhase::Ended, kTouchId, designToSurface(design));
-}
+void HeadlessDriver::move(pd::Vec2 design) { touch(pd::TouchPhase::Moved, design); }
+
+void HeadlessDriver::cancel(pd::Vec2 design) { touch(pd::TouchPhase::Cancelled, design); }
+
+void HeadlessDriver::release(pd::Vec2 design) { touch(pd::TouchPhase::Ended, design); }
 
 void HeadlessDriver::tap(pd::Vec2 design) {
     press(design);
@@ -263,18 +314,24 @@ bool HeadlessDriver::start(const std::string& name) {
     pd::TextureCache::instance().dropPreloaded();
     pd::Scene* scene = GameApplication::createSceneNamed(name);
     if (!scene) return false;
+    if (recorder_) recorder_->startScreen(name);
     pd::Director::instance().replaceScene(scene);
     frames(1);
     return true;
 }
 
-void HeadlessDriver::keyReleased(int keyCode) { pd::Director::instance().handleKeyReleased(keyCode); }
+void HeadlessDriver::keyReleased(int keyCode) {
+    if (recorder_) recorder_->keyReleased(keyCode);
+    pd::Director::instance().handleKeyReleased(keyCode);
+}
 
 void HeadlessDriver::background() {
+    if (recorder_) recorder_->background();
     if (auto* app = pd::Application::getInstance()) app->applicationDidEnterBackground();
 }
 
 void HeadlessDriver::foreground() {
+    if (recorder_) recorder_->foreground();
     if (auto* app = pd::Application::getInstance()) app->applicationWillEnterForeground();
 }
 
@@ -314,17 +371,17 @@ json HeadlessDriver::dump() const {
     j["endRequested"] = director.isEndRequested();
     j["renderer"] = drawing_ ? drawing_->renderer().describe() : "none";
     const pd::RenderStats stats = lastFrameStats();
-    j["renderStats"] = {{"drawCalls", stats.drawCalls},
-                        {"quads", stats.quads},
-                        {"textureBinds", stats.textureBinds},
-                        {"textureBytes", pd::TextureCache::instance().getTotalBytes()},
-                        {"preloadedBytes", pd::TextureCache::instance().getPreloadedBytes()},
-                        {"textures", pd::TextureCache::instance().getTextureCount()}};
+    j["frameStats"] = {{"drawCalls", stats.drawCalls},
+                       {"quads", stats.quads},
+                       {"textureBinds", stats.textureBinds},
+                       {"textureBytes", pd::TextureCache::instance().getTotalBytes()},
+                       {"preloadedBytes", pd::TextureCache::instance().getPreloadedBytes()},
+                       {"textures", pd::TextureCache::instance().getTextureCount()}};
     json largest = json::array();
     for (const auto& [name, bytes] : pd::TextureCache::instance().largestTextures(8)) {
         largest.push_back({{"name", name}, {"bytes", bytes}});
     }
-    j["renderStats"]["largestTextures"] = largest;
+    j["frameStats"]["largestTextures"] = largest;
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;

@@ -17,7 +17,9 @@
 class SimulatedAdNetwork;
 
 namespace pd {
+enum class TouchPhase;
 struct RenderStats;
+class SessionRecorder;
 class Renderer;
 class Scene;
 }  // namespace pd
@@ -68,6 +70,8 @@ public:
     void press(pd::Vec2 design);
     void move(pd::Vec2 design);
     void release(pd::Vec2 design);
+    /// The finger leaves without lifting (the app was interrupted): the touch is cancelled.
+    void cancel(pd::Vec2 design);
     void tap(pd::Vec2 design);
     /// Press at `from`, move in `steps` frames to `to`, release there.
     void drag(pd::Vec2 from, pd::Vec2 to, int steps);
@@ -88,6 +92,9 @@ public:
     bool screenshot(const std::string& path, std::string& error);
 
     SimulatedAdNetwork& host() { return *host_; }
+    /// Records every input and frame from now on (null stops); the recorder must outlive the
+    /// driver's use of it.
+    void setRecorder(pd::SessionRecorder* recorder) { recorder_ = recorder; }
     /// The renderer's counters of the last frame (quads, draw calls, texture binds).
     pd::RenderStats lastFrameStats() const;
     bool hasGl() const;
@@ -99,10 +106,13 @@ public:
 
 private:
     void watchFrame(double ms);
+    void touch(pd::TouchPhase phase, pd::Vec2 design);
+
     HeadlessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
     SimulatedAdNetwork* host_ = nullptr;  // owned by pd::JavaBridge::instance()
+    pd::SessionRecorder* recorder_ = nullptr;
     struct Drawing;                        // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;
     FrameWatch watch_;

@@ -185,6 +185,10 @@ const std::map<std::string, CommandSpec>& commands() {
              c.driver.release({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
              return std::string();
          }}},
+        {"cancel", {2, 2, true, [](Context& c, const auto&) {
+             c.driver.cancel({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+             return std::string();
+         }}},
         {"drag", {4, 5, true, [](Context& c, const auto&) {
              const int steps = c.numbers.size() > 4 ? static_cast<int>(c.numbers[4]) : 20;
              c.driver.drag({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])},
@@ -260,8 +264,35 @@ std::vector<std::string> splitWords(const std::string& line) {
 
 }  // namespace
 
+bool Scenario::parseLaunchSetting(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 2) {
+        error = "'" + words[0] + "' takes one value";
+        return false;
+    }
+    if (words[0] == "seed") {
+        double v = 0.0;
+        if (!toNumber(words[1], v) || v < 0.0 || v > 4294967295.0 || v != std::floor(v)) {
+            error = "seed takes a whole number from 0 to 4294967295";
+            return false;
+        }
+        launchSeed_ = static_cast<uint32_t>(v);
+        return true;
+    }
+    int width = 0, height = 0;
+    char extra = 0;
+    if (std::sscanf(words[1].c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384) {
+        error = "surface takes WxH in pixels, each from 1 to 16384";
+        return false;
+    }
+    launchSurface_ = pd::Size{static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
 bool Scenario::parse(const std::string& text, std::string& error) {
     commands_.clear();
+    launchSeed_.reset();
+    launchSurface_.reset();
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -269,6 +300,17 @@ bool Scenario::parse(const std::string& text, std::string& error) {
         ++number;
         std::vector<std::string> words = splitWords(line);
         if (words.empty()) continue;
+        if (words[0] == "seed" || words[0] == "surface") {
+            if (!commands_.empty()) {
+                error = "line " + std::to_string(number) + ": '" + words[0] + "' belongs before every other command";
+                return false;
+            }
+            if (!parseLaunchSetting(words, error)) {
+                error = "line " + std::to_string(number) + ": " + error;
+                return false;
+            }
+            continue;
+        }
         auto it = commands().find(words[0]);
         if (it == commands().end()) {
             error = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";

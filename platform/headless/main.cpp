@@ -1,22 +1,27 @@
 // puppyday-headless: runs the game with no window on a virtual clock and plays a scenario.
 //   puppyday-headless [options] SCENARIO
 // Options: --seed N, --data-dir DIR, --assets DIR, --surface WxH, --gl (draw, for screenshots),
-// --out DIR (where dumps and screenshots go), --verbose (engine log on stderr).
+// --out DIR (where dumps and screenshots go), --record FILE (the run as a plain recording),
+// --verbose (engine log on stderr). A scenario that opens with `seed` or `surface` lines
+// (a recorded session does) is played with those.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
+#include "platform/record/SessionRecorder.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: puppyday-headless [--seed N] [--data-dir DIR] [--assets DIR] [--surface WxH]\n"
-                 "                         [--gl] [--out DIR] [--verbose] SCENARIO\n");
+                 "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n");
     return 2;
 }
 
@@ -34,7 +39,7 @@ bool parseSize(const std::string& text, pd::Size& size) {
 int main(int argc, char** argv) {
     HeadlessOptions options;
     options.quiet = true;
-    std::string scenarioPath, outputDir;
+    std::string scenarioPath, outputDir, recordPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -57,6 +62,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage();
             outputDir = v;
+        } else if (arg == "--record") {
+            const char* v = value();
+            if (!v) return usage();
+            recordPath = v;
         } else if (arg == "--gl") {
             options.gl = true;
         } else if (arg == "--verbose") {
@@ -83,13 +92,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A recording names the seed and surface it was played with: a replay needs exactly those.
+    if (scenario.launchSeed()) options.seed = *scenario.launchSeed();
+    if (scenario.launchSurface()) options.surface = *scenario.launchSurface();
+    std::unique_ptr<pd::SessionRecorder> recorder;
+    if (!recordPath.empty()) {
+        // A recording is only worth something with a seed: pick one when none was given.
+        if (!options.seed) options.seed = std::random_device{}();
+        recorder = std::make_unique<pd::SessionRecorder>(recordPath, options.seed.value_or(0), options.surface);
+    }
     HeadlessDriver driver(options);
+    if (recorder) driver.setRecorder(recorder.get());
     if (!driver.boot(error)) {
         std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
         return 1;
     }
     if (options.gl && !driver.hasGl()) std::fprintf(stderr, "note: no GL here; screenshots are skipped\n");
     const Scenario::Result result = scenario.run(driver, outputDir);
+    if (recorder) recorder->finish();  // while the game still runs: it names the last screen
     if (!result.ok) {
         std::fprintf(stderr, "%s:%d: %s\n", scenarioPath.c_str(), result.line, result.message.c_str());
         return 1;

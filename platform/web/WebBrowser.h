@@ -40,7 +40,9 @@ void pd_web_download(const char* name, const uint8_t* data, size_t length);
 // --- Page --------------------------------------------------------------------------------
 /// Hides the canvas and shows `text` in its place.
 void pd_web_show_message(const char* text);
-/// Notes the time of the first drawn frame (once).
+/// Notes the time of the first drawn frame and tells the page (once).
 void pd_web_first_frame();
+/// The least log level the console shows: 0 debug, 1 info, 2 warning (the default), 3 error.
+int pd_web_log_level();
 
 }  // extern "C"

@@ -41,9 +41,13 @@ constexpr int kMaxSurfaceSide = 4096;
 // The mouse's touch id; fingers use the browser's touch identifiers (never negative).
 constexpr int kMouseTouch = -2;
 
-// Log lines go to the browser's console at their own level.
+// Log lines go to the browser's console at their own level. A page is quiet by default
+// (warnings and errors): the routine lines, a host call every second in some scenes, are for
+// whoever opens the page with ?log=debug.
 void installConsoleLog() {
-    setLogSink([](LogLevel level, const std::string& tag, const std::string& message) {
+    const int least = pd_web_log_level();
+    setLogSink([least](LogLevel level, const std::string& tag, const std::string& message) {
+        if (static_cast<int>(level) < least) return;
         static const char* const kLevelNames[] = {"D", "I", "W", "E"};
         int flags = EM_LOG_CONSOLE;
         if (level == LogLevel::Warning) flags = EM_LOG_WARN;

@@ -277,7 +277,17 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Notes the first frame's time and tells the page, which takes its loading screen away.
   pd_web_first_frame: function() {
-    if (Module['firstFrameAt'] === undefined) Module['firstFrameAt'] = performance.now();
+    if (Module['firstFrameAt'] !== undefined) return;
+    Module['firstFrameAt'] = performance.now();
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  },
+
+  // The least level of the game's log that reaches the console, as the page set it from its
+  // address (?log=debug); warnings by default.
+  pd_web_log_level: function() {
+    var level = Module['logLevel'];
+    return typeof level === 'number' && level >= 0 && level <= 3 ? level : 2;
   },
 });

@@ -174,9 +174,9 @@ void ActivityScene::tapNext() {
 }
 
 void ActivityScene::onKeyReleased(int keyCode) {
-    // A held frame keeps the popup away too: it would suspend the scene in the middle of
-    // what the hold protects.
-    if (keyCode != pd::KeyCode::kBack || leaving_ || headUpHeld_) return;
+    // A hold keeps only the two buttons: the device's back key still asks, and the popup
+    // suspends the scene where it is (a photo being taken goes on once it closes).
+    if (keyCode != pd::KeyCode::kBack || leaving_) return;
     switch (settings_.backKey) {
         case ActivitySettings::BackKey::LeavePopup:
             openLeavePopup();

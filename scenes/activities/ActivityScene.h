@@ -74,10 +74,10 @@ public:
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
 
-    /// While held, the home and the next button do not act and the back key pushes no leave
-    /// popup: for a moment of play that must not be cut short (a photo being taken and shown).
-    /// A touch on a held button goes to the scene's own rules instead. Not counted: the last
-    /// call wins.
+    /// While held, the home and the next button do not act: for a moment of play that a tap
+    /// must not cut short (a photo being taken and shown). A touch on a held button goes to
+    /// the scene's own rules instead. The back key is not held: it asks as ever, and the leave
+    /// popup only suspends the scene. Not counted: the last call wins.
     void holdHeadUpButtons(bool held) { headUpHeld_ = held; }
     bool areHeadUpButtonsHeld() const { return headUpHeld_; }
 

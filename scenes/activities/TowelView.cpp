@@ -40,13 +40,6 @@ static_assert(std::size(kToyRock) == 3);
 
 constexpr const char* kRubSound = "towel_rub.mp3";
 
-/// The bath's toy number, or 1 (logged) when the global holds none of the six.
-int chosenToy() {
-    if (ToyNo >= 1 && ToyNo <= kToys) return ToyNo;
-    pd::log(pd::LogLevel::Warning, "TowelView", "ToyNo %d names no toy; the first one swims instead", ToyNo);
-    return 1;
-}
-
 }  // namespace
 
 // --- Creation --------------------------------------------------------------------------------
@@ -108,7 +101,8 @@ void TowelView::buildTubBack() {
 }
 
 void TowelView::buildToy() {
-    floatingToy = Gen.GetSprite(this, 2, "V3Toy_" + std::to_string(chosenToy()) + ".png", design(kToyPosition));
+    // The toy the bath left in ToyNo, as it stands: the bath only ever writes one of its six.
+    floatingToy = Gen.GetSprite(this, 2, numbered("V3Toy_%d.png", ToyNo), design(kToyPosition));
     if (!floatingToy) return;
     floatingToy->setName("floatingToy");
     floatingToy->runAction(pd::RepeatForever::create(

@@ -30,7 +30,6 @@ inline constexpr Vec2 kTapInTub{625, 286};          // in the back of the tub's 
 
 /// The bath's toy (V3Toy_<ToyNo>.png), drifting 10 units (times SCALE_RATIO_X) right in 3 s and
 /// back, while it rocks by these degrees, one second each.
-inline constexpr int kToys = 6;                     // ToyNo runs 1..6
 inline constexpr Vec2 kToyPosition{750, 300};
 inline constexpr float kToyDrift = 10.0f;
 inline constexpr float kToyDriftSeconds = 3.0f;

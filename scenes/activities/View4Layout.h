@@ -90,7 +90,7 @@ inline constexpr float kRearm = 1.0f;
 inline constexpr int kDimmed = 150;  // opacity of the arrow that leads nowhere
 
 inline constexpr Vec2 kCarpet{750, 130};
-inline constexpr int kCarpetZ = 2;
+inline constexpr int kCarpetZ = 0;  // with the garden: the puppy, built after it, stands on it
 inline constexpr Vec2 kPuppy{745, 90};
 
 // The video popup, in unscaled layer units.

@@ -10,7 +10,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
     DesktopOptions o;
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--window", "1920x1080", "--fullscreen", "--data-dir", "save", "--asset-dir",
-                                       "pack", "--mute", "--seed", "4294967295", "--ad-slots", "--share-dir", "shared"},
+                                       "pack", "--mute", "--seed", "4294967295", "--ad-slots", "--share-dir", "shared",
+                                       "--record", "session.scenario"},
                                       o, error))
         << error;
     EXPECT_EQ(o.windowWidth, 1920);
@@ -21,6 +22,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.muted);
     EXPECT_TRUE(o.showAdSlots);
     EXPECT_EQ(o.shareDir, "shared");
+    EXPECT_EQ(o.recordPath, "session.scenario");
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 4294967295u);
 
@@ -35,7 +37,7 @@ TEST(DesktopOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--window"}, {"--window", "1024"}, {"--window", "x768"}, {"--window", "10x10"}, {"--window", "-5x700"},
         {"--window", "99999x768"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "12ab"},
-        {"--data-dir"}, {"--share-dir"}, {"--volume", "3"},
+        {"--data-dir"}, {"--share-dir"}, {"--record"}, {"--volume", "3"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : ""));

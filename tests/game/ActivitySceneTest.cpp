@@ -235,13 +235,12 @@ TEST_P(ActivitySceneTest, TheBackKeyLeavesTheWayTheSceneSays) {
     }
 }
 
-TEST_P(ActivitySceneTest, HeldButtonsAndBackKeyDoNothingUntilReleased) {
+TEST_P(ActivitySceneTest, HeldButtonsDoNothingUntilReleasedWhileTheBackKeyStillAnswers) {
     revealNext();
     LevelNo = 4;
     probe->holdHeadUpButtons(true);
     finger->tap(probe->homeButton->getPosition());
     finger->tap(probe->nextButton->getPosition());
-    driver->keyReleased(pd::KeyCode::kBack);
     driver->advance(1.2);
     EXPECT_EQ(top(), "ProbeActivity");
     EXPECT_EQ(depth(), 1u);
@@ -252,8 +251,7 @@ TEST_P(ActivitySceneTest, HeldButtonsAndBackKeyDoNothingUntilReleased) {
     EXPECT_EQ(soundsOf("tapbutton.mp3") + soundsOf("nextClick.mp3"), 0);
     EXPECT_EQ(probe->itemTouches, 2) << "a held button's touch goes to the scene's own rules";
 
-    // Released, the same key leads away as the scene says.
-    probe->holdHeadUpButtons(false);
+    // The back key is not held: it leads away as the scene says, hold or not.
     driver->keyReleased(pd::KeyCode::kBack);
     driver->advance(0.6);
     EXPECT_TRUE(depth() == 2u || top() == "LevelScreen") << top();

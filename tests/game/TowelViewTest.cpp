@@ -176,8 +176,9 @@ const ToyCase kToys[] = {
     {"AtItsInitialValueTheFirst", 1, "V3Toy_1.png"},
     {"TheFourth", 4, "V3Toy_4.png"},
     {"TheLast", 6, "V3Toy_6.png"},
-    {"NoneChosenFallsBackToTheFirst", 0, "V3Toy_1.png"},
-    {"PastTheTrayFallsBackToTheFirst", 7, "V3Toy_1.png"},
+    // A number the bath never writes is shown as it stands, not swapped for another toy.
+    {"NoneChosenIsNotSwappedForTheFirst", 0, "V3Toy_0.png"},
+    {"PastTheTrayIsNotSwappedForTheFirst", 7, "V3Toy_7.png"},
 };
 INSTANTIATE_TEST_SUITE_P(Toys, TowelViewToy, ::testing::ValuesIn(kToys),
                          [](const ::testing::TestParamInfo<ToyCase>& toy) { return std::string(toy.param.name); });

@@ -179,6 +179,30 @@ TEST_F(View4Test, OpensUndressedWithTheFirstPageAndTheDresses) {
     EXPECT_FLOAT_EQ(view->categoryPanel->getPositionX(), -70.0f);
 }
 
+TEST_F(View4Test, TheGardenDrawsBackToFrontWithThePuppyStandingOnTheCarpet) {
+    // Rows of equal z draw in the order they were built, later on top.
+    struct Row {
+        const char* name;
+        int z;
+    };
+    constexpr Row kBackToFront[] = {
+        {"sky", 0}, {"building", 0}, {"tree1", 0}, {"tree2", 0}, {"sun", 0}, {"cloud", 0}, {"backdrop", 0},
+        {"itemPanel", 0}, {"categoryPanel", 0}, {"carpet", 0}, {"puppy", 0},
+    };
+    const pd::Node* previous = nullptr;
+    for (const Row& row : kBackToFront) {
+        const pd::Node* node = view->getChildByName(row.name);
+        ASSERT_NE(node, nullptr) << row.name;
+        EXPECT_EQ(node->getLocalZOrder(), row.z) << row.name;
+        if (previous && previous->getLocalZOrder() == node->getLocalZOrder()) {
+            EXPECT_LT(previous->getOrderOfArrival(), node->getOrderOfArrival()) << row.name << " over " << previous->getName();
+        }
+        previous = node;
+    }
+    EXPECT_EQ(view->homeButton->getLocalZOrder(), 2);
+    EXPECT_EQ(view->nextButton->getLocalZOrder(), 2);
+}
+
 // --- Touches ---------------------------------------------------------------------------------
 
 TEST_F(View4Test, NothingAnswersInTheFirstMoments) {

@@ -327,7 +327,7 @@ TEST_F(View5Test, WithoutPixelsTheCameraStillTakesShowsSharesAndClosesAPicture) 
     EXPECT_FALSE(view->cameraButton->isVisible()) << "hidden until the next right pick";
 }
 
-TEST_F(View5Test, NoTouchOrKeyActsBetweenTheCameraTapAndThePhoto) {
+TEST_F(View5Test, NoTouchActsBetweenTheCameraTapAndThePhoto) {
     for (int picture = 1; picture <= 2; ++picture) {
         SCOPED_TRACE(picture);
         pickRight();
@@ -339,7 +339,6 @@ TEST_F(View5Test, NoTouchOrKeyActsBetweenTheCameraTapAndThePhoto) {
                               onScreen(view->bgButtons[1]), share, close}) {
             tapAt(at);
         }
-        driver->keyReleased(pd::KeyCode::kBack);
         driver->frames(1);
         EXPECT_FALSE(view->isPhotoShown);
         EXPECT_EQ(depth(), 1u) << "no popup";
@@ -349,17 +348,45 @@ TEST_F(View5Test, NoTouchOrKeyActsBetweenTheCameraTapAndThePhoto) {
         EXPECT_EQ(soundsOf("tapbutton.mp3"), 0);
         ASSERT_TRUE(waitUntil([this] { return view->isPhotoShown; }));
         driver->advance(0.5);
-        // Shown, the photo still keeps the frame's buttons and the back key away.
+        // Shown, the photo still keeps the frame's buttons away.
         tap(view->homeButton);
-        driver->keyReleased(pd::KeyCode::kBack);
         driver->frames(1);
         EXPECT_EQ(depth(), 1u);
         closePhoto();
     }
-    // Closed, the home button and the back key answer again.
+    // Closed, the home button answers again.
+    driver->advance(0.1);
+    tap(view->homeButton);
+    driver->frames(1);
+    EXPECT_EQ(depth(), 2u);
+}
+
+TEST_F(View5Test, TheBackKeyStillAsksDuringAPhotoAndThePhotoGoesOnUnderThePopup) {
+    // Between the camera tap and the capture, and again while the photo is shown: the popup
+    // opens over the studio, and answering "no" finds the photo flow where it was.
+    pickRight();
+    driver->advance(1.6);
+    tap(view->cameraButton);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->frames(1);
+    EXPECT_EQ(depth(), 2u) << "the back key asks, as in every scene";
+    driver->keyReleased(pd::KeyCode::kBack);  // the popup's own back: no
+    driver->frames(1);
+    ASSERT_EQ(depth(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return view->isPhotoShown; }));
+    EXPECT_EQ(SNAP, 1);
+    driver->advance(0.5);
     driver->keyReleased(pd::KeyCode::kBack);
     driver->frames(1);
     EXPECT_EQ(depth(), 2u);
+    driver->keyReleased(pd::KeyCode::kBack);
+    driver->frames(1);
+    ASSERT_EQ(depth(), 1u);
+    EXPECT_TRUE(view->isPhotoShown);
+    EXPECT_TRUE(view->areHeadUpButtonsHeld()) << "the buttons stay held until the photo is closed";
+    closePhoto();
+    EXPECT_FALSE(view->isPhotoMode());
+    EXPECT_FALSE(view->areHeadUpButtonsHeld());
 }
 
 TEST_F(View5Test, ClosingTwiceWhileThePhotoShrinksBringsTheButtonsBackOnce) {

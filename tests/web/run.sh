@@ -44,4 +44,4 @@ flock -u 9
 if [ "$what" = library ]; then
   exec node "$here/library_test.mjs" "$root/assets"
 fi
-exec node "$here/web_test.mjs" "$build/site" "$root/tests/golden"
+exec node "$here/web_test.mjs" "$build/site" "$root/tests/golden" "$build/web-out"

@@ -1,25 +1,37 @@
-// The browser build played in headless Chromium: the page boots to the title screen, play
-// leads to the level map, the back key and the back gesture lead back, a setting written on
-// the first visit is read back after a reload, the level map looks like its golden picture,
-// and the back key on the title screen ends the game with a message in its place.
+// The browser build's site played in headless Chromium through scripts/web-serve: the loading
+// screen shows the downloads' progress and gives way to the game; the page boots to the title
+// screen, play leads to the level map, the back key and the back gesture lead back, a setting
+// written on the first visit is read back after a reload, the level map looks like its golden
+// picture; a repeat visit moves almost nothing; with the network off the game starts again
+// and plays to the level map; a new build on the server replaces the kept one; a failed
+// download says so and its retry button brings the game; the console is quiet unless asked;
+// the back key on the title screen ends the game with a message in its place. It prints the
+// first frame's time and the bytes on the wire of each visit.
 //
-//   node web_test.mjs SITE_DIR GOLDEN_DIR
+//   node web_test.mjs SITE_DIR GOLDEN_DIR BUILT_DIR
 //
+// BUILT_DIR holds the linker's output, which the test bundles again as a "new build".
 // Exit status: 0 passed, 1 failed, 77 skipped (no Chromium).
-// PUPPYDAY_UPDATE_GOLDEN=1 writes the golden picture instead of comparing with it.
+// PUPPYDAY_UPDATE_GOLDEN=1 writes the golden picture instead of comparing with it;
+// PUPPYDAY_WEB_SHOTS=DIR keeps screenshots of the loading screen, a failed download and the
+// game after an offline reload there.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 import {findChromium, chromiumArgs} from './chromium.mjs';
-import {serveSite} from './site_server.mjs';
+import {execFileSync} from 'node:child_process';
+import {startServer, startRelay} from './wire.mjs';
 
 const kSkip = 77;
-const [siteDir, goldenDir] = process.argv.slice(2);
-if (!siteDir || !goldenDir) {
-  console.error('usage: node web_test.mjs SITE_DIR GOLDEN_DIR');
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const [siteDir, goldenDir, builtDir] = process.argv.slice(2);
+if (!siteDir || !goldenDir || !builtDir) {
+  console.error('usage: node web_test.mjs SITE_DIR GOLDEN_DIR BUILT_DIR');
   process.exit(2);
 }
+const shotsDir = process.env.PUPPYDAY_WEB_SHOTS || '';
 
 // Not 4:3, so the exact-fit stretch is visible in the picture and in the globals.
 const kViewport = {width: 1000, height: 600};
@@ -173,20 +185,246 @@ async function checkWithoutWebGl(executablePath, url) {
   }
 }
 
+// The page's own view of its loading screen and its message.
+async function pageLook(page) {
+  return page.evaluate(() => {
+    const shown = (id) => {
+      const e = document.getElementById(id);
+      return !!e && getComputedStyle(e).display !== 'none' && getComputedStyle(e).opacity !== '0';
+    };
+    return {
+      loading: shown('loading'),
+      title: document.querySelector('#loading h1') ? document.querySelector('#loading h1').textContent : '',
+      status: document.getElementById('status') ? document.getElementById('status').textContent : '',
+      retry: shown('retry'),
+      message: shown('message') ? document.getElementById('message').textContent : '',
+      progress: window.puppydayLoader ? window.puppydayLoader.progress() : null,
+      version: window.puppydayBundle ? window.puppydayBundle.version : null,
+    };
+  });
+}
+
+async function waitForLook(page, what, predicate, timeoutMs = kWaitMs) {
+  const until = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < until) {
+    last = await pageLook(page);
+    if (predicate(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  console.log(`  timed out waiting for ${what}; last look: ${JSON.stringify(last)}`);
+  return null;
+}
+
+// The service worker of the page, once the one of `version` is active and its cache is the
+// only one: the cache names and what they hold.
+async function workerState(page, version, timeoutMs = kWaitMs) {
+  return page.evaluate(async ({version, ms}) => {
+    if (!('serviceWorker' in navigator)) return null;
+    const until = performance.now() + ms;
+    let registration = await navigator.serviceWorker.getRegistration();
+    while (performance.now() < until) {
+      registration = await navigator.serviceWorker.getRegistration();
+      const names = await caches.keys();
+      if (registration && registration.active && registration.active.state === 'activated' &&
+          !registration.installing && !registration.waiting && navigator.serviceWorker.controller &&
+          names.length === 1 && names[0] === `puppyday-${version}`) break;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const caches_ = {};
+    for (const name of await caches.keys()) {
+      caches_[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split('/').pop());
+    }
+    return {
+      active: !!(registration && registration.active && registration.active.state === 'activated'),
+      controlled: !!navigator.serviceWorker.controller,
+      caches: caches_,
+    };
+  }, {version, ms: timeoutMs});
+}
+
+function bundleOf(dir) {
+  return JSON.parse(fs.readFileSync(path.join(dir, 'bundle.json'), 'utf8'));
+}
+
+function kib(bytes) {
+  return `${(bytes / 1024).toFixed(1)} KiB`;
+}
+
+// A new build of the same game: the linker's output with one more line in its script, bundled
+// again, so its script has a new name and the site a new version.
+function makeNewBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-build-'));
+  const built = path.join(dir, 'built');
+  fs.mkdirSync(built);
+  for (const file of ['puppyday.js', 'puppyday.wasm', 'puppyday.data']) {
+    fs.copyFileSync(path.join(builtDir, file), path.join(built, file));
+  }
+  fs.appendFileSync(path.join(built, 'puppyday.js'), '\n// the next build\n');
+  execFileSync('python3', [path.join(root, 'platform/web/bundle/bundle.py'), '--built', built,
+                           '--sources', path.join(root, 'platform/web'), '--out', path.join(dir, 'site')],
+               {stdio: 'ignore'});
+  return {dir, site: path.join(dir, 'site')};
+}
+
+// The loading screen on a slow line: the page's own markup shows the name and the bar from
+// the first paint, the bar follows the downloads and only grows, and the game replaces it.
+async function checkLoadingScreen(browser, url) {
+  const context = await browser.newContext({viewport: kViewport, serviceWorkers: 'block'});
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    // About 8 Mbit/s with a little latency: the whole download takes about two seconds.
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 40, downloadThroughput: 1e6, uploadThroughput: 1e6});
+    await page.goto(url + 'index.html', {waitUntil: 'commit'});
+    const first = await waitForLook(page, 'the loading screen', (l) => l.loading && l.title.length > 0, 10000);
+    check(first !== null && first.title === 'Puppy Day' && first.progress !== null && first.progress < 100,
+          'the loading screen shows the name and a bar before the game has arrived', JSON.stringify(first));
+    const seen = [];
+    let shot = false;
+    const until = Date.now() + kWaitMs;
+    let look = first;
+    while (Date.now() < until) {
+      look = await pageLook(page);
+      if (look.progress !== null) seen.push(look.progress);
+      if (!shot && look.progress >= 30 && look.progress <= 80) {
+        shot = true;
+        if (shotsDir) await page.screenshot({path: path.join(shotsDir, 'loading.png')});
+      }
+      if (!look.loading) break;
+      await page.waitForTimeout(40);
+    }
+    const grows = seen.every((v, i) => i === 0 || v >= seen[i - 1]);
+    const midway = seen.filter((v) => v > 0 && v < 100);
+    check(grows && midway.length >= 3 && seen[seen.length - 1] === 100,
+          'the bar follows the downloads from 0 to 100 and never goes back', seen.join(' '));
+    const s = await state(page);
+    check(!look.loading && s !== null && s.frame > 0, 'the game replaces the loading screen at its first frame');
+  } finally {
+    await context.close();
+  }
+}
+
+// A download that fails, each way a line fails: the page says so in words with a retry button
+// (never a black page), and the button brings the game. Files that arrived are not fetched again.
+const kFailures = [
+  {what: 'the data file, the connection dropped', file: /\.data$/, fail: (route) => route.abort('internetdisconnected'), shot: 'failed.png'},
+  {what: 'the module, the server busy', file: /\.wasm$/, fail: (route) => route.fulfill({status: 503, body: 'busy'})},
+  {what: 'the script, cut short', file: /\.js$/, fail: async (route) => {
+    const response = await route.fetch();
+    const body = await response.body();
+    await route.fulfill({response, body: body.subarray(0, body.length >> 1)});
+  }},
+];
+
+async function checkFailedDownloads(browser, url) {
+  for (const failure of kFailures) {
+    const context = await browser.newContext({viewport: kViewport, serviceWorkers: 'block'});
+    try {
+      let failing = true;
+      const asked = {};
+      await context.route('**/puppyday.*', (route) => {
+        const name = new URL(route.request().url()).pathname.split('/').pop();
+        asked[name] = (asked[name] || 0) + 1;
+        if (failing && failure.file.test(name)) return failure.fail(route);
+        return route.continue();
+      });
+      const page = await context.newPage();
+      await page.goto(url + 'index.html');
+      const look = await waitForLook(page, 'the failure', (l) => l.retry, 20000);
+      check(look !== null && look.loading && /could not be downloaded/.test(look.status) && !look.message,
+            `a failed download of ${failure.what} says so with a retry button`, JSON.stringify(look));
+      if (!look) continue;
+      if (failure.shot && shotsDir) await page.screenshot({path: path.join(shotsDir, failure.shot)});
+      failing = false;
+      await page.click('#retry');
+      const s = await waitFor(page, 'the game after the retry', (x) => x.frame > 0, 20000);
+      const gone = await waitForLook(page, 'the loading screen to go', (l) => !l.loading, 5000);
+      const again = Object.entries(asked).filter(([name, n]) => n > 1 && !failure.file.test(name)).map(([name]) => name);
+      check(s !== null && gone !== null && again.length === 0,
+            `after a failed download of ${failure.what} the retry button brings the game`,
+            `asked again: ${again.join(', ') || 'none'}`);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// One request to the server as it is, no browser between: the status, the headers and the
+// length of the body.
+function ask(port, pathname, headers = {}, method = 'GET') {
+  return new Promise((resolve, reject) => {
+    const request = http.request({host: '127.0.0.1', port, path: pathname, method, headers}, (response) => {
+      let length = 0;
+      response.on('data', (chunk) => { length += chunk.length; });
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers, length}));
+    });
+    request.on('error', reject);
+    request.end();
+  });
+}
+
+// scripts/web-serve picks the copy the browser accepts, sends hashed files for good and the
+// rest for revalidation, answers a revalidation with 304, and serves nothing outside the site.
+async function checkServer(port, bundle) {
+  const wasm = '/' + bundle.files.wasm.name;
+  const sizes = bundle.files.wasm.encoded;
+  const cases = [
+    {what: 'brotli when the browser takes it', path: wasm, accept: 'gzip, deflate, br', encoding: 'br', length: sizes.br},
+    {what: 'gzip when it takes only gzip', path: wasm, accept: 'gzip', encoding: 'gzip', length: sizes.gzip},
+    {what: 'gzip when it refuses brotli', path: wasm, accept: 'br;q=0, gzip', encoding: 'gzip', length: sizes.gzip},
+    {what: 'the file itself when it takes neither', path: wasm, accept: 'identity', encoding: undefined, length: bundle.files.wasm.size},
+    {what: 'the file itself to a HEAD, with no body', path: wasm, accept: '', encoding: undefined, length: 0, method: 'HEAD'},
+  ];
+  for (const c of cases) {
+    const r = await ask(port, c.path, {'accept-encoding': c.accept}, c.method || 'GET');
+    check(r.status === 200 && r.headers['content-encoding'] === c.encoding && r.length === c.length &&
+          r.headers['content-type'] === 'application/wasm' && /immutable/.test(r.headers['cache-control']) &&
+          /Accept-Encoding/.test(r.headers.vary || ''),
+          `web-serve sends ${c.what}`, JSON.stringify({status: r.status, length: r.length, headers: r.headers}));
+  }
+  const pageAnswer = await ask(port, '/');
+  const again = await ask(port, '/', {'if-none-match': pageAnswer.headers.etag});
+  const worker = await ask(port, '/sw.js');
+  const since = await ask(port, '/sw.js', {'if-modified-since': worker.headers['last-modified'] || ''});
+  check(pageAnswer.status === 200 && pageAnswer.headers['cache-control'] === 'no-cache' && again.status === 304 &&
+        again.length === 0 && worker.headers['cache-control'] === 'no-cache' && since.status === 304,
+        'web-serve has the page revalidated and answers an unchanged one with 304',
+        `${pageAnswer.status} ${pageAnswer.headers['cache-control']}, then ${again.status} and ${since.status}`);
+  const outside = [];
+  for (const p of ['/../CMakeCache.txt', '/%2e%2e/CMakeCache.txt', '/..%2fCMakeCache.txt', '/no-such-file', '/%00']) {
+    const r = await ask(port, p);
+    if (r.status !== 404 && r.status !== 400) outside.push(`${p}: ${r.status}`);
+  }
+  check(outside.length === 0, 'web-serve serves nothing outside the site', outside.join(', '));
+}
+
 async function main() {
   const executablePath = findChromium();
   if (!executablePath) {
     console.log('skipped: no Chromium on PATH (apt-get install chromium)');
     return kSkip;
   }
-  for (const file of ['index.html', 'puppyday.js', 'puppyday.wasm', 'puppyday.data']) {
+  for (const file of ['index.html', 'sw.js', 'manifest.webmanifest', 'bundle.json']) {
     if (!fs.existsSync(path.join(siteDir, file))) {
-      console.log(`FAILED: the web build has no ${file} (scripts/web-build)`);
+      console.log(`FAILED: the web site has no ${file} (scripts/web-build)`);
       return 1;
     }
   }
+  const bundle = bundleOf(siteDir);
+  for (const [role, file] of Object.entries(bundle.files)) {
+    const encoded = Object.entries(file.encoded).map(([enc, n]) => `${enc} ${n}`).join(', ');
+    console.log(`figure: ${role} ${file.name} ${file.size} bytes (${encoded || 'no compressed copy'})`);
+  }
 
-  const server = await serveSite(siteDir);
+  const server = await startServer(root, siteDir);
+  await checkServer(server.port, bundle);
+  const relay = await startRelay(server.port);
+  const url = relay.url;
+  let newBuild = null;
+  let newServer = null;
   // A fresh profile each run (Chromium gets it as --user-data-dir).
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-chromium-'));
   const args = chromiumArgs();
@@ -197,30 +435,65 @@ async function main() {
     });
   } catch (e) {
     console.log(`FAILED: Chromium did not start: ${e.message.split('\n')[0]}`);
-    server.close();
+    await relay.close();
+    await server.stop();
     return 1;
   }
 
   const errors = [];
+  const chatter = [];
   const page = context.pages()[0] || (await context.newPage());
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(`console error: ${m.text()}`);
+    else if (m.type() !== 'warning') chatter.push(m.text());
     if (process.env.PUPPYDAY_WEB_VERBOSE) console.log(`  [page] ${m.text()}`);
   });
 
   try {
-    // First visit: boot to the title screen.
-    await page.goto(server.url + 'index.html');
+    // First visit: the site as it is served, the response headers a static host should send.
+    relay.reset();
+    const answers = {};
+    const onResponse = async (response) => {
+      const name = new URL(response.url()).pathname.split('/').pop() || 'index.html';
+      answers[name] = await response.allHeaders().catch(() => ({}));
+    };
+    page.on('response', onResponse);
+    await page.goto(url + 'index.html');
     let s = await waitFor(page, 'the title screen', (x) => x.scene === 'HelloWorld' && !x.inTransition);
     if (!check(s !== null, 'the page boots to the title screen "HelloWorld"')) return 1;
+    page.off('response', onResponse);
     const timing = await page.evaluate(() => window.puppyday.timing());
     check(timing.firstFrame !== null, 'the first frame was drawn');
-    console.log(`figure: first frame ${Math.round(timing.firstFrame)} ms after navigation start, ` +
+    console.log(`figure: first visit, first frame ${Math.round(timing.firstFrame)} ms after navigation start, ` +
                 `${Math.round(timing.firstFrame - timing.scriptStart)} ms after the page's first script`);
-    for (const file of ['puppyday.wasm', 'puppyday.js', 'puppyday.data']) {
-      console.log(`figure: ${file} ${fs.statSync(path.join(siteDir, file)).size} bytes`);
-    }
+    let look = await pageLook(page);
+    check(!look.loading && !look.message, 'the loading screen is gone once the game draws', JSON.stringify(look));
+    const wasm = answers[bundle.files.wasm.name] || {};
+    const data = answers[bundle.files.data.name] || {};
+    const page0 = answers['index.html'] || {};
+    check(wasm['content-encoding'] === 'br' && wasm['content-type'] === 'application/wasm' &&
+          /immutable/.test(wasm['cache-control'] || '') && data['content-encoding'] === 'br',
+          'the hashed files come precompressed and cached for good', JSON.stringify({wasm, data}));
+    check(/no-cache/.test(page0['cache-control'] || ''), 'the page is revalidated on each visit', JSON.stringify(page0));
+    let worker = await workerState(page, bundle.version);
+    const kept = worker && worker.caches[`puppyday-${bundle.version}`];
+    const needed = ['index.html', ...['js', 'wasm', 'data'].map((role) => bundle.files[role].name)];
+    check(worker && worker.active && worker.controlled && kept && needed.every((n) => kept.includes(n)),
+          'after one visit the service worker keeps the whole build', JSON.stringify(worker));
+    // What the browser needs to offer installing the game: the manifest, its icons and a
+    // worker that answers requests.
+    const cdp = await context.newCDPSession(page);
+    const installable = await cdp.send('Page.getInstallabilityErrors').catch((e) => ({error: e.message}));
+    const manifest = await cdp.send('Page.getAppManifest').catch(() => ({}));
+    check(installable.installabilityErrors && installable.installabilityErrors.length === 0 &&
+          (manifest.errors || []).length === 0,
+          'the browser can install the game (manifest, icons and worker)',
+          JSON.stringify(installable.installabilityErrors || installable.error) + ' ' + JSON.stringify(manifest.errors));
+    await cdp.detach();
+    const firstVisit = relay.down;
+    console.log(`figure: first visit ${firstVisit} bytes on the wire (${kib(firstVisit)}; ${relay.up} bytes sent)`);
+    check(chatter.length === 0, 'the console is quiet by default (warnings and errors only)', chatter.slice(0, 3).join(' | '));
 
     // The whole design space is stretched to the page, x and y independently.
     check(s.surface[0] === kViewport.width && s.surface[1] === kViewport.height, 'the canvas fills the page',
@@ -230,7 +503,6 @@ async function main() {
           'the launch saw the surface in pixels and kept the scale ratios at 1',
           JSON.stringify(s.globals));
     check(s.renderer !== 'none', 'the game draws with WebGL', s.renderer);
-
     // Hiding the page is the trip to the background: the frame loop stops and every sound
     // is paused; showing it again restarts the frames, and the music stays paused.
     s = await waitFor(page, 'the music', (x) => x.voicesSounding > 0 &&
@@ -307,17 +579,69 @@ async function main() {
     s = await waitFor(page, 'the title screen after going back', (x) => x.scene === 'HelloWorld' && !x.inTransition);
     check(s !== null && page.url().endsWith('index.html'), 'the back gesture on the level map goes to the title screen and stays on the page');
 
-    // Second visit: the setting came back from IndexedDB and the splash read it.
+
+    // Second visit: the setting came back from IndexedDB and the splash read it, and almost
+    // nothing crossed the wire: the page was revalidated, the game came from the kept build.
+    relay.reset();
     await page.reload();
     s = await waitFor(page, 'the title screen after the reload', (x) => x.scene === 'HelloWorld' && !x.inTransition);
     check(s !== null && s.settings.FirstTimeRateUs === 'true', 'after a reload "FirstTimeRateUs" is still stored');
     check(s !== null && s.globals.RateUsManage === true, 'after a reload the splash read it (RateUsManage is true)');
+    const repeat = await page.evaluate(() => window.puppyday.timing());
+    await workerState(page, bundle.version);
+    const repeatVisit = relay.down;
+    console.log(`figure: repeat visit, first frame ${Math.round(repeat.firstFrame)} ms after navigation start`);
+    console.log(`figure: repeat visit ${repeatVisit} bytes on the wire (${kib(repeatVisit)}; ${relay.up} bytes sent)`);
+    check(repeatVisit * 20 < firstVisit, 'a repeat visit moves almost nothing (under a twentieth of the first)',
+          `${repeatVisit} against ${firstVisit} bytes`);
 
     // A window that changes shape keeps the whole design space on it.
     await page.setViewportSize({width: 640, height: 800});
     s = await waitFor(page, 'the new surface', (x) => x.surface[0] === 640 && x.surface[1] === 800, 10000);
     check(s !== null, 'resizing the window resizes the drawing surface');
     await page.setViewportSize(kViewport);
+
+    // The network off: the server cannot be reached at all. The game starts from the kept
+    // build at the manifest's start address and plays to the level map; ?log=debug lets its
+    // routine lines through.
+    relay.reset();
+    relay.setOffline(true);
+    await context.setOffline(true);
+    chatter.length = 0;
+    await page.goto(url + '?log=debug');
+    s = await waitFor(page, 'the title screen offline', (x) => x.scene === 'HelloWorld' && !x.inTransition);
+    check(s !== null, 'with the network off the page starts the game again');
+    s = s && (await playToLevelMap(page));
+    check(s !== null && relay.down === 0, 'with the network off the game plays to the level map', `${relay.down} bytes came`);
+    if (shotsDir) await page.screenshot({path: path.join(shotsDir, 'offline.png')});
+    check(chatter.some((line) => /^D\/host: /.test(line)), '?log=debug shows the routine host calls on the console',
+          chatter.slice(0, 3).join(' | ') || 'nothing logged');
+
+    // A new build on the server: the next visit that reaches it plays the new build, whose
+    // worker replaces the kept one, so the visit after that starts it offline too.
+    newBuild = makeNewBuild();
+    const next = bundleOf(newBuild.site);
+    newServer = await startServer(root, newBuild.site);
+    relay.setUpstream(newServer.port);
+    relay.setOffline(false);
+    await context.setOffline(false);
+    await page.goto(url + 'index.html');
+    look = await waitForLook(page, 'the new build', (l) => l.version === next.version, 20000);
+    s = await waitFor(page, 'the new build to start', (x) => x.frame > 0, 20000);
+    check(look !== null && s !== null && next.version !== bundle.version,
+          'a new build on the server is the one that starts next', `${bundle.version} then ${look && look.version}`);
+    worker = await workerState(page, next.version);
+    const names = worker ? Object.keys(worker.caches) : [];
+    check(worker && worker.active && names.length === 1 && names[0] === `puppyday-${next.version}` &&
+          worker.caches[names[0]].includes(next.files.js.name),
+          'its service worker keeps the new build in place of the old', JSON.stringify(names));
+    relay.setOffline(true);
+    await context.setOffline(true);
+    await page.reload();
+    look = await waitForLook(page, 'the new build offline', (l) => l.version !== null, 20000);
+    s = await waitFor(page, 'the title screen of the new build offline', (x) => x.scene === 'HelloWorld' && !x.inTransition);
+    check(look !== null && look.version === next.version && s !== null, 'the new build starts with the network off',
+          look && look.version);
 
     // The back key on the title screen ends the game; the page says so instead of going blank.
     await page.keyboard.press('Escape');
@@ -333,11 +657,25 @@ async function main() {
   } finally {
     await context.close();
     fs.rmSync(profile, {recursive: true, force: true});
+    relay.setOffline(false);
+    relay.setUpstream(server.port);
+    if (newServer) await newServer.stop();
+    if (newBuild) fs.rmSync(newBuild.dir, {recursive: true, force: true});
+  }
+
+  // Fresh browsers for what a first visit alone shows.
+  const browser = await chromium.launch({executablePath, headless: true, args});
+  try {
+    await checkLoadingScreen(browser, url);
+    await checkFailedDownloads(browser, url);
+  } finally {
+    await browser.close();
   }
   try {
-    await checkWithoutWebGl(executablePath, server.url);
+    await checkWithoutWebGl(executablePath, url);
   } finally {
-    await server.close();
+    await relay.close();
+    await server.stop();
   }
   console.log(`web: ${passes} passed, ${failures} failed`);
   return failures === 0 ? 0 : 1;

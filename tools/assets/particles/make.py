@@ -11,7 +11,7 @@ import os
 import plistlib
 import sys
 
-from style import (RED, ORANGE, YELLOW, BLUE, PINK, WATER, WATER_LIGHT, WOOD,
+from style import (RED, ORANGE, YELLOW, BLUE, PINK, SKY, WATER, WATER_LIGHT, WOOD,
                    OUTLINE, WHITE, shade, svg)
 
 # (source, destination) GL blend factors: glowing, or plain (reads better on the light rooms).
@@ -103,14 +103,16 @@ EMITTERS = [  # (file, what it is, the keys that differ from DEFAULTS)
       "start": rgb(WATER, 0.9), "finish": rgb(WATER_LIGHT, 0.4),
       "rotationStart": 0.0, "rotationStartVariance": 0.0, "rotationEnd": 0.0, "rotationEndVariance": 0.0,
       "sourcePositionVariancex": 30.0, "sourcePositionVariancey": 0.0}),
+    # Spread well past the brush head and tinted sky blue: white foam the size of the bristles
+    # disappears under the brush, which is drawn above it, and against the light fur.
     ("brushTeethBubbles", "foam bubbles at the toothbrush",
-     {"textureFileName": "bubble.png", "blend": BLEND, "duration": -1.0, "maxParticles": 40,
-      "particleLifespan": 0.8, "particleLifespanVariance": 0.3, "speed": 40.0, "speedVariance": 20.0,
-      "gravityy": 30.0, "startParticleSize": 20.0, "startParticleSizeVariance": 10.0,
-      "finishParticleSize": 30.0, "finishParticleSizeVariance": 8.0,
-      "start": rgb(WHITE), "finish": rgb(WATER_LIGHT, 0.0),
+     {"textureFileName": "bubble.png", "blend": BLEND, "duration": -1.0, "maxParticles": 60,
+      "particleLifespan": 0.9, "particleLifespanVariance": 0.3, "speed": 70.0, "speedVariance": 30.0,
+      "gravityy": 30.0, "startParticleSize": 28.0, "startParticleSizeVariance": 10.0,
+      "finishParticleSize": 40.0, "finishParticleSizeVariance": 10.0,
+      "start": rgb(SKY), "finish": rgb(WATER_LIGHT, 0.0),
       "rotationStart": 0.0, "rotationStartVariance": 0.0, "rotationEnd": 0.0, "rotationEndVariance": 0.0,
-      "sourcePositionVariancex": 20.0, "sourcePositionVariancey": 10.0}),
+      "sourcePositionVariancex": 45.0, "sourcePositionVariancey": 22.0}),
 ]
 
 ENDLESS = {"V3TapWatP", "V3ShowerPar", "brushTeethBubbles"}

@@ -109,9 +109,9 @@ def garden():
 
 
 def carpet():
-    # The scene draws the carpet over the puppy, whose feet stand 15 units above the picture's
-    # bottom edge: a tall rug would hide the shoes and the hem of the dress. So the rug is a
-    # flat mat in the picture's lowest band, reaching only the soles, and the rest is clear.
+    # The puppy stands on the carpet, its feet 15 units above the picture's bottom edge: the
+    # rug is a flat mat in the picture's lowest band, just under the soles, and the rest is
+    # clear.
     w, h = 420, 110
     o = P.ellipse(210, 96, 204, 12, P.shade_of(S.PURPLE, 1.35), S.OUTLINE_SMALL, 4)
     o += P.flat("ellipse", P.shade_of(S.PURPLE, 1.6), cx=210, cy=95, rx=168, ry=7)

@@ -1,0 +1,140 @@
+#include "platform/record/SessionRecorder.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/platform/ScriptedJavaBridge.h"
+#include "engine/scene/Scene.h"
+
+namespace pd {
+namespace {
+
+constexpr const char* kTag = "record";
+
+// The class name the runner knows a host class by: the part after the last slash.
+std::string shortClass(const std::string& full) {
+    const auto slash = full.rfind('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+std::string sceneName(const Scene* scene) {
+    if (!scene) return "";
+    for (const auto& child : scene->getChildren()) {
+        const std::string name = child->getClassName();
+        if (name != "Node" && name != "Layer") return name;
+    }
+    return scene->getClassName();
+}
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(const std::string& path, uint32_t seed, Size surfacePixels)
+    : out_(path, std::ios::trunc), path_(path) {
+    if (!out_) {
+        log(LogLevel::Error, kTag, "cannot write the recording %s: playing on unrecorded", path.c_str());
+        return;
+    }
+    line("# A recorded session: replay it with puppyday-headless FILE (add --gl for screenshots).");
+    line("seed " + std::to_string(seed));
+    char surface[48];
+    std::snprintf(surface, sizeof surface, "surface %dx%d", static_cast<int>(surfacePixels.width),
+                  static_cast<int>(surfacePixels.height));
+    line(surface);
+}
+
+SessionRecorder::~SessionRecorder() { finish(); }
+
+std::string SessionRecorder::number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+void SessionRecorder::line(const std::string& text) {
+    out_ << text << '\n';
+    out_.flush();
+}
+
+void SessionRecorder::flushFrames() {
+    if (framesPending_ == 0) return;
+    line("frames " + std::to_string(framesPending_));
+    framesPending_ = 0;
+}
+
+void SessionRecorder::touch(TouchPhase phase, Vec2 design) {
+    const char* command = "cancel";
+    switch (phase) {
+        case TouchPhase::Began: command = "press"; break;
+        case TouchPhase::Moved: command = "move"; break;
+        case TouchPhase::Ended: command = "release"; break;
+        case TouchPhase::Cancelled: break;
+    }
+    pendingInput_.push_back(std::string(command) + " " + number(design.x) + " " + number(design.y));
+}
+
+void SessionRecorder::keyReleased(int keyCode) {
+    pendingInput_.push_back(keyCode == KeyCode::kBack ? std::string("key back") : "key " + std::to_string(keyCode));
+}
+
+void SessionRecorder::background() { pendingInput_.push_back("background"); }
+
+void SessionRecorder::foreground() { pendingInput_.push_back("foreground"); }
+
+void SessionRecorder::startScreen(const std::string& name) {
+    pendingInput_.push_back("start " + name);
+    framesOfCommand_ = 1;  // `start` runs its first frame itself
+}
+
+void SessionRecorder::frameDone(const ScriptedJavaBridge* host) {
+    if (!isOpen() || finished_) return;
+    std::vector<std::string> answers;
+    if (host) {
+        const auto& calls = host->calls();
+        if (callsSeen_ > calls.size()) callsSeen_ = 0;  // the host's log was cleared
+        for (size_t i = callsSeen_; i < calls.size(); ++i) {
+            const ScriptedJavaBridge::Call& call = calls[i];
+            const std::string who = shortClass(call.className) + " " + call.method;
+            // A void method is only worth a line when its lookup failed (or works again).
+            std::string answer;
+            if (!call.found) {
+                answer = "host missing " + who;
+            } else if (!call.returnsString) {
+                if (lastAnswer_.count({call.className, call.method}) == 0) continue;
+                answer = "host answer " + who;
+            } else if (call.answer.kind == ScriptedJavaBridge::Answer::Kind::Null) {
+                answer = "host null " + who;
+            } else {
+                answer = "host answer " + who + " " + call.answer.value;
+            }
+            std::string& last = lastAnswer_[{call.className, call.method}];
+            if (last != answer) {
+                last = answer;
+                answers.push_back(answer);
+            }
+        }
+        callsSeen_ = calls.size();
+    }
+    if (!answers.empty() || !pendingInput_.empty()) {
+        flushFrames();
+        for (const std::string& a : answers) line(a);
+        for (const std::string& input : pendingInput_) line(input);
+        pendingInput_.clear();
+    }
+    if (framesOfCommand_ > 0) {
+        --framesOfCommand_;
+    } else {
+        ++framesPending_;
+    }
+}
+
+void SessionRecorder::finish() {
+    if (!isOpen() || finished_) return;
+    finished_ = true;
+    flushFrames();
+    for (const std::string& input : pendingInput_) line(input);  // input after the last frame
+    pendingInput_.clear();
+    line("expect scene " + sceneName(Director::instance().getRunningScene()));
+    log(LogLevel::Info, kTag, "session recorded in %s", path_.c_str());
+}
+
+}  // namespace pd

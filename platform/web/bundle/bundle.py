@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Makes the deployable site from the linker's output: content-hashed file names, so any cache
+may keep them for good; gzip and brotli copies beside each, for servers that send them as they
+are; the page with the loader and the bundle's file list written into it; the service worker
+with its cache list; the web app manifest and its icons; and the serving notes.
+
+    bundle.py --built DIR --sources DIR --out DIR
+
+--built holds puppyday.js, puppyday.wasm and puppyday.data as the linker wrote them; --sources
+is platform/web. The site is made beside --out and then put in its place, so a server never
+sees half of it. Brotli copies need the brotli program (Debian's package of that name); without
+it the site has gzip copies only, and says so.
+"""
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+# The game's three files: what the page calls each one, and the name stem it is served under.
+GAME_FILES = [("js", "puppyday.js"), ("wasm", "puppyday.wasm"), ("data", "puppyday.data")]
+# Files kept under their own names (the page, the worker and the manifest must be found at
+# fixed addresses; the icons are named by the manifest, which is revalidated).
+FIXED_FILES = ["manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
+# Small files are not worth a compressed copy.
+MIN_COMPRESS_BYTES = 1024
+HASH_CHARS = 12
+
+
+def digest(data: bytes) -> str:
+    return hashlib.sha256(data).hexdigest()[:HASH_CHARS]
+
+
+def read(path: str) -> bytes:
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path: str, data: bytes) -> None:
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def compressed_copies(path: str, data: bytes, brotli) -> dict:
+    """Writes path.gz (and path.br) when they are smaller; returns their sizes by encoding."""
+    sizes = {}
+    if len(data) < MIN_COMPRESS_BYTES:
+        return sizes
+    # mtime 0 and no file name: the same input gives the same bytes, build after build.
+    gz = gzip.compress(data, compresslevel=9, mtime=0)
+    if len(gz) < len(data):
+        write(path + ".gz", gz)
+        sizes["gzip"] = len(gz)
+    if brotli:
+        br = subprocess.run([brotli, "-c", "-q", "11", "-w", "24", "-"], input=data,
+                            stdout=subprocess.PIPE, check=True).stdout
+        if len(br) < len(data):
+            write(path + ".br", br)
+            sizes["br"] = len(br)
+    return sizes
+
+
+def fill(template: str, values: dict) -> str:
+    for key, value in values.items():
+        marker = "{{" + key + "}}"
+        if marker not in template:
+            sys.exit(f"bundle: the template has no {marker}")
+        template = template.replace(marker, value)
+    return template
+
+
+def script_json(value) -> str:
+    # Safe inside a <script> element: no "</script>" or "<!--" can be spelled by the names.
+    return json.dumps(value, sort_keys=True).replace("<", "\\u003c")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--built", required=True)
+    parser.add_argument("--sources", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+
+    here = os.path.join(args.sources, "bundle")
+    out = os.path.abspath(args.out)
+    work = out + ".new"
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    brotli = shutil.which("brotli")
+    if not brotli:
+        print("bundle: no brotli program (apt-get install brotli): the site gets gzip copies only")
+
+    files = {}
+    stamp = hashlib.sha256()
+    for role, name in GAME_FILES:
+        data = read(os.path.join(args.built, name))
+        stem, ext = os.path.splitext(name)
+        served = f"{stem}.{digest(data)}{ext}"
+        write(os.path.join(work, served), data)
+        files[role] = {"name": served, "size": len(data),
+                       "encoded": compressed_copies(os.path.join(work, served), data, brotli)}
+        stamp.update(served.encode())
+    for name in FIXED_FILES:
+        data = read(os.path.join(here, name))
+        write(os.path.join(work, name), data)
+        stamp.update(name.encode() + digest(data).encode())
+
+    loader = read(os.path.join(here, "loader.js")).decode()
+    icon = read(os.path.join(here, "icon.svg")).decode()
+    page_template = read(os.path.join(args.sources, "index.html")).decode()
+    worker_template = read(os.path.join(here, "sw.js")).decode()
+    stamp.update(loader.encode() + page_template.encode() + worker_template.encode())
+    version = stamp.hexdigest()[:HASH_CHARS]
+
+    bundle = {"version": version, "files": {role: {"name": f["name"], "size": f["size"]} for role, f in files.items()}}
+    page = fill(page_template, {"PUPPYDAY_BUNDLE": script_json(bundle), "PUPPYDAY_LOADER": loader,
+                                "PUPPYDAY_ICON": icon.strip()}).encode()
+    write(os.path.join(work, "index.html"), page)
+    page_sizes = compressed_copies(os.path.join(work, "index.html"), page, brotli)
+
+    # The worker keeps what a visit needs to start with the network off.
+    cached = ["index.html", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"] + \
+             [f["name"] for f in files.values()]
+    worker = fill(worker_template, {"PUPPYDAY_VERSION": json.dumps(version),
+                                    "PUPPYDAY_CACHED": json.dumps(cached)}).encode()
+    write(os.path.join(work, "sw.js"), worker)
+    shutil.copyfile(os.path.join(here, "SERVING.md"), os.path.join(work, "README.md"))
+
+    # What was made, for people and for the browser test (not needed to serve the site).
+    report = dict(bundle)
+    report["files"] = {role: f for role, f in files.items()}
+    report["files"]["page"] = {"name": "index.html", "size": len(page), "encoded": page_sizes}
+    write(os.path.join(work, "bundle.json"), (json.dumps(report, indent=1, sort_keys=True) + "\n").encode())
+
+    old = out + ".old"
+    shutil.rmtree(old, ignore_errors=True)
+    if os.path.exists(out):
+        os.rename(out, old)
+    os.rename(work, out)
+    shutil.rmtree(old, ignore_errors=True)
+    line = ", ".join(f"{f['name']} {f['size']} bytes" +
+                     "".join(f" ({enc} {n})" for enc, n in sorted(f["encoded"].items()))
+                     for f in report["files"].values())
+    print(f"bundle {version}: {line}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,232 @@
+// The page's loader, written into index.html by the bundler after window.puppydayBundle (the
+// served names and sizes of the game's files). It downloads the game's script, WebAssembly
+// module and data file at once, shows their real progress on the loading screen, and hands them
+// to the module through its hooks, so the module itself fetches nothing. A failed download says
+// so in words with a button to try again; the files that did arrive are kept. The loading
+// screen goes at the game's first frame, and then the service worker is registered, so a later
+// visit starts without the network.
+(function() {
+  'use strict';
+  var bundle = window.puppydayBundle;
+  var files = bundle.files;
+  // A download that receives nothing for this long has stalled: it is given up and offered again.
+  var kStallMs = 30000;
+  var kLogLevels = {debug: 0, info: 1, warning: 2, error: 3};
+
+  var loading = document.getElementById('loading');
+  var fill = document.getElementById('bar-fill');
+  var bar = document.getElementById('bar');
+  var status = document.getElementById('status');
+  var retry = document.getElementById('retry');
+
+  // The first message says what went wrong; later ones would only hide it.
+  function showMessage(text) {
+    var box = document.getElementById('message');
+    if (box.style.display === 'flex') return;
+    document.getElementById('canvas').style.display = 'none';
+    loading.style.display = 'none';
+    box.textContent = text;
+    box.style.display = 'flex';
+  }
+  window.puppydayMessage = showMessage;
+
+  if (typeof WebAssembly !== 'object' || typeof fetch !== 'function') {
+    showMessage('This browser cannot run Puppy Day. Try a newer browser.');
+    return;
+  }
+
+  // ?log=debug (or info, warning, error) sets how much of the game's log reaches the console;
+  // warnings and errors only by default.
+  var logLevel = kLogLevels.warning;
+  var asked = new URLSearchParams(location.search).get('log');
+  if (asked !== null) {
+    if (Object.prototype.hasOwnProperty.call(kLogLevels, asked)) logLevel = kLogLevels[asked];
+    else console.warn('puppyday: ?log= takes debug, info, warning or error, not "' + asked + '"');
+  }
+
+  // --- Downloads ---------------------------------------------------------------------------
+  // One per file: it resolves with the file's bytes once they have all arrived, however many
+  // tries that takes; it never rejects.
+  var downloads = {};
+  var failed = [];
+
+  // `check` (may be null) turns the bytes into what the game is given, or throws when they are
+  // no good.
+  function Download(role, check) {
+    var self = this;
+    this.role = role;
+    this.file = files[role];
+    this.check = check;
+    this.received = 0;
+    this.done = false;
+    this.promise = new Promise(function(resolve) { self.resolve = resolve; });
+    this.start();
+  }
+
+  Download.prototype.start = function() {
+    var self = this;
+    var file = this.file;
+    var controller = typeof AbortController === 'function' ? new AbortController() : null;
+    var stall = null;
+    var watch = function() {
+      clearTimeout(stall);
+      stall = setTimeout(function() { if (controller) controller.abort(); }, kStallMs);
+    };
+    this.received = 0;
+    showProgress();
+    watch();
+    fetch(file.name, controller ? {signal: controller.signal} : {}).then(function(response) {
+      if (!response.ok) throw new Error('the server answered ' + response.status);
+      var parts = [];
+      var take = function(chunk) {
+        parts.push(chunk);
+        self.received += chunk.byteLength;
+        watch();
+        showProgress();
+      };
+      var body;
+      if (response.body && response.body.getReader) {
+        var reader = response.body.getReader();
+        var pump = function() {
+          return reader.read().then(function(step) {
+            if (step.done) return;
+            take(step.value);
+            return pump();
+          });
+        };
+        body = pump();
+      } else {
+        body = response.arrayBuffer().then(function(buffer) { take(new Uint8Array(buffer)); });
+      }
+      return body.then(function() {
+        // A file cut short (a dropped connection some servers end cleanly) is a failure too.
+        if (self.received !== file.size) {
+          throw new Error('it arrived with ' + self.received + ' of its ' + file.size + ' bytes');
+        }
+        var bytes = new Uint8Array(file.size);
+        var at = 0;
+        parts.forEach(function(part) { bytes.set(part, at); at += part.byteLength; });
+        return bytes.buffer;
+      });
+    }).then(function(buffer) {
+      clearTimeout(stall);
+      return self.check ? self.check(buffer) : buffer;
+    }).then(function(result) {
+      self.done = true;
+      showProgress();
+      self.resolve(result);
+    }, function(error) {
+      clearTimeout(stall);
+      self.received = 0;
+      console.warn('puppyday: ' + file.name + ' did not download: ' + (error && error.message || error));
+      fail(self);
+    });
+  };
+
+  function showProgress() {
+    var total = 0;
+    var received = 0;
+    for (var role in downloads) {
+      total += downloads[role].file.size;
+      received += downloads[role].done ? downloads[role].file.size : downloads[role].received;
+    }
+    var percent = total > 0 ? Math.min(100, Math.floor((received * 100) / total)) : 0;
+    fill.style.width = percent + '%';
+    bar.setAttribute('aria-valuenow', String(percent));
+    if (failed.length === 0) status.textContent = percent < 100 ? 'Loading… ' + percent + '%' : 'Getting the puppy ready…';
+  }
+
+  function fail(download) {
+    if (failed.indexOf(download) < 0) failed.push(download);
+    loading.classList.add('failed');
+    status.textContent = navigator.onLine === false
+        ? 'Puppy Day could not be downloaded: this device is offline. Connect to the internet, then try again.'
+        : 'Puppy Day could not be downloaded. Check the connection, then try again.';
+    retry.focus();
+  }
+
+  function tryAgain() {
+    if (failed.length === 0) return;
+    var again = failed;
+    failed = [];
+    loading.classList.remove('failed');
+    again.forEach(function(download) { download.start(); });
+  }
+  retry.addEventListener('click', tryAgain);
+  // Coming back online is as good as a tap on the button.
+  window.addEventListener('online', tryAgain);
+
+  downloads.js = new Download('js', null);
+  // The module is compiled as soon as it is here, while the data may still be on its way. A
+  // module that does not compile came damaged: it is downloaded again like a failed one.
+  downloads.wasm = new Download('wasm', function(buffer) { return WebAssembly.compile(buffer); });
+  downloads.data = new Download('data', null);
+
+  // --- The game's module ---------------------------------------------------------------------
+  var Module = window.Module = {
+    canvas: document.getElementById('canvas'),
+    logLevel: logLevel,
+    onAbort: function() {
+      showMessage('Puppy Day stopped because of an error. Reload the page to play again.');
+    },
+    locateFile: function(path) {
+      if (path === 'puppyday.wasm') return files.wasm.name;
+      if (path === 'puppyday.data') return files.data.name;
+      return path;
+    },
+    instantiateWasm: function(imports, receive) {
+      downloads.wasm.promise.then(function(compiled) {
+        return WebAssembly.instantiate(compiled, imports).then(function(instance) { receive(instance, compiled); });
+      }).catch(function(error) {
+        console.error('puppyday: the game cannot start: ' + (error && error.message || error));
+        showMessage('Puppy Day could not start in this browser. Reload the page to try again.');
+      });
+      return {};
+    },
+    // The module asks for its data file as it starts; the script is run only once it is here.
+    getPreloadedPackage: function() {
+      var buffer = dataBuffer;
+      dataBuffer = null;  // the file system holds the files now
+      return buffer;
+    },
+    onFirstFrame: function() {
+      loading.classList.add('done');
+      setTimeout(function() { loading.style.display = 'none'; }, 450);
+      registerWorker();
+    },
+  };
+  var dataBuffer = null;
+
+  // Before the first frame, an error thrown outside the game leaves nothing to see: say so.
+  window.addEventListener('error', function() {
+    if (Module.firstFrameAt === undefined) {
+      showMessage('Puppy Day could not start. Check the connection and reload the page.');
+    }
+  });
+
+  Promise.all([downloads.js.promise, downloads.data.promise]).then(function(arrived) {
+    dataBuffer = arrived[1];
+    var script = document.createElement('script');
+    var url = URL.createObjectURL(new Blob([arrived[0]], {type: 'text/javascript'}));
+    script.src = url;
+    script.onload = function() { URL.revokeObjectURL(url); };
+    document.body.appendChild(script);
+  });
+
+  // --- Offline -------------------------------------------------------------------------------
+  // The worker keeps this build for visits without the network; a new build on the server
+  // replaces it on the next visit that reaches the server. Registered after the first frame so
+  // it never competes with the game's own downloads.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('puppyday: this browser will not keep the game for offline play: ' + (error && error.message || error));
+    });
+  }
+
+  // For tests and curious people: how far the downloads are.
+  window.puppydayLoader = {
+    progress: function() { return Number(bar.getAttribute('aria-valuenow')); },
+    failed: function() { return failed.map(function(d) { return d.role; }); },
+  };
+})();
