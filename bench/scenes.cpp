@@ -259,6 +259,7 @@ PUPPYDAY_SCENE_MOMENT(View6, full_scroll, kRaceFullScroll)->Iterations(kRaceFram
 PUPPYDAY_SCENE_PLAY_THROUGH(front_round_trip);
 PUPPYDAY_SCENE_PLAY_THROUGH(view1_autoplay);
 PUPPYDAY_SCENE_PLAY_THROUGH(view2_autoplay);
+PUPPYDAY_SCENE_PLAY_THROUGH(view3_autoplay);
 PUPPYDAY_SCENE_PLAY_THROUGH(towel_autoplay);
 PUPPYDAY_SCENE_PLAY_THROUGH(view4_autoplay);
 PUPPYDAY_SCENE_PLAY_THROUGH(view5_autoplay);
