@@ -19,6 +19,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
+#include "scenes/ScenePictures.h"
 
 namespace scenebench {
 
@@ -74,12 +75,28 @@ inline void BM_SceneFrame(benchmark::State& state, const char* script) {
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
 }
 
-/// The creation of the screen `scene` by `start` (one frame included), the first time (cold
-/// pictures, on a fresh data directory: coldMs), the first time on a fresh data directory with
-/// the pictures decoded (freshDataMs), and then warm.
+/// The creation of the screen `scene` by `start` (one frame included): the first time with
+/// its pictures decoded ahead as the screen before it does (decodedAheadMs), the first time
+/// with nothing decoded (cold pictures, on a fresh data directory: coldMs), the first time on
+/// a fresh data directory with the pictures decoded (freshDataMs), and then warm.
 inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
-    HeadlessDriver driver(scenebench::benchOptions());
     std::string error;
+    // The first creation as the game makes it: the screen before had the scene's pictures
+    // decoded ahead (ScenePictures), so what is left is building the nodes.
+    double ahead = 0.0;
+    {
+        HeadlessDriver driver(scenebench::benchOptions());
+        if (!driver.boot(error)) {
+            state.SkipWithError(("the game did not start: " + error).c_str());
+            return;
+        }
+        ScenePictures::preloadFor(scene);
+        pd::TextureCache::instance().finishPreloads();
+        const auto aheadStart = std::chrono::steady_clock::now();
+        driver.start(scene, true);
+        ahead = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aheadStart).count();
+    }
+    HeadlessDriver driver(scenebench::benchOptions());
     if (!driver.boot(error)) {
         state.SkipWithError(("the game did not start: " + error).c_str());
         return;
@@ -100,15 +117,16 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     const std::chrono::duration<double, std::milli> fresh = std::chrono::steady_clock::now() - freshStart;
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
+    state.counters["decodedAheadMs"] = ahead;
     state.counters["freshDataMs"] = fresh.count();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
 }
 
-/// A whole play-through of the scenario file `path` (with GL where this machine has it, so
-/// uploads, mipmaps and released CPU copies count as on a device): the worst frame in
+/// A whole play-through of the scenario file `path` (`withGl`: with GL where this machine has
+/// it, so uploads, mipmaps and released CPU copies count as on a device): the worst frame in
 /// wall-clock time (scene changes included), the most draw calls of any frame and the peak
 /// texture memory, each with the screen it happened on in the label. One iteration is one play.
-inline void BM_ScenePlayThrough(benchmark::State& state, const char* path) {
+inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool withGl) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
@@ -120,7 +138,7 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path) {
     bool gl = false;
     std::string error;
     for (auto _ : state) {
-        HeadlessDriver driver(scenebench::benchOptions(true));
+        HeadlessDriver driver(scenebench::benchOptions(withGl));
         // The fresh data directory, removed with the driver, takes the script's screenshots.
         if (!driver.boot(error)) {
             state.SkipWithError(("the game did not start: " + error).c_str());
@@ -143,7 +161,11 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path) {
     BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 #define PUPPYDAY_SCENE_BUILD(scene) \
     BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
-/// Registers "BM_ScenePlayThrough/<name>" for tests/scenarios/<name>.scenario.
+/// Registers "BM_ScenePlayThrough/<name>_gl" and "..._nogl" for tests/scenarios/<name>.scenario:
+/// with GL the figures include uploads (and the driver finishing each frame), without it they
+/// are the game's own CPU.
 #define PUPPYDAY_SCENE_PLAY_THROUGH(name)                                                              \
-    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario")         \
+    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_gl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", true) \
+        ->Unit(benchmark::kMillisecond)->Iterations(1);                                                 \
+    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_nogl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", false) \
         ->Unit(benchmark::kMillisecond)->Iterations(1)

@@ -310,8 +310,8 @@ void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
     release(to);
 }
 
-bool HeadlessDriver::start(const std::string& name) {
-    pd::TextureCache::instance().dropPreloaded();
+bool HeadlessDriver::start(const std::string& name, bool keepDecodedAhead) {
+    if (!keepDecodedAhead) pd::TextureCache::instance().dropPreloaded();
     pd::Scene* scene = GameApplication::createSceneNamed(name);
     if (!scene) return false;
     if (recorder_) recorder_->startScreen(name);

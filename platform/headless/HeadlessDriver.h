@@ -78,8 +78,9 @@ public:
     void keyReleased(int keyCode);
     /// Replaces the running screen with the one called `name` (no transition) and runs one
     /// frame, so it is running. Pictures decoded ahead for the screens it skips are dropped, as
-    /// if the game had started there. False when no route knows the name.
-    bool start(const std::string& name);
+    /// if the game had started there, unless `keepDecodedAhead`. False when no route knows the
+    /// name.
+    bool start(const std::string& name, bool keepDecodedAhead = false);
     void background();
     void foreground();
 
