@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonDataCache.h"
 #include "scenes/SceneRoutes.h"
 
 namespace {
@@ -40,7 +41,11 @@ void ScenePictures::preloadFor(const std::string& sceneName) {
         }
         std::vector<std::string> singles;
         for (const char* single : row.singles) {
-            if (single) singles.emplace_back(single);
+            if (!single) continue;
+            singles.emplace_back(single);
+            // The single pictures are skeleton pages: their skeleton is parsed ahead too.
+            const std::string stem = singles.back().substr(0, singles.back().rfind('.'));
+            pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
         }
         cache.preload(singles);
         return;

@@ -1,4 +1,4 @@
-// ScenePictures: which atlas page groups and single pictures each screen shows, so a screen
+// ScenePictures: which atlas page groups and skeletons each screen shows, so a screen
 // can have the pictures of the screens that may follow it decoded ahead (while the splash, the
 // title, a map pick's pause or the transit screen run) and the next scene builds without
 // decoding. The groups are those of the asset generator's tools/assets/atlas/groups.txt.

@@ -455,6 +455,12 @@ size_t TextureCache::getPreloadedBytes() const {
     return total;
 }
 
+size_t TextureCache::getTextureBytes() const {
+    size_t total = 0;
+    for (const auto& entry : textures_) total += entry.second->getByteCount();
+    return total;
+}
+
 size_t TextureCache::getTotalBytes() const {
     size_t total = 0;
     for (const auto& entry : textures_) total += entry.second->getByteCount();

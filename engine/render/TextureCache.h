@@ -54,6 +54,9 @@ public:
     void releaseAll();
     /// Bytes held by all cached textures and by pictures decoded ahead.
     size_t getTotalBytes() const;
+    /// Bytes held by the cached textures alone: the same at the same frame of every run, while
+    /// what is decoded ahead depends on how fast the worker is.
+    size_t getTextureBytes() const;
     /// Bytes of pictures decoded ahead and not yet asked for (part of getTotalBytes).
     size_t getPreloadedBytes() const;
 

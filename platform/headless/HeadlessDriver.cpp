@@ -24,6 +24,7 @@
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonDataCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
@@ -159,6 +160,7 @@ HeadlessDriver::~HeadlessDriver() {
     director.setRenderer(nullptr);
     pd::AudioEngine::instance().stopAll();
     pd::TextureCache::instance().releaseAll();
+    pd::SkeletonDataCache::instance().finishPreloads();
     drawing_.reset();
     pd::JavaBridge::setInstance(nullptr);
     if (ownsDataDir_ && !dataDir_.empty()) {
@@ -174,6 +176,8 @@ bool HeadlessDriver::boot(std::string& error) {
     pd::Director& director = pd::Director::instance();
     director.reset();
     pd::TextureCache::instance().releaseAll();
+    // Parses ahead read the file system that is about to be replaced.
+    pd::SkeletonDataCache::instance().finishPreloads();
 
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
@@ -374,8 +378,7 @@ json HeadlessDriver::dump() const {
     j["frameStats"] = {{"drawCalls", stats.drawCalls},
                        {"quads", stats.quads},
                        {"textureBinds", stats.textureBinds},
-                       {"textureBytes", pd::TextureCache::instance().getTotalBytes()},
-                       {"preloadedBytes", pd::TextureCache::instance().getPreloadedBytes()},
+                       {"textureBytes", pd::TextureCache::instance().getTextureBytes()},
                        {"textures", pd::TextureCache::instance().getTextureCount()}};
     json largest = json::array();
     for (const auto& [name, bytes] : pd::TextureCache::instance().largestTextures(8)) {

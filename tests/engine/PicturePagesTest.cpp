@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"},
                       BadLine{"PageWithoutSize", "page R.png"},
                       BadLine{"UnknownKind", "sprite bad.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- The cache ------------------------------------------------------------------------------
 
