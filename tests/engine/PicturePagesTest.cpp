@@ -293,7 +293,8 @@ TEST_F(PicturePagesTest, AReleasedCopyIsReadAgainFromItsFile) {
 // --- Curves ---------------------------------------------------------------------------------
 
 // The value of the curve at `fraction`, solved in double precision by bisection to the end.
-double exactCurve(const float c[4], double fraction) {
+double exactCurve(const float controls[4], double fraction) {
+    const double c[4] = {controls[0], controls[1], controls[2], controls[3]};
     auto x = [&](double s) { return 3 * (1 - s) * (1 - s) * s * c[0] + 3 * (1 - s) * s * s * c[2] + s * s * s; };
     double lo = 0.0, hi = 1.0;
     for (int i = 0; i < 60; ++i) (x(0.5 * (lo + hi)) < fraction ? lo : hi) = 0.5 * (lo + hi);
