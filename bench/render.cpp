@@ -75,10 +75,11 @@ BENCHMARK(BM_Frame2000Sprites_Null)->ArgNames({"textures", "moving"})->Args({1, 
     ->Unit(benchmark::kMicrosecond);
 
 // A fixed number of frames of 2,000 moving sprites on the counting renderer, so an instruction
-// counter sees a known number of frames: the engine's own cost per sprite is
-//   valgrind --tool=callgrind --toggle-collect='pd::Director::tick(float)' \
-//       bench/bench_render --benchmark_filter=SpriteCost
-// divided by (kCountedFrames + 1) × 2,000 (the +1 is the frame that starts the scene).
+// counter sees a known number of frames: the engine's own cost per sprite is what
+//   valgrind --tool=callgrind --toggle-collect='pd::Director::tick(float)'
+//   bench/bench_render --benchmark_filter=SpriteCost
+// (one command line) counts, divided by (kCountedFrames + 1) × 2,000 (the +1 is the frame
+// that starts the scene).
 constexpr int kCountedFrames = 30;
 void BM_SpriteCost(benchmark::State& state) {
     pd::NullRenderer renderer;

@@ -124,7 +124,7 @@ std::string SimulatedAdNetwork::describe(const Call& call) {
 }
 
 std::string SimulatedAdNetwork::ownAnswer(const std::string& method) const {
-    if (method == "isIconLoaded") return "YES";
+    if (method == "isIconLoaded") return iconAdvertLoaded_ ? "YES" : "NO";
     if (method == "isLoadinterstitialAd") return isLoaded() ? "YES" : "NO";
     if (method == "bannerHeight") return "0";  // no banner is drawn, so it covers nothing
     return std::string();

@@ -1,7 +1,8 @@
 // SimulatedAdNetwork: the host services of the desktop and headless hosts, which have no
 // advertising network and no host activity. The engine's scripted Java bridge, answering like
 // an always-ready network where the runner scripted nothing: the interstitial and the rewarded
-// video report loaded shortly after start, the icon advert is loaded, the banner is 0 pixels
+// video report loaded shortly after start, the icon advert is loaded (unless the host says
+// otherwise), the banner is 0 pixels
 // high, and a requested rewarded video grants its reward a moment later (unless the runner
 // scripts it to be closed early or to fail). Nothing is drawn;
 // every call is logged (tag "host") and recorded for the runner's dump, and the advert slots
@@ -53,6 +54,12 @@ public:
     /// earned after a request. Never called back from inside a call.
     void update(double now);
 
+    /// Whether the icon advert reports loaded (the default, as an always-ready network would).
+    /// A host that draws no advert where the icon advert would go (desktop, web) reports it
+    /// not loaded unless the person asked to see the advert slots, so the scenes show no empty
+    /// advert frame.
+    void setIconAdvertLoaded(bool loaded) { iconAdvertLoaded_ = loaded; }
+
     /// Sets how rewarded videos go from now on; a video already playing ends the new way.
     void scriptRewardedVideo(RewardedVideo outcome) { outcome_ = outcome; }
     /// Reports a rewarded video loaded on the next update (again, if it was already) and makes
@@ -90,6 +97,7 @@ private:
     bool loadedDelivered_ = false;
     bool loadReportDue_ = false;   // reportRewardedVideoLoaded() asked for a report
     bool forcedLoaded_ = false;    // ... and made videos available before the start-up delay
+    bool iconAdvertLoaded_ = true;
     RewardedVideo outcome_ = RewardedVideo::Earned;
     Reward pendingReward_ = Reward::None;
     double rewardDue_ = 0.0;

@@ -1,6 +1,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 
 #include "engine/audio/Mp3Info.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
 namespace pd {
@@ -12,6 +13,10 @@ std::optional<double> HeadlessAudioDevice::lengthOf(const std::string& file) {
     if (const std::optional<std::vector<uint8_t>> bytes = FileSystem::instance().readAsset(file)) {
         if (const std::optional<Mp3Info> info = Mp3Info::parse(bytes->data(), bytes->size())) {
             length = info->durationSeconds;
+            if (info->cutShort) {
+                log(LogLevel::Warning, "audio", "%s is cut short: its frames end at byte %zu of %zu, %.2f s play",
+                    file.c_str(), info->audioEnd, bytes->size(), info->durationSeconds);
+            }
         }
     }
     lengths_.emplace(file, length);

@@ -162,6 +162,8 @@ std::optional<Mp3Info> Mp3Info::parse(const uint8_t* data, size_t size) {
     if (frames == 0) return std::nullopt;
 
     Mp3Info info;
+    info.audioEnd = pos;
+    info.cutShort = !isEndOfStream(data, size, pos);
     info.sampleRate = first->sampleRate;
     info.channels = first->channels;
     info.frameCount = frames;

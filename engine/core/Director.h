@@ -60,6 +60,10 @@ public:
     /// The scene stack, bottom first.
     std::vector<Scene*> getSceneStack() const;
     bool isInTransition() const;
+    /// True while a replace, push or pop asked for this frame waits for the next one, or a
+    /// transition still runs. The running scene is on its way out (or under a new one) then:
+    /// it must not open a popup or leave a second time.
+    bool isSceneChangePending() const { return !pending_.empty() || transition_ != nullptr; }
 
     // --- Frame loop ------------------------------------------------------------------------
     /// One frame: pending scene changes, timers, actions, per-frame updates, drawing.

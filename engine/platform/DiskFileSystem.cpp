@@ -33,8 +33,11 @@ bool refuseUnlessBare(const std::string& name, const char* what) {
 }
 
 // Reads a whole regular file. Missing files are silent; every other failure is logged.
+// The open does not wait: a FIFO (or a device) named like a file would otherwise block until
+// something writes to it, and the game would hang at start-up. Reads of regular files ignore
+// the flag.
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
             log(LogLevel::Warning, kTag, "cannot open %s: %s", path.c_str(), std::strerror(errno));

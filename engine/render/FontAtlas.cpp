@@ -9,18 +9,26 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/TrueTypeCheck.h"
 
 namespace pd {
 
 struct FontAtlas::FontData {
     std::vector<uint8_t> bytes;
     stbtt_fontinfo info{};
+    int glyphCount = 0;  // glyph indices past it (from a damaged map) draw as the missing glyph
+
+    int glyphIndex(uint32_t codepoint) const {
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        return index >= 0 && index < glyphCount ? index : 0;
+    }
 };
 
 namespace {
 
 constexpr int kPadding = 1;           // pixels between glyphs so filtering never bleeds
 constexpr int kMaxAtlasSide = 4096;
+constexpr int kMaxGlyphSide = 1024;   // pixels; a glyph box beyond it comes from a damaged font
 
 using AtlasKey = std::tuple<std::string, int, int>;  // font, size in 1/64 pixels, outline
 
@@ -54,15 +62,25 @@ FontAtlas* FontAtlas::get(const std::string& fontFile, float size, int outline) 
     } else {
         auto bytes = FileSystem::instance().readAsset(fontFile);
         font = std::make_shared<FontData>();
-        bool ok = false;
-        if (bytes && bytes->size() > 12) {
+        // The rasteriser trusts every offset in the file: it only sees a font that was checked.
+        std::string problem = "missing";
+        if (bytes) {
             font->bytes = std::move(*bytes);
-            const int offset = stbtt_GetFontOffsetForIndex(font->bytes.data(), 0);
-            ok = offset >= 0 && stbtt_InitFont(&font->info, font->bytes.data(), offset) != 0;
+            const TrueTypeCheck::Result checked = TrueTypeCheck::check(font->bytes.data(), font->bytes.size());
+            problem = checked.error;
+            if (checked.ok() && stbtt_InitFont(&font->info, font->bytes.data(), static_cast<int>(checked.fontOffset)) == 0) {
+                problem = "not a TrueType font";
+            }
+            if (problem.empty()) {
+                font->glyphCount = checked.glyphCount;
+                // A damaged kerning table is dropped: the text is drawn without its kerning.
+                if (!checked.kernUsable) font->info.kern = 0;
+                if (!checked.gposUsable) font->info.gpos = 0;
+            }
         }
-        if (!ok) {
+        if (!problem.empty()) {
             logOnce("font:" + fontFile, LogLevel::Warning, "label", "cannot read font \"%s\" (%s): labels stay empty",
-                    fontFile.c_str(), bytes ? "not a TrueType font" : "missing");
+                    fontFile.c_str(), problem.c_str());
             return nullptr;
         }
         fonts()[fontFile] = font;
@@ -99,13 +117,22 @@ void FontAtlas::releaseUnused() {
             ++it;
         }
     }
+    // A font file that no atlas uses any more is read (and checked) again when next needed.
+    for (auto it = fonts().begin(); it != fonts().end();) {
+        if (it->second.use_count() == 1) {
+            it = fonts().erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 FontAtlas::~FontAtlas() = default;
 
 float FontAtlas::kerning(uint32_t left, uint32_t right) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    if (!font_->info.kern && !font_->info.gpos) return 0.0f;
+    return static_cast<float>(
+               stbtt_GetGlyphKernAdvance(&font_->info, font_->glyphIndex(left), font_->glyphIndex(right))) *
            scale_;
 }
 
@@ -114,18 +141,24 @@ const FontAtlas::Glyph& FontAtlas::glyph(uint32_t codepoint) {
     if (found != glyphs_.end()) return found->second;
 
     Glyph g;
+    const int index = font_->glyphIndex(codepoint);
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&font_->info, static_cast<int>(codepoint), &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&font_->info, index, &advance, &bearing);
     g.advance = static_cast<float>(advance) * scale_;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&font_->info, static_cast<int>(codepoint), scale_, scale_, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&font_->info, index, scale_, scale_, &x0, &y0, &x1, &y1);
     Bitmap fill, dilated;
+    if (x1 - x0 > kMaxGlyphSide || y1 - y0 > kMaxGlyphSide) {
+        logOnce("font-glyph:" + texture_->getName(), LogLevel::Warning, "label",
+                "glyph %d of %s is %d x %d pixels: not drawn", index, texture_->getName().c_str(), x1 - x0, y1 - y0);
+        x1 = x0;
+    }
     if (x1 > x0 && y1 > y0) {
         fill.width = x1 - x0;
         fill.height = y1 - y0;
         fill.coverage.assign(static_cast<size_t>(fill.width * fill.height), 0);
-        stbtt_MakeCodepointBitmap(&font_->info, fill.coverage.data(), fill.width, fill.height, fill.width, scale_,
-                                  scale_, static_cast<int>(codepoint));
+        stbtt_MakeGlyphBitmap(&font_->info, fill.coverage.data(), fill.width, fill.height, fill.width, scale_, scale_,
+                              index);
         if (outline_ > 0) {
             // The outline is the glyph grown by a disc of the outline's radius.
             const int r = outline_;

@@ -33,7 +33,7 @@ public:
     /// The atlas of `fontFile` (an asset name) at `size` (pixels per em) with `outline` pixels
     /// of outline (0: none). Null, logged once per font, when the font cannot be read.
     static FontAtlas* get(const std::string& fontFile, float size, int outline);
-    /// Drops atlases that no label uses any more.
+    /// Drops atlases that no label uses any more, and the font files no atlas uses.
     static void releaseUnused();
 
     /// The glyph of `codepoint`, rasterising it on first use; the font's missing-glyph shape

@@ -30,8 +30,11 @@ namespace pd {
 
 class TextureCache {
 public:
-    /// Pictures larger than this on either side are refused (no device draws them).
-    static constexpr int kMaxPictureSide = 8192;
+    /// Pictures larger than this on either side, or with more pixels in all, are refused with
+    /// a log line naming them: the game's largest picture is a 4096 × 768 race track, and a
+    /// flat PNG of a few hundred kilobytes could otherwise ask for hundreds of megabytes.
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr int64_t kMaxPicturePixels = 4096 * 2048;
 
     static TextureCache& instance();
     ~TextureCache();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonDataCache.h"
 
@@ -59,6 +60,12 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data, float 
     std::vector<Size> pageSizes;
     for (const AtlasPage& page : atlas.pages()) {
         Texture* texture = TextureCache::instance().getTexture(page.name);
+        if (texture && texture->isPlaceholder()) {
+            // The picture's own line names the page only; this one says whose page it is.
+            logOnce("atlas-page:" + atlas.fileName() + "/" + page.name, LogLevel::Warning, "skeleton",
+                    "atlas \"%s\" of \"%s\": page \"%s\" cannot be loaded, its parts show a placeholder",
+                    atlas.fileName().c_str(), fileName_.c_str(), page.name.c_str());
+        }
         pages_.emplace_back(texture);
         // Pages that do not state their size take it from the picture.
         Size size{static_cast<float>(page.width), static_cast<float>(page.height)};

@@ -45,7 +45,7 @@ public:
         regions_ = &regions;
         if (!parseAll()) return {nullptr, error_};
         if (pages.empty()) return {nullptr, fileName_ + ": no page"};
-        return {std::make_shared<const Atlas>(std::move(pages), std::move(regions)), {}};
+        return {std::make_shared<const Atlas>(std::move(pages), std::move(regions), fileName_), {}};
     }
 
 private:

@@ -48,12 +48,14 @@ public:
     static constexpr size_t kMaxRegions = 10000;
     static constexpr int kMaxPixels = 1 << 15;  // page and region coordinates above this are refused
 
-    Atlas(std::vector<AtlasPage> pages, std::vector<AtlasRegion> regions)
-        : pages_(std::move(pages)), regions_(std::move(regions)) {}
+    Atlas(std::vector<AtlasPage> pages, std::vector<AtlasRegion> regions, std::string fileName = {})
+        : pages_(std::move(pages)), regions_(std::move(regions)), fileName_(std::move(fileName)) {}
 
     /// Parses the text of the atlas `fileName` (used in messages only).
     static AtlasResult parse(std::string_view text, const std::string& fileName);
 
+    /// The atlas file it was read from, for messages ("" when made in code).
+    const std::string& fileName() const { return fileName_; }
     const std::vector<AtlasPage>& pages() const { return pages_; }
     const std::vector<AtlasRegion>& regions() const { return regions_; }
     /// The region called `name` (the lowest index when it is a sequence); null when missing.
@@ -63,6 +65,7 @@ public:
 private:
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
+    std::string fileName_;
 };
 
 }  // namespace pd

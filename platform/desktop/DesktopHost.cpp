@@ -86,6 +86,9 @@ bool DesktopHost::startServices() {
         std::printf("Shared picture saved as %s\n", saved.c_str());
         std::fflush(stdout);
     });
+    // No advert is drawn here: the icon advert's frame would stand empty, so the icon advert
+    // reports loaded only when --ad-slots asks to see where the adverts go.
+    network->setIconAdvertLoaded(options_.showAdSlots);
     network_ = network.get();
     JavaBridge::setInstance(std::move(network));
 
@@ -159,8 +162,12 @@ void DesktopHost::updateSurfaceSize() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     drawableWidth_ = std::max(drawableWidth_, 1);
     drawableHeight_ = std::max(drawableHeight_, 1);
+    // The game was drawn for a 16:9 screen and stretches its design area to the surface: a
+    // window of another shape shows it letterboxed, so nothing round is squashed.
+    letterbox_ = Letterbox::fit(drawableWidth_, drawableHeight_, kGameAspectWidth, kGameAspectHeight);
+    if (renderer_) renderer_->setWindowPlacement(drawableWidth_, drawableHeight_, letterbox_.x, letterbox_.y);
     Director::instance().setSurfaceSize(
-        {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+        {static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});
 }
 
 void DesktopHost::enterBackground() {
@@ -192,12 +199,14 @@ void DesktopHost::touch(TouchPhase phase, Vec2 pixels) {
 void DesktopHost::handleEvents(bool& quit) {
     Director& director = Director::instance();
     SDL_Event event;
-    // Window coordinates to drawable pixels (they differ on high-density screens).
+    // Window coordinates to drawable pixels (they differ on high-density screens), then to
+    // pixels of the letterboxed game surface.
     auto toPixels = [this](int x, int y) {
         int w = 1, h = 1;
         SDL_GetWindowSize(window_, &w, &h);
-        return Vec2{static_cast<float>(x) * static_cast<float>(drawableWidth_) / static_cast<float>(std::max(w, 1)),
-                    static_cast<float>(y) * static_cast<float>(drawableHeight_) / static_cast<float>(std::max(h, 1))};
+        return letterbox_.toInner(
+            {static_cast<float>(x) * static_cast<float>(drawableWidth_) / static_cast<float>(std::max(w, 1)),
+             static_cast<float>(y) * static_cast<float>(drawableHeight_) / static_cast<float>(std::max(h, 1))});
     };
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -211,7 +220,7 @@ void DesktopHost::handleEvents(bool& quit) {
                                     "the window changed size: the recording replays at its first size");
                         }
                         if (Application* app = Application::getInstance()) {
-                            app->applicationScreenSizeChanged(drawableWidth_, drawableHeight_);
+                            app->applicationScreenSizeChanged(letterbox_.width, letterbox_.height);
                         }
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -293,7 +302,7 @@ int DesktopHost::run() {
     if (!options_.recordPath.empty()) {
         recorder_ = std::make_unique<SessionRecorder>(
             options_.recordPath, options_.seed.value_or(0),
-            Size{static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+            Size{static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});  // the game's surface
         if (recorder_->isOpen()) log(LogLevel::Info, kTag, "recording the session into %s", options_.recordPath.c_str());
     }
     if (app && !app->applicationDidFinishLaunching()) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Letterbox.h"
 #include "engine/base/Vec2.h"
 #include "platform/desktop/DesktopOptions.h"
 
@@ -52,6 +53,9 @@ private:
     bool mouseDown_ = false;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
+    Letterbox letterbox_;  // the game's 16:9 surface inside the drawable
+    static constexpr int kGameAspectWidth = 16;
+    static constexpr int kGameAspectHeight = 9;
 };
 
 }  // namespace pd

@@ -9,8 +9,8 @@
 namespace pd {
 
 struct DesktopOptions {
-    int windowWidth = 1024;   // window pixels
-    int windowHeight = 768;
+    int windowWidth = 1280;   // window pixels: 16:9, the shape the game was drawn for
+    int windowHeight = 720;
     bool fullscreen = false;
     std::string dataDir;      // writable directory; empty: the user's data directory
     std::string assetDir;     // empty: the build's asset folder

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 #include <mpg123.h>
 
+#include "engine/audio/Mp3Info.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -108,6 +109,12 @@ SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
     if (!bytes) {
         error = isBareFileName(file) ? "missing" : "not an asset name";
     } else {
+        // The decoder plays what frames it finds and says nothing of a cut-short file.
+        const std::optional<Mp3Info> info = Mp3Info::parse(bytes->data(), bytes->size());
+        if (info && info->cutShort) {
+            log(LogLevel::Warning, "audio", "%s is cut short: its frames end at byte %zu of %zu, %.2f s play",
+                file.c_str(), info->audioEnd, bytes->size(), info->durationSeconds);
+        }
         DecodedPcm pcm = decodeMp3(*bytes, error);
         if (!pcm.samples.empty()) {
             SDL_AudioCVT cvt;

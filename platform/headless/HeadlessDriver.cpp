@@ -36,6 +36,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "host/SimulatedAdNetwork.h"
 #include "platform/record/SessionRecorder.h"
+#include "scenes/activities/ActivityScene.h"
+#include "scenes/front/Ad_Popup.h"
 #ifdef PUPPYDAY_HEADLESS_GL
 #include "engine/render/gl/HeadlessDrawing.h"
 #endif
@@ -74,6 +76,15 @@ std::string makeTemporaryDirectory() {
 }
 
 json vec(pd::Vec2 v) { return json::array({v.x, v.y}); }
+
+/// The screen layer of `scene` as T, or null.
+template <class T>
+const T* layerOf(const pd::Scene* scene) {
+    for (const auto& child : scene->getChildren()) {
+        if (const T* layer = dynamic_cast<const T*>(child.get())) return layer;
+    }
+    return nullptr;
+}
 
 // What a node of a drawing kind shows beyond the common fields: a skeleton's file, tracks,
 // hidden slots and the box of its pose; a particle system's file and live particles; a label's
@@ -280,22 +291,20 @@ pd::Vec2 designToSurface(pd::Vec2 design) {
     return {design.x * surface.width / visible.width, surface.height - design.y * surface.height / visible.height};
 }
 
-constexpr int kTouchId = 1;
-
 }  // namespace
 
-void HeadlessDriver::touch(pd::TouchPhase phase, pd::Vec2 design) {
-    if (recorder_) recorder_->touch(phase, design);
-    pd::Director::instance().handleTouch(phase, kTouchId, designToSurface(design));
+void HeadlessDriver::touch(pd::TouchPhase phase, pd::Vec2 design, int touchId) {
+    if (recorder_) recorder_->touch(phase, design, touchId);
+    pd::Director::instance().handleTouch(phase, touchId, designToSurface(design));
 }
 
-void HeadlessDriver::press(pd::Vec2 design) { touch(pd::TouchPhase::Began, design); }
+void HeadlessDriver::press(pd::Vec2 design, int touchId) { touch(pd::TouchPhase::Began, design, touchId); }
 
-void HeadlessDriver::move(pd::Vec2 design) { touch(pd::TouchPhase::Moved, design); }
+void HeadlessDriver::move(pd::Vec2 design, int touchId) { touch(pd::TouchPhase::Moved, design, touchId); }
 
-void HeadlessDriver::cancel(pd::Vec2 design) { touch(pd::TouchPhase::Cancelled, design); }
+void HeadlessDriver::cancel(pd::Vec2 design, int touchId) { touch(pd::TouchPhase::Cancelled, design, touchId); }
 
-void HeadlessDriver::release(pd::Vec2 design) { touch(pd::TouchPhase::Ended, design); }
+void HeadlessDriver::release(pd::Vec2 design, int touchId) { touch(pd::TouchPhase::Ended, design, touchId); }
 
 void HeadlessDriver::tap(pd::Vec2 design) {
     press(design);
@@ -357,6 +366,38 @@ std::string HeadlessDriver::sceneName(const pd::Scene* scene) {
         if (name != "Node" && name != "Layer") return name;
     }
     return scene->getName().empty() ? scene->getClassName() : scene->getName();
+}
+
+std::string HeadlessDriver::sceneStackProblem() const {
+    const pd::Director& director = pd::Director::instance();
+    if (director.isEndRequested()) return "";
+    const std::vector<pd::Scene*> stack = director.getSceneStack();
+    if (stack.empty()) return director.getFrameCount() == 0 ? "" : "no scene runs";  // the first waits a frame
+    std::string names;
+    for (const pd::Scene* s : stack) names += (names.empty() ? "" : " ") + sceneName(s);
+    const std::string where = " (stack: " + names + ")";
+    int popups = 0;
+    for (size_t i = 0; i < stack.size(); ++i) {
+        if (sceneName(stack[i]) != "Ad_Popup") continue;
+        ++popups;
+        if (i + 1 != stack.size()) return "a leave popup is not on top" + where;
+        if (i == 0 || !layerOf<ActivityScene>(stack[i - 1])) return "a leave popup is not over an activity" + where;
+    }
+    if (popups > 1) return std::to_string(popups) + " leave popups" + where;
+    if (stack.size() > 1 && popups == 0) return "scenes are suspended under no popup" + where;
+    if (director.isInTransition()) return "";
+    if (!stack.back()->isRunning()) return "the top scene is not running" + where;
+    for (size_t i = 0; i + 1 < stack.size(); ++i) {
+        if (stack[i]->isRunning()) return "a suspended scene still runs" + where;
+    }
+    if (const Ad_Popup* popup = layerOf<Ad_Popup>(stack.back()); popup && !popup->isAnswered()) {
+        for (const auto& sound : pd::AudioEngine::instance().activeSounds()) {
+            if (sound.file == "BGFSSound.mp3" && sound.state == pd::AudioEngine::State::Playing) {
+                return "the music plays under the leave popup" + where;
+            }
+        }
+    }
+    return "";
 }
 
 std::string HeadlessDriver::runningSceneName() const { return sceneName(pd::Director::instance().getRunningScene()); }

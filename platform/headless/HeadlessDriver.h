@@ -66,12 +66,16 @@ public:
     void advance(double seconds);
     void frames(int count);
 
+    /// The finger of taps and drags, and of touches given without an id.
+    static constexpr int kFirstTouch = 1;
+
     // Input in design units (origin bottom-left). A tap is a press, one frame, a release.
-    void press(pd::Vec2 design);
-    void move(pd::Vec2 design);
-    void release(pd::Vec2 design);
+    // Other touch ids are other fingers (the engine follows one finger at a time).
+    void press(pd::Vec2 design, int touchId = kFirstTouch);
+    void move(pd::Vec2 design, int touchId = kFirstTouch);
+    void release(pd::Vec2 design, int touchId = kFirstTouch);
     /// The finger leaves without lifting (the app was interrupted): the touch is cancelled.
-    void cancel(pd::Vec2 design);
+    void cancel(pd::Vec2 design, int touchId = kFirstTouch);
     void tap(pd::Vec2 design);
     /// Press at `from`, move in `steps` frames to `to`, release there.
     void drag(pd::Vec2 from, pd::Vec2 to, int steps);
@@ -83,6 +87,12 @@ public:
     bool start(const std::string& name, bool keepDecodedAhead = false);
     void background();
     void foreground();
+
+    /// What is wrong with the scene stack, or "" when it is sane: a scene runs (unless the
+    /// game asked to end), at most one leave popup, only on top and only over an activity,
+    /// the top scene running and the ones below suspended once no transition runs, and the
+    /// music paused while an unanswered popup shows.
+    std::string sceneStackProblem() const;
 
     /// The class name of the running screen ("HelloWorld"), or "" when none runs.
     std::string runningSceneName() const;
@@ -107,7 +117,7 @@ public:
 
 private:
     void watchFrame(double ms);
-    void touch(pd::TouchPhase phase, pd::Vec2 design);
+    void touch(pd::TouchPhase phase, pd::Vec2 design, int touchId);
 
     HeadlessOptions options_;
     std::string dataDir_;

@@ -1,5 +1,7 @@
 #include "platform/headless/Scenario.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +49,44 @@ struct Context {
     std::vector<double> numbers;  // the words after the name, as numbers where they are
 };
 using Handler = std::function<std::string(Context&, const std::vector<std::string>& args)>;
+// What a numeric argument may be: a finite number within [min, max], whole where it counts.
+struct NumberRule {
+    double min;
+    double max;
+    bool whole;
+    const char* what;  // named in the error
+};
+constexpr NumberRule kCoordinate{-1e6, 1e6, false, "a coordinate"};           // design units
+constexpr NumberRule kSeconds{0.0, 1e5, false, "seconds"};                    // about a day of play
+constexpr NumberRule kFrameCount{0.0, 1e7, true, "a frame count"};            // about two days
+constexpr NumberRule kSteps{1.0, 1e5, true, "a step count"};
+constexpr NumberRule kTouchIdRule{0.0, 1000.0, true, "a touch id"};
+constexpr NumberRule kKeyCode{0.0, 65535.0, true, "a key code"};
+constexpr NumberRule kCount{0.0, 1e9, true, "a count"};
+
 struct CommandSpec {
     int minArgs;
     int maxArgs;
     bool numeric;  // every argument must be a number
     Handler run;
+    std::vector<NumberRule> rules = {};  // per argument; the last one covers the rest
 };
+
+/// Why `value` breaks `rule`, or "" when it keeps it.
+std::string breaks(const NumberRule& rule, double value) {
+    const bool inRange = std::isfinite(value) && value >= rule.min && value <= rule.max;
+    if (inRange && (!rule.whole || std::floor(value) == value)) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "%s must be %s from %.17g to %.17g", rule.what, rule.whole ? "a whole number" : "a number",
+                  rule.min, rule.max);
+    return text;
+}
+
+pd::Vec2 point(const Context& c, size_t first) {
+    return {static_cast<float>(c.numbers[first]), static_cast<float>(c.numbers[first + 1])};
+}
+
+int touchId(const Context& c) { return c.numbers.size() > 2 ? static_cast<int>(c.numbers[2]) : HeadlessDriver::kFirstTouch; }
 
 std::string outputPath(const Context& c, const std::string& name) {
     if (name.empty() || name[0] == '/') return name;
@@ -114,6 +148,8 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
         const std::string method = a[1].substr(dot + 1);
         double want = 0.0;
         if (!toNumber(a[2], want)) return "the count must be a number";
+        const std::string outOfRange = breaks(kCount, want);
+        if (!outOfRange.empty()) return outOfRange;
         int have = 0;
         for (const auto& call : state["hostCalls"]) {
             if (shortClass(call["class"].get<std::string>()) == cls && call["method"] == method) ++have;
@@ -122,6 +158,7 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
         const bool ok = atLeast ? have >= static_cast<int>(want) : have == static_cast<int>(want);
         return ok ? "" : a[1] + " was called " + std::to_string(have) + " times";
     }
+    if (what == "sane" && a.size() == 1) return c.driver.sceneStackProblem();
     if (what == "ended" && a.size() == 1) {
         return c.driver.isEndRequested() ? "" : "the application was not asked to end";
     }
@@ -167,34 +204,36 @@ std::string setThing(Context& c, const std::vector<std::string>& a) {
 
 const std::map<std::string, CommandSpec>& commands() {
     static const std::map<std::string, CommandSpec> table = {
-        {"wait", {1, 1, true, [](Context& c, const auto&) { c.driver.advance(c.numbers[0]); return std::string(); }}},
-        {"frames", {1, 1, true, [](Context& c, const auto&) { c.driver.frames(static_cast<int>(c.numbers[0])); return std::string(); }}},
+        {"wait", {1, 1, true, [](Context& c, const auto&) { c.driver.advance(c.numbers[0]); return std::string(); },
+                  {kSeconds}}},
+        {"frames", {1, 1, true, [](Context& c, const auto&) { c.driver.frames(static_cast<int>(c.numbers[0])); return std::string(); },
+                    {kFrameCount}}},
         {"tap", {2, 2, true, [](Context& c, const auto&) {
-             c.driver.tap({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+             c.driver.tap(point(c, 0));
              return std::string();
-         }}},
-        {"press", {2, 2, true, [](Context& c, const auto&) {
-             c.driver.press({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+         }, {kCoordinate}}},
+        // press, move and release take a touch id after the point: 1 (the first finger) if none.
+        {"press", {2, 3, true, [](Context& c, const auto&) {
+             c.driver.press(point(c, 0), touchId(c));
              return std::string();
-         }}},
-        {"move", {2, 2, true, [](Context& c, const auto&) {
-             c.driver.move({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+         }, {kCoordinate, kCoordinate, kTouchIdRule}}},
+        {"move", {2, 3, true, [](Context& c, const auto&) {
+             c.driver.move(point(c, 0), touchId(c));
              return std::string();
-         }}},
-        {"release", {2, 2, true, [](Context& c, const auto&) {
-             c.driver.release({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+         }, {kCoordinate, kCoordinate, kTouchIdRule}}},
+        {"release", {2, 3, true, [](Context& c, const auto&) {
+             c.driver.release(point(c, 0), touchId(c));
              return std::string();
-         }}},
-        {"cancel", {2, 2, true, [](Context& c, const auto&) {
-             c.driver.cancel({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+         }, {kCoordinate, kCoordinate, kTouchIdRule}}},
+        {"cancel", {2, 3, true, [](Context& c, const auto&) {
+             c.driver.cancel(point(c, 0), touchId(c));
              return std::string();
-         }}},
+         }, {kCoordinate, kCoordinate, kTouchIdRule}}},
         {"drag", {4, 5, true, [](Context& c, const auto&) {
              const int steps = c.numbers.size() > 4 ? static_cast<int>(c.numbers[4]) : 20;
-             c.driver.drag({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])},
-                           {static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3])}, steps);
+             c.driver.drag(point(c, 0), point(c, 2), steps);
              return std::string();
-         }}},
+         }, {kCoordinate, kCoordinate, kCoordinate, kCoordinate, kSteps}}},
         {"key", {1, 1, false, [](Context& c, const auto& a) {
              double code = 0.0;
              if (a[0] == "back") code = pd::KeyCode::kBack;
@@ -251,15 +290,41 @@ const std::map<std::string, CommandSpec>& commands() {
     return table;
 }
 
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == '#') break;
-        words.push_back(word);
+// Words are separated by blanks; a word in double quotes may hold blanks and '#', with \" and
+// \\ standing for a quote and a backslash. False with `error` for an unclosed quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
+            bool closed = false;
+            for (++i; i < line.size(); ++i) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    word.push_back(line[++i]);
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    word.push_back(line[i]);
+                }
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word.push_back(line[i++]);
+        }
+        words.push_back(std::move(word));
     }
-    return words;
+    return true;
 }
 
 }  // namespace
@@ -298,7 +363,12 @@ bool Scenario::parse(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        std::vector<std::string> words = splitWords(line);
+        std::vector<std::string> words;
+        std::string splitError;
+        if (!splitWords(line, words, splitError)) {
+            error = "line " + std::to_string(number) + ": " + splitError;
+            return false;
+        }
         if (words.empty()) continue;
         if (words[0] == "seed" || words[0] == "surface") {
             if (!commands_.empty()) {
@@ -321,13 +391,28 @@ bool Scenario::parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(number) + ": wrong number of arguments for '" + words[0] + "'";
             return false;
         }
-        if (it->second.numeric) {
-            for (size_t i = 1; i < words.size(); ++i) {
-                double ignored = 0.0;
-                if (!toNumber(words[i], ignored)) {
-                    error = "line " + std::to_string(number) + ": '" + words[i] + "' is not a number";
+        const std::vector<NumberRule>& rules = it->second.rules;
+        for (size_t i = 1; i < words.size(); ++i) {
+            double value = 0.0;
+            const bool isNumber = toNumber(words[i], value);
+            if (it->second.numeric && !isNumber) {
+                error = "line " + std::to_string(number) + ": '" + words[i] + "' is not a number";
+                return false;
+            }
+            if (isNumber && !rules.empty()) {
+                const std::string why = breaks(rules[std::min(i - 1, rules.size() - 1)], value);
+                if (!why.empty()) {
+                    error = "line " + std::to_string(number) + ": '" + words[i] + "' is out of range: " + why;
                     return false;
                 }
+            }
+        }
+        if (words[0] == "key" && words[1] != "back") {
+            double code = 0.0;
+            const std::string why = toNumber(words[1], code) ? breaks(kKeyCode, code) : "key takes 'back' or a key code";
+            if (!why.empty()) {
+                error = "line " + std::to_string(number) + ": '" + words[1] + "': " + why;
+                return false;
             }
         }
         commands_.push_back({number, std::move(words)});

@@ -4,6 +4,8 @@
 // --out DIR (where dumps and screenshots go), --record FILE (the run as a plain recording),
 // --verbose (engine log on stderr). A scenario that opens with `seed` or `surface` lines
 // (a recorded session does) is played with those.
+//   puppyday-headless --monkey EVENTS [--seed N] ...
+// plays at random for EVENTS scenario commands and checks the scene stack after each.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/Scenario.h"
 #include "platform/record/SessionRecorder.h"
 
@@ -21,8 +24,35 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: puppyday-headless [--seed N] [--data-dir DIR] [--assets DIR] [--surface WxH]\n"
-                 "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n");
+                 "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n"
+                 "       puppyday-headless --monkey EVENTS [--seed N] [--surface WxH] [--out DIR] [--verbose]\n");
     return 2;
+}
+
+// Random play; on the first failure the commands that led to it stay in --out as a scenario.
+int runMonkey(const HeadlessOptions& options, uint64_t events, const std::string& outputDir) {
+    Monkey::Options monkeyOptions;
+    monkeyOptions.events = events;
+    monkeyOptions.seed = options.seed.value_or(1);
+    monkeyOptions.reproducerPath =
+        (outputDir.empty() ? std::string() : outputDir + "/") + "monkey-" + std::to_string(monkeyOptions.seed) + ".scenario";
+    std::fprintf(stderr, "monkey: %llu events, seed %u; the commands go to %s until the run ends clean\n",
+                 static_cast<unsigned long long>(events), monkeyOptions.seed, monkeyOptions.reproducerPath.c_str());
+    Monkey monkey(options, monkeyOptions);
+    const Monkey::Result result = monkey.run();
+    std::string screens;
+    for (const auto& [name, count] : result.screens) {
+        screens += (screens.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    }
+    std::printf("monkey: %llu events in %llu launches; events per screen: %s\n",
+                static_cast<unsigned long long>(result.events), static_cast<unsigned long long>(result.sessions),
+                screens.c_str());
+    if (!result.ok) {
+        std::fprintf(stderr, "monkey: %s\nmonkey: reproduce with: puppyday-headless %s\n", result.failure.c_str(),
+                     monkeyOptions.reproducerPath.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 bool parseSize(const std::string& text, pd::Size& size) {
@@ -40,6 +70,7 @@ int main(int argc, char** argv) {
     HeadlessOptions options;
     options.quiet = true;
     std::string scenarioPath, outputDir, recordPath;
+    uint64_t monkeyEvents = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -62,6 +93,11 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage();
             outputDir = v;
+        } else if (arg == "--monkey") {
+            const char* v = value();
+            char* end = nullptr;
+            monkeyEvents = v ? std::strtoull(v, &end, 10) : 0;
+            if (!v || !end || *end != '\0' || monkeyEvents == 0) return usage();
         } else if (arg == "--record") {
             const char* v = value();
             if (!v) return usage();
@@ -76,6 +112,7 @@ int main(int argc, char** argv) {
             scenarioPath = arg;
         }
     }
+    if (monkeyEvents > 0) return scenarioPath.empty() ? runMonkey(options, monkeyEvents, outputDir) : usage();
     if (scenarioPath.empty()) return usage();
 
     std::ifstream file(scenarioPath);

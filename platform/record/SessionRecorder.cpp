@@ -9,6 +9,19 @@
 namespace pd {
 namespace {
 
+// A host's answer as one word of the runner's language: quoted when it is empty or holds a
+// blank, a quote, a backslash or a '#', so it reads back as it was.
+std::string scenarioWord(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_of(" \t\"\\#") == std::string::npos;
+    if (plain) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
 constexpr const char* kTag = "record";
 
 // The class name the runner knows a host class by: the part after the last slash.
@@ -61,7 +74,7 @@ void SessionRecorder::flushFrames() {
     framesPending_ = 0;
 }
 
-void SessionRecorder::touch(TouchPhase phase, Vec2 design) {
+void SessionRecorder::touch(TouchPhase phase, Vec2 design, int touchId) {
     const char* command = "cancel";
     switch (phase) {
         case TouchPhase::Began: command = "press"; break;
@@ -69,7 +82,8 @@ void SessionRecorder::touch(TouchPhase phase, Vec2 design) {
         case TouchPhase::Ended: command = "release"; break;
         case TouchPhase::Cancelled: break;
     }
-    pendingInput_.push_back(std::string(command) + " " + number(design.x) + " " + number(design.y));
+    pendingInput_.push_back(std::string(command) + " " + number(design.x) + " " + number(design.y) +
+                            (touchId == 1 ? std::string() : " " + std::to_string(touchId)));
 }
 
 void SessionRecorder::keyReleased(int keyCode) {
@@ -104,7 +118,7 @@ void SessionRecorder::frameDone(const ScriptedJavaBridge* host) {
             } else if (call.answer.kind == ScriptedJavaBridge::Answer::Kind::Null) {
                 answer = "host null " + who;
             } else {
-                answer = "host answer " + who + " " + call.answer.value;
+                answer = "host answer " + who + " " + scenarioWord(call.answer.value);
             }
             std::string& last = lastAnswer_[{call.className, call.method}];
             if (last != answer) {

@@ -33,7 +33,8 @@ public:
     bool isOpen() const { return out_.is_open(); }
 
     // Input as the host hands it to the engine, in design units.
-    void touch(TouchPhase phase, Vec2 design);
+    /// `touchId` is the finger; the first (1) is written without it.
+    void touch(TouchPhase phase, Vec2 design, int touchId = 1);
     void keyReleased(int keyCode);
     void background();
     void foreground();

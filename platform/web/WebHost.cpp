@@ -176,6 +176,9 @@ bool WebHost::startServices() {
         }
         pd_web_download(fileName.c_str(), bytes->data(), bytes->size());
     });
+    // No advert is drawn in the page: the icon advert reports loaded (and its frame shows)
+    // only when the address asks to see the advert slots ("?ad-slots").
+    network->setIconAdvertLoaded(EM_ASM_INT({ return /[?&]ad-slots(=|&|$)/.test(location.search) ? 1 : 0; }) != 0);
     network_ = network.get();
     JavaBridge::setInstance(std::move(network));
     return true;
@@ -230,10 +233,16 @@ void WebHost::updateSurfaceSize() {
     const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
     const int pixelsWide = std::clamp(static_cast<int>(std::lround(cssWidth_ * ratio)), 1, kMaxSurfaceSide);
     const int pixelsHigh = std::clamp(static_cast<int>(std::lround(cssHeight_ * ratio)), 1, kMaxSurfaceSide);
-    if (pixelsWide == surfaceWidth_ && pixelsHigh == surfaceHeight_) return;
-    surfaceWidth_ = pixelsWide;
-    surfaceHeight_ = pixelsHigh;
-    emscripten_set_canvas_element_size(kCanvas, surfaceWidth_, surfaceHeight_);
+    if (pixelsWide == canvasWidth_ && pixelsHigh == canvasHeight_) return;
+    canvasWidth_ = pixelsWide;
+    canvasHeight_ = pixelsHigh;
+    emscripten_set_canvas_element_size(kCanvas, canvasWidth_, canvasHeight_);
+    // The game was drawn for a 16:9 screen and stretches its design area to the surface: on a
+    // page of another shape it is letterboxed inside the canvas, so nothing round is squashed.
+    letterbox_ = Letterbox::fit(canvasWidth_, canvasHeight_, 16, 9);
+    surfaceWidth_ = letterbox_.width;
+    surfaceHeight_ = letterbox_.height;
+    if (renderer_) renderer_->setWindowPlacement(canvasWidth_, canvasHeight_, letterbox_.x, letterbox_.y);
     Director::instance().setSurfaceSize({static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)});
     if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(surfaceWidth_, surfaceHeight_);
 }
@@ -248,9 +257,10 @@ void WebHost::touch(int phase, int id, double pageX, double pageY) {
     } else if (id != activeTouch_) {
         return;
     }
-    // The canvas covers the page from its top-left corner: page pixels scale to surface pixels.
-    const Vec2 pixel{static_cast<float>(pageX * static_cast<double>(surfaceWidth_) / cssWidth_),
-                     static_cast<float>(pageY * static_cast<double>(surfaceHeight_) / cssHeight_)};
+    // The canvas covers the page from its top-left corner: page pixels scale to canvas pixels,
+    // which map through the letterbox to the game's surface.
+    const Vec2 pixel = letterbox_.toInner({static_cast<float>(pageX * static_cast<double>(canvasWidth_) / cssWidth_),
+                                           static_cast<float>(pageY * static_cast<double>(canvasHeight_) / cssHeight_)});
     if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled) activeTouch_ = -1;
     Director::instance().handleTouch(touchPhase, 0, pixel);
     if (Director::instance().isEndRequested()) endGame();
@@ -373,6 +383,8 @@ std::string WebHost::describeState() const {
     j["endRequested"] = director.isEndRequested();
     j["ended"] = ended_;
     j["surface"] = {surfaceWidth_, surfaceHeight_};
+    j["canvas"] = {canvasWidth_, canvasHeight_};
+    j["letterbox"] = {letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
     j["renderer"] = renderer_ ? renderer_->describe() : "none";
     j["audio"] = AudioEngine::instance().device().describe();
     j["voicesSounding"] = pd_audio_sounding();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Letterbox.h"
+
 class SimulatedAdNetwork;
 
 namespace pd {
@@ -50,7 +52,9 @@ private:
     int context_ = 0;         // the WebGL context handle
     double lastFrameMs_ = 0;  // time of the last frame run, 0 before the first
     double cssWidth_ = 1, cssHeight_ = 1;
-    int surfaceWidth_ = 1, surfaceHeight_ = 1;
+    int canvasWidth_ = 1, canvasHeight_ = 1;    // the canvas's pixels: the whole page
+    int surfaceWidth_ = 1, surfaceHeight_ = 1;  // the game's 16:9 surface inside it
+    Letterbox letterbox_;
     int activeTouch_ = -1;    // the one finger (or the mouse, -2) down, -1 when none
     bool inBackground_ = false;
     bool firstFrameDrawn_ = false;

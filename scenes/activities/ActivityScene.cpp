@@ -13,6 +13,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/ScenePictures.h"
@@ -24,8 +25,8 @@ namespace {
 
 constexpr pd::Vec2 kNextButtonStart{1200.0f, 580.0f};  // design units, beyond the right edge
 constexpr float kHomeCreatedShiftX = -100.0f;           // the home button is made here, then moved
-constexpr float kRevealedX = 960.0f;                    // times SCALE_RATIO_X, plus kRevealedShiftX
-constexpr float kRevealedShiftX = 130.0f;               // not scaled by the ratios
+constexpr float kRevealedX = ActivitySettings::kTopRight.x;  // times SCALE_RATIO_X, plus kRevealedShiftX
+constexpr float kRevealedShiftX = ActivitySettings::kColumnShiftX;  // not scaled by the ratios
 constexpr float kBannerRetry = 1.0f;                    // seconds between banner fittings
 constexpr int kSparkleZ = 15;
 constexpr float kLevelMapFade = 0.5f;                   // the back key's way out, where it has one
@@ -109,6 +110,20 @@ void ActivityScene::addCoverLayer(pd::Node* node) {
     if (node) coverLayers_.push_back(node);
 }
 
+bool ActivityScene::isSceneChangePending() { return pd::Director::instance().isSceneChangePending(); }
+
+pd::SkeletonNode* ActivityScene::addPuppy(const std::string& skeleton, pd::Vec2 position, float scale,
+                                          const std::string& animation) {
+    pd::SkeletonNode* puppy = pd::SkeletonNode::createWithFiles(skeleton + ".json", skeleton + ".atlas", 1.0f);
+    if (!puppy) return nullptr;
+    puppy->setScale(scale * SCALE_RATIO_X, scale * SCALE_RATIO_Y);
+    puppy->setPosition(design(position));
+    addChild(puppy, 0);
+    puppy->setName("puppy");
+    puppy->setAnimation(0, animation, true);
+    return puppy;
+}
+
 void ActivityScene::scheduleAllTouchSet(float delay) { scheduleOnce(&ActivityScene::AllTouchSet, delay); }
 
 // --- Touches and keys ------------------------------------------------------------------------
@@ -121,8 +136,9 @@ bool ActivityScene::onTouchBegan(pd::Touch* touch) {
 
 bool ActivityScene::tapHeadUpButtons(pd::Vec2 point) {
     // A scene that is already on its way out answers nothing: a popup pushed now would open
-    // over the next scene once the fade has ended.
-    if (leaving_ || headUpHeld_) return false;
+    // over the next scene once the fade has ended. Nor does one that a popup or another scene
+    // is about to cover: two inputs of one frame would stack two popups, or leave under one.
+    if (leaving_ || headUpHeld_ || isSceneChangePending()) return false;
     if (homeButton && homeButton->getOpacity() == kLive && homeButton->getBoundingBox().containsPoint(point)) {
         tapHome();
         return true;
@@ -175,8 +191,9 @@ void ActivityScene::tapNext() {
 
 void ActivityScene::onKeyReleased(int keyCode) {
     // A hold keeps only the two buttons: the device's back key still asks, and the popup
-    // suspends the scene where it is (a photo being taken goes on once it closes).
-    if (keyCode != pd::KeyCode::kBack || leaving_) return;
+    // suspends the scene where it is (a photo being taken goes on once it closes). Not while
+    // another scene change waits for the next frame, though.
+    if (keyCode != pd::KeyCode::kBack || leaving_ || isSceneChangePending()) return;
     switch (settings_.backKey) {
         case ActivitySettings::BackKey::LeavePopup:
             openLeavePopup();
@@ -188,6 +205,7 @@ void ActivityScene::onKeyReleased(int keyCode) {
 }
 
 void ActivityScene::openLeavePopup() {
+    if (isSceneChangePending()) return;
     if (pd::Scene* popup = Ad_Popup::createScene()) {
         pd::Director::instance().pushScene(popup);
     } else {
@@ -200,8 +218,24 @@ void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
         pd::log(pd::LogLevel::Error, "activity", "%s: the next scene could not be made; staying", getClassName());
         return;
     }
+    if (leaving_ || isSceneChangePending()) {
+        pd::log(pd::LogLevel::Info, "activity", "%s: a scene change is already under way; this one is dropped", getClassName());
+        return;
+    }
     leaving_ = true;
     pd::Director::instance().replaceScene(scene, how);
+}
+
+// --- Carrying ------------------------------------------------------------------------------
+
+pd::FiniteTimeAction* ActivityScene::showAfter(float wait) {
+    return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()});
+}
+
+void ActivityScene::landCarried(pd::Sprite* carried, pd::Sprite* item, float seconds) {
+    if (!carried || !item) return;
+    carried->runAction(pd::Sequence::create({pd::MoveTo::create(seconds, item->getPosition()), pd::Place::create(kParked)}));
+    item->runAction(showAfter(seconds));
 }
 
 // --- Rewards -------------------------------------------------------------------------------

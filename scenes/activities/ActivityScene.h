@@ -19,7 +19,9 @@
 #include "scenes/activities/ActivitySettings.h"
 
 namespace pd {
+class FiniteTimeAction;
 class ParticleSystem;
+class SkeletonNode;
 class Sprite;
 class Touch;
 }  // namespace pd
@@ -73,6 +75,9 @@ public:
     const ActivitySettings& settings() const { return settings_; }
     /// True once a button or key has sent the scene away; nothing more leads anywhere then.
     bool isLeaving() const { return leaving_; }
+    /// True while a scene change asked for this frame (a popup, a replace) has not happened
+    /// yet: the frame then opens no popup and leaves nowhere, so same-frame inputs act once.
+    static bool isSceneChangePending();
 
     /// While held, the home and the next button do not act: for a moment of play that a tap
     /// must not cut short (a photo being taken and shown). A touch on a held button goes to
@@ -105,9 +110,20 @@ protected:
     void buildHeadUpButtons();
     /// Scaled by 1.3 at the end of creation when the settings cover BackgroundLayers.
     void addCoverLayer(pd::Node* node);
+    /// The scene's puppy: the skeleton `skeleton`.json with `skeleton`.atlas, at `scale` times
+    /// each axis ratio, at `position` (design units), on this layer at z 0, named "puppy" and
+    /// looping `animation` on track 0. Null when it cannot be made.
+    pd::SkeletonNode* addPuppy(const std::string& skeleton, pd::Vec2 position, float scale,
+                               const std::string& animation);
 
     /// Runs AllTouchSet once after `delay` seconds; a pending one is replaced, never doubled.
     void scheduleAllTouchSet(float delay);
+
+    /// An action that shows its node after `wait` seconds.
+    static pd::FiniteTimeAction* showAfter(float wait);
+    /// The carried sprite flies to `item` in `seconds` and parks, and `item` shows as it lands:
+    /// a carried thing put back, or one set down in its place. Nothing when either is null.
+    static void landCarried(pd::Sprite* carried, pd::Sprite* item, float seconds);
 
     /// Moves the next button in after `delay` (0.5 s to layer x 1090 at its y) while it
     /// pulses to 1.1 and back every second, forever.

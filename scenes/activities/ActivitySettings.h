@@ -13,6 +13,11 @@ class Scene;
 struct ActivitySettings {
     /// A first-hint delay that means "AllTouchSet is never scheduled by the frame".
     static constexpr float kNoFirstHint = -1.0f;
+    /// The head-up column at the top right: the home button of most activities sits at
+    /// kTopRight (design units) plus kColumnShiftX (unscaled), and the revealed next button
+    /// stops at the same x below it.
+    static constexpr pd::Vec2 kTopRight{960.0f, 690.0f};
+    static constexpr float kColumnShiftX = 130.0f;
 
     /// What the home button does.
     enum class HomeAction {

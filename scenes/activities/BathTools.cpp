@@ -38,7 +38,7 @@ void BathTools::taskDone(pd::Sprite* tool, bool View3::*held, const char* bark, 
     View3& v = view_;
     View3::playSound(bark);
     v.*held = false;
-    v.stopLoopSound();
+    v.loopSound.stop();
     v.putBack(tool);
     tool->setOpacity(View3::kTapped);  // done with for this bath
     v.stage = nextStage;
@@ -129,11 +129,11 @@ void BathTools::brushMoved(Vec2 p) {
     v.brushFoam->setPosition(v.toolProbe->getPosition());
     if (!View3::meets(v.toolProbe, v.teethDirt)) {
         v.brushFoam->setVisible(false);
-        v.stopLoopSound();
+        v.loopSound.stop();
         return;
     }
     v.brushFoam->setVisible(true);
-    v.startLoopSound("brushteeth.mp3");
+    v.loopSound.start("brushteeth.mp3");
     auto* teeth = v.puppy->findSlot(kTeethSlot);
     const float alpha = v.puppy->getSlotAlpha(teeth);
     // Worked in double and kept as float, the dirt reads exactly 0 on the 102nd stroke.
@@ -198,9 +198,9 @@ void BathTools::soapMoved(Vec2 p) {
     v.dragSprite->setPosition(p);
     v.toolProbe->setPosition(p);
     if (View3::meets(v.toolProbe, v.puppy)) {
-        v.startLoopSound("spa_soap.mp3");
+        v.loopSound.start("spa_soap.mp3");
     } else {
-        v.stopLoopSound();
+        v.loopSound.stop();
     }
     for (int i = 0; i < View3::kBubbles; ++i) {
         pd::Sprite* bubble = v.foamBubbles[i];
@@ -246,7 +246,7 @@ void BathTools::showerMoved(Vec2 p) {
     if (p.y < kShowerLowest * SCALE_RATIO_Y) return;  // it cannot come down to the tub's rim
     v.shower->setPosition(p);
     moveProbe(p, kShowerHead);
-    v.startLoopSound("Shower.mp3");  // it runs whether or not the spray meets the puppy
+    v.loopSound.start("Shower.mp3");  // it runs whether or not the spray meets the puppy
     for (int i = 0; i < View3::kBubbles; ++i) {
         pd::Sprite* bubble = v.foamBubbles[i];
         if (bubble->getOpacity() != View3::kTapped || !View3::meets(v.foamSpots[i], v.toolProbe)) continue;
@@ -277,5 +277,5 @@ void BathTools::showerHome() {
     v.waterEffect = nullptr;
     v.draggingShower = false;
     v.shower->runAction(pd::Sequence::create({pd::MoveTo::create(kReturn, View3::design(kTools[kShower].place)), pd::Show::create()}));
-    v.stopLoopSound();
+    v.loopSound.stop();
 }

@@ -7,10 +7,10 @@
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "kit/FloatMotion.h"
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/TowelViewLayout.h"
@@ -36,7 +36,6 @@ constexpr ActivitySettings kSettings{
 };
 
 static_assert(std::size(kDropRows) == TowelView::kDrops);
-static_assert(std::size(kToyRock) == 3);
 
 constexpr const char* kRubSound = "towel_rub.mp3";
 
@@ -105,25 +104,14 @@ void TowelView::buildToy() {
     floatingToy = Gen.GetSprite(this, 2, numbered("V3Toy_%d.png", ToyNo), design(kToyPosition));
     if (!floatingToy) return;
     floatingToy->setName("floatingToy");
-    floatingToy->runAction(pd::RepeatForever::create(
-        pd::Sequence::create({pd::MoveBy::create(kToyDriftSeconds, Vec2{kToyDrift * SCALE_RATIO_X, 0.0f}),
-                              pd::MoveBy::create(kToyDriftSeconds, Vec2{-kToyDrift * SCALE_RATIO_X, 0.0f})})));
-    floatingToy->runAction(pd::RepeatForever::create(
-        pd::Sequence::create({pd::RotateBy::create(1.0f, kToyRock[0]), pd::RotateBy::create(1.0f, kToyRock[1]),
-                              pd::RotateBy::create(1.0f, kToyRock[2])})));
+    FloatMotion::start(floatingToy, {kToyDrift * SCALE_RATIO_X, 0.0f}, kToyDriftSeconds, kToyRock, kToyRockSeconds);
 }
 
 void TowelView::buildTubFront() { tubFront = buildTubHalf(kTubFront, tubWaterFront); }
 
 void TowelView::buildPuppy() {
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (!puppy) return;
-    puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
-    puppy->setPosition(design(kPuppyPosition));
-    addChild(puppy, 0);
-    puppy->setName("puppy");
-    puppy->setAnimation(0, "Cold", true);
-    PuppySlots::hideDirt(puppy);  // the bath has washed it clean
+    puppy = addPuppy("Puppy", kPuppyPosition, kPuppyScale, "Cold");
+    if (puppy) PuppySlots::hideDirt(puppy);  // the bath has washed it clean
 }
 
 void TowelView::buildTowelAndShower() {
@@ -188,19 +176,16 @@ void TowelView::touchEnded(Vec2 p) {
     if (!draggingTowel) return;
     draggingTowel = false;
     putTowelBack();
-    stopRubSound();
+    rubSound.stop();
     stage = 0;
     scheduleAllTouchSet(kTowelBackSeconds);  // the wiped drops stay wiped
 }
 
 void TowelView::rubOverPuppy() {
     if (meets(toolProbe, puppy)) {
-        if (MUSIC == 1 && loopSoundOn == 0) {
-            loopSoundOn = 1;
-            loopSoundId = pd::AudioEngine::instance().play2d(kRubSound, true, 1.0f);
-        }
+        rubSound.start(kRubSound);
     } else {
-        stopRubSound();
+        rubSound.stop();
     }
 }
 
@@ -215,20 +200,10 @@ bool TowelView::wipeDrops() {
     return isDry();
 }
 
-void TowelView::stopRubSound() {
-    if (loopSoundOn != 1) return;
-    loopSoundOn = 0;
-    pd::AudioEngine::instance().stop(loopSoundId);
-}
-
-void TowelView::putTowelBack() {
-    dragSprite->runAction(
-        pd::Sequence::create({pd::MoveTo::create(kTowelBackSeconds, towel->getPosition()), pd::Place::create(kParked)}));
-    towel->runAction(pd::Sequence::create({pd::DelayTime::create(kTowelBackSeconds), pd::Show::create()}));
-}
+void TowelView::putTowelBack() { landCarried(dragSprite, towel, kTowelBackSeconds); }
 
 void TowelView::puppyIsDry() {
-    stopRubSound();
+    rubSound.stop();
     celebrate(background, kDryCelebrationWait, "PSFullSPar.plist", [] { return design(kDrySparkleAt); });
     draggingTowel = false;
     putTowelBack();
@@ -241,6 +216,6 @@ void TowelView::puppyIsDry() {
 
 void TowelView::onExit() {
     // The rubbing loop must not follow the player out (the back key can leave mid-rub).
-    stopRubSound();
+    rubSound.stop();
     ActivityScene::onExit();
 }

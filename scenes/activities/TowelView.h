@@ -5,6 +5,7 @@
 // this layer's tree. Game thread only.
 #pragma once
 
+#include "kit/LoopingSound.h"
 #include "scenes/activities/ActivityScene.h"
 
 namespace pd {
@@ -47,8 +48,7 @@ public:
     // --- Play state --------------------------------------------------------------------------
     bool draggingTowel = false;
     int wipedCount = 0;   // 0..13; a wiped drop is hidden and never counted again
-    int loopSoundOn = 0;  // 1 while "towel_rub.mp3" loops
-    int loopSoundId = 0;
+    LoopingSound rubSound;  // "towel_rub.mp3" while the towel is on the puppy
 
 protected:
     friend class ScreenKit;  // createOf() makes it through the screens' creation pattern
@@ -78,7 +78,6 @@ private:
     void rubOverPuppy();
     /// Hides every visible drop the towel touches; true when that made the puppy dry.
     bool wipeDrops();
-    void stopRubSound();
     /// The carried towel flies back to its place and parks; the towel shows again.
     void putTowelBack();
     void puppyIsDry();

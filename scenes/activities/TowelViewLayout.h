@@ -29,11 +29,12 @@ inline constexpr TubRow kTubFront{"tubFront", "V3BTF.png", {512, 215}, "tubWater
 inline constexpr Vec2 kTapInTub{625, 286};          // in the back of the tub's own unscaled space
 
 /// The bath's toy (V3Toy_<ToyNo>.png), drifting 10 units (times SCALE_RATIO_X) right in 3 s and
-/// back, while it rocks by these degrees, one second each.
+/// back, while it rocks 5 degrees one way, rests and rocks back, one second each.
 inline constexpr Vec2 kToyPosition{750, 300};
 inline constexpr float kToyDrift = 10.0f;
 inline constexpr float kToyDriftSeconds = 3.0f;
-inline constexpr float kToyRock[] = {5.0f, 0.0f, -5.0f};
+inline constexpr float kToyRock = 5.0f;
+inline constexpr float kToyRockSeconds = 1.0f;
 
 /// The wet puppy sitting in the water.
 inline constexpr Vec2 kPuppyPosition{500, 20};

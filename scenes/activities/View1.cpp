@@ -8,7 +8,6 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonNode.h"
@@ -25,7 +24,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     1.5f,                                              // first hint, seconds after creation
-    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
+    ActivitySettings::kTopRight,                       // home button, top right (plus the shift below)
     6,                                                 // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
     ActivitySettings::NextRoute::Transit, 3, nullptr,  // next: the feeding scene through the transit screen
@@ -33,7 +32,7 @@ constexpr ActivitySettings kSettings{
     {1100.0f, 515.0f},                                 // where the tapped next button goes
     ActivitySettings::BackKey::LeavePopup,             // the back key asks too
     ActivitySettings::Cover::Nothing,                  // the room pictures are wide enough
-    130.0f,                                            // the home button's unscaled shift, as the next button's
+    ActivitySettings::kColumnShiftX,                   // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -59,9 +58,6 @@ pd::FiniteTimeAction* slideLater(float wait, const char* sound, Vec2 to, float s
     return pd::Sequence::create(
         {pd::DelayTime::create(wait), sound ? call([sound] { ActivityScene::playSound(sound); }) : nullptr, eased});
 }
-
-/// Shows the node after `wait` s.
-pd::FiniteTimeAction* showLater(float wait) { return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()}); }
 
 }  // namespace
 
@@ -146,15 +142,8 @@ void View1::buildPuppy() {
     // The pillow's place on the bed is made before the puppy, the other places after it.
     itemPlaces[5] = Gen.GetSprite(this, 2, kThings[5].placePicture, design(kThings[5].place));
 
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (puppy) {
-        puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
-        puppy->setPosition(design(kPuppyPosition));
-        addChild(puppy, 0);
-        puppy->setName("puppy");
-        puppy->setAnimation(0, "Idle_EB", true);
-        PuppySlots::hideDirt(puppy);
-    }
+    puppy = addPuppy("Puppy", kPuppyPosition, kPuppyScale, "Idle_EB");
+    if (puppy) PuppySlots::hideDirt(puppy);
 }
 
 void View1::buildFloor() {
@@ -340,18 +329,18 @@ void View1::touchEnded(Vec2 p) {
     const int tag = dragSprite ? dragSprite->getTag() : 0;
     if (draggingDust) {
         draggingDust = false;
-        if (tag >= 1 && tag <= kDusts) putBack(dusts[tag]);
+        if (tag >= 1 && tag <= kDusts) landCarried(dragSprite, dusts[tag], 0.7f);
         stage = kStageRubbish;
     } else if (draggingCloth) {
         draggingCloth = false;
-        if (tag >= 1 && tag <= kClothes) putBack(clothes[tag]);
+        if (tag >= 1 && tag <= kClothes) landCarried(dragSprite, clothes[tag], 0.7f);
         stage = kStageClothes;
     } else if (draggingItem) {
         draggingItem = false;
-        if (tag >= 1 && tag <= kItems) putBack(roomItems[tag]);
+        if (tag >= 1 && tag <= kItems) landCarried(dragSprite, roomItems[tag], 0.7f);
         stage = kStageThings;
     } else if (draggingMop) {
-        stopMopSound();
+        mopSound.stop();
         draggingMop = false;
         mop->runAction(pd::MoveTo::create(0.7f, design(kMopPlace)));
         stage = kStageMop;
@@ -359,12 +348,6 @@ void View1::touchEnded(Vec2 p) {
         return;
     }
     scheduleAllTouchSet(0.7f);
-}
-
-void View1::putBack(pd::Sprite* item) {
-    if (!item) return;
-    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(0.7f, item->getPosition()), pd::Place::create(kParked)}));
-    item->runAction(showLater(0.7f));
 }
 
 // --- Drops -----------------------------------------------------------------------------------
@@ -401,7 +384,7 @@ void View1::dropCloth() {
     const int j = dragSprite->getTag();
     if (j >= 1 && j <= kClothes) {
         clothDone[j] = 1;
-        if (basketClothes[j]) basketClothes[j]->runAction(showLater(1.0f));
+        if (basketClothes[j]) basketClothes[j]->runAction(showAfter(1.0f));
     }
     fallInto(kBasketFallStart, kBasketFall, kBasketFallShrink);
     celebrate(backgroundRoom, 1.0f, "SPar5.plist", [this] { return basket->getPosition(); });
@@ -419,9 +402,7 @@ void View1::dropThing() {
     const int k = dragSprite->getTag();
     if (k < 1 || k > kItems) return;
     itemDone[k] = 1;
-    dragSprite->runAction(
-        pd::Sequence::create({pd::MoveTo::create(0.5f, itemPlaces[k]->getPosition()), pd::Place::create(kParked)}));
-    itemPlaces[k]->runAction(showLater(0.5f));
+    landCarried(dragSprite, itemPlaces[k], 0.5f);
     celebrate(backgroundRoom, 0.5f, "SPar5.plist", [this] {
         const int tag = dragSprite->getTag();
         return itemPlaces[tag >= 1 && tag <= kItems ? tag : 1]->getPosition();
@@ -470,10 +451,7 @@ void View1::mopAt(Vec2 p) {
     for (int n = 1; n <= kDirts; ++n) {
         if (!draggingMop) return;  // the room became tidy earlier in this event
         if (dirtDone[n] != 0 || !meets(mopSensor, dirts[n])) continue;
-        if (MUSIC == 1 && mopSoundOn == 0) {
-            mopSoundOn = 1;
-            mopSoundId = pd::AudioEngine::instance().play2d("mopsound.mp3", true, 1.0f);
-        }
+        mopSound.start("mopsound.mp3");
         const int opacity = dirts[n]->getOpacity();
         if (opacity > kDirtGone) {
             dirts[n]->setOpacity(static_cast<uint8_t>(opacity - kDirtStep));
@@ -493,15 +471,9 @@ void View1::mopAt(Vec2 p) {
     }
 }
 
-void View1::stopMopSound() {
-    if (mopSoundOn != 1) return;
-    pd::AudioEngine::instance().stop(mopSoundId);
-    mopSoundOn = 0;
-}
-
 void View1::roomIsTidy() {
     playSound("DogBark_2.mp3");
-    stopMopSound();
+    mopSound.stop();
     progressBar->setPercentage(100.0f);
     draggingMop = false;
     mop->runAction(pd::MoveTo::create(0.7f, Vec2{kMopStart.x * SCALE_RATIO_X, mop->getPositionY()}));

@@ -4,6 +4,7 @@
 // its scene (the director's); every node member points into this layer's tree. Game thread only.
 #pragma once
 
+#include "kit/LoopingSound.h"
 #include "scenes/activities/ActivityScene.h"
 
 namespace pd {
@@ -68,8 +69,7 @@ public:
     int itemCount = 0;
     int moppedCount = 0;
     int lastMoppedDirt = 0;
-    int mopSoundOn = 0;
-    int mopSoundId = 0;
+    LoopingSound mopSound;  // "mopsound.mp3" from the first stain the mop meets to the mop's return
 
 protected:
     friend class ScreenKit;  // createOf() makes it through the screens' creation pattern
@@ -108,9 +108,6 @@ private:
     void openStage(int next, const char* bark, float barWait, float rearm);
     void mopAt(pd::Vec2 p);
     void roomIsTidy();
-    /// The carried sprite flies back to `item` and parks; `item` shows again.
-    void putBack(pd::Sprite* item);
-    void stopMopSound();
     /// One success of the stage: the bar rises by `step` percent.
     void addProgress(double step);
     /// The bar leaves upward after `wait` s, empties and comes back.

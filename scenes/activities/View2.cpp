@@ -29,7 +29,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     1.8f,                                              // first hint, seconds after creation
-    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
+    ActivitySettings::kTopRight,                       // home button, top right (plus the shift below)
     6,                                                 // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
     ActivitySettings::NextRoute::Transit, 4, nullptr,  // next: the bath through the transit screen
@@ -37,7 +37,7 @@ constexpr ActivitySettings kSettings{
     {1100.0f, 512.0f},                                 // where the tapped next button goes
     ActivitySettings::BackKey::LeavePopup,             // the back key asks too
     ActivitySettings::Cover::Background,               // the kitchen is screen-sized: 1.3 covers the squeeze
-    130.0f,                                            // the home button's unscaled shift, as the next button's
+    ActivitySettings::kColumnShiftX,                   // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -132,14 +132,8 @@ void View2::buildMouthZone() {
 }
 
 void View2::buildPuppy() {
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (!puppy) return;
-    puppy->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
-    puppy->setPosition(design(kPuppyPosition));
-    addChild(puppy, 0);
-    puppy->setName("puppy");
-    puppy->setAnimation(0, "Food_Hungry_EB", true);
-    PuppySlots::hideDirt(puppy);  // a clean puppy: it is bathed later
+    puppy = addPuppy("Puppy", kPuppyPosition, 1.0f, "Food_Hungry_EB");
+    if (puppy) PuppySlots::hideDirt(puppy);  // a clean puppy: it is bathed later
 }
 
 void View2::buildFoods() {
@@ -222,11 +216,7 @@ void View2::touchEnded(Vec2 p) {
     if (!draggingFood) return;
     draggingFood = false;
     // Let go away from the mouth: the food flies back and the wish is shown again.
-    if (pd::Sprite* food = foods[wantedFood()]) {
-        dragSprite->runAction(pd::Sequence::create(
-            {pd::MoveTo::create(kReturnSeconds, food->getPosition()), pd::Place::create(kParked)}));
-        food->runAction(pd::Sequence::create({pd::DelayTime::create(kReturnSeconds), pd::Show::create()}));
-    }
+    landCarried(dragSprite, foods[wantedFood()], kReturnSeconds);
     stage = kStageFeeding;
     scheduleAllTouchSet(kReturnSeconds);
 }

@@ -8,11 +8,11 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "kit/FloatMotion.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/activities/TowelView.h"
 #include "scenes/activities/View3Layout.h"
@@ -25,7 +25,7 @@ namespace {
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
     0.7f,                                                    // first hint, seconds after creation
-    {960.0f, 690.0f},                                        // home button, top right (plus the shift below)
+    ActivitySettings::kTopRight,                             // home button, top right (plus the shift below)
     2,                                                       // z of the home and next buttons
     ActivitySettings::HomeAction::LeavePopup,                // home asks before leaving
     ActivitySettings::NextRoute::Direct, 0, &TowelView::createScene,  // next: the towel, sliding in
@@ -52,8 +52,6 @@ constexpr float kTrayRise = 0.8f;    // seconds the tray takes to rise after the
 constexpr float kToyFly = 0.5f;      // seconds the dropped toy takes to reach the water
 constexpr float kReturn = 0.7f;      // seconds a carried thing takes to fly back, and the re-arm
 constexpr float kToyRearm = 1.0f;    // seconds from the toy's drop to the tweezers' hint
-
-pd::FiniteTimeAction* showLater(float wait) { return pd::Sequence::create({pd::DelayTime::create(wait), pd::Show::create()}); }
 
 constexpr const char* kToyPicture = "V3Toy_%d.png";  // toys 1..6
 
@@ -132,26 +130,15 @@ void View3::buildTub() {
 }
 
 void View3::buildPuppy() {
-    puppy = pd::SkeletonNode::createWithFiles("Puppy.json", "Puppy.atlas", 1.0f);
-    if (puppy) {
-        puppy->setScale(kPuppyScale * SCALE_RATIO_X, kPuppyScale * SCALE_RATIO_Y);
-        puppy->setPosition(design(kPuppyPosition));
-        addChild(puppy, 0);
-        puppy->setName("puppy");
-        puppy->setAnimation(0, "Teeth_EB", true);
-        puppy->setSlotAlpha(puppy->findSlot(kTeethSlot), 1.0f);  // the dirty teeth show
-    }
+    puppy = addPuppy("Puppy", kPuppyPosition, kPuppyScale, "Teeth_EB");
+    if (puppy) puppy->setSlotAlpha(puppy->findSlot(kTeethSlot), 1.0f);  // the dirty teeth show
 
     floatingToy = Gen.GetSprite(this, 2, numbered(kToyPicture, 1), design(kFloatingToy));
     if (floatingToy) {
         floatingToy->setVisible(false);
         floatingToy->setName("floatingToy");
         // It already drifts and rocks unseen, so it is in motion the moment it shows.
-        const Vec2 drift{kToyDrift * SCALE_RATIO_X, 0.0f};
-        floatingToy->runAction(pd::RepeatForever::create(
-            pd::Sequence::create({pd::MoveBy::create(3.0f, drift), pd::MoveBy::create(3.0f, drift * -1.0f)})));
-        floatingToy->runAction(pd::RepeatForever::create(pd::Sequence::create(
-            {pd::RotateBy::create(1.0f, kToyRock), pd::RotateBy::create(1.0f, 0.0f), pd::RotateBy::create(1.0f, -kToyRock)})));
+        FloatMotion::start(floatingToy, {kToyDrift * SCALE_RATIO_X, 0.0f}, kToyDriftSeconds, kToyRock, kToyRockSeconds);
     }
 
     teethDirt = Gen.GetSprite(this, 2, "V3TDirt.png", design(kTeethDirt), kTeethZ);
@@ -412,7 +399,7 @@ void View3::touchEnded(Vec2 p) {
         stage = kStagePluck;
     } else if (draggingBrush) {
         draggingBrush = false;
-        stopLoopSound();
+        loopSound.stop();
         brushFoam->setPosition(kParked);
         putBack(toothbrush);
         stage = kStageBrush;
@@ -422,7 +409,7 @@ void View3::touchEnded(Vec2 p) {
         stage = kStageClip;
     } else if (draggingSoap) {
         draggingSoap = false;
-        stopLoopSound();
+        loopSound.stop();
         putBack(soap);
         stage = kStageSoap;
     } else if (draggingShower) {
@@ -446,7 +433,7 @@ void View3::openTap() {
     tap->setTexture("V3BTTap2.png");
     for (pd::Sprite* water : {tubWaterBack, tubWaterFront}) water->runAction(pd::ScaleTo::create(kFill, 1.0f));
     Gen.ClearInstruction(this);
-    startLoopSound("PourSound2.mp3");
+    loopSound.start("PourSound2.mp3");
     waterEffect = pd::ParticleSystem::create("V3TapWatP.plist");
     if (waterEffect) {
         waterEffect->setRotation(0.0f);
@@ -461,7 +448,7 @@ void View3::openTap() {
 
 void View3::closeTap() {
     playSound("Click1.mp3");
-    stopLoopSound();
+    loopSound.stop();
     tap->setOpacity(kTapped);
     tap->setTexture("V3BTTap1.png");
     Gen.ClearInstruction(this);
@@ -531,10 +518,9 @@ void View3::toyMoved(Vec2 p) {
 void View3::toyInTub() {
     playSound("DogBark_1.mp3");
     draggingToy = false;
-    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(kToyFly, floatingToy->getPosition()), pd::Place::create(kParked)}));
     const int number = dragSprite->getTag();
     floatingToy->setTexture(numbered(kToyPicture, number >= 1 && number <= kToys ? number : 1));
-    floatingToy->runAction(showLater(kToyFly));
+    landCarried(dragSprite, floatingToy, kToyFly);
     // The tray sinks with the other toys and comes back up with the tools.
     const Vec2 up{0.0f, kTrayDrop * SCALE_RATIO_Y};
     for (pd::Sprite* toy : panelToys) toy->runAction(pd::MoveBy::create(kToyFly, up * -1.0f));
@@ -549,25 +535,9 @@ void View3::toyInTub() {
 
 // --- Shared by the tools -----------------------------------------------------------------------
 
-void View3::putBack(pd::Sprite* tool) {
-    if (!tool) return;
-    dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(kReturn, tool->getPosition()), pd::Place::create(kParked)}));
-    tool->runAction(showLater(kReturn));
-}
+void View3::putBack(pd::Sprite* tool) { landCarried(dragSprite, tool, kReturn); }
 
 void View3::celebrateStep(float wait, const char* plist, Vec2 where) {
     const Vec2 at = design(where);
     celebrate(background, wait, plist, [at] { return at; });
-}
-
-void View3::startLoopSound(const char* file) {
-    if (MUSIC != 1 || loopSoundOn != 0) return;
-    loopSoundOn = 1;
-    loopSoundId = pd::AudioEngine::instance().play2d(file, true, 1.0f);
-}
-
-void View3::stopLoopSound() {
-    if (loopSoundOn != 1) return;
-    loopSoundOn = 0;
-    pd::AudioEngine::instance().stop(loopSoundId);
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "kit/LoopingSound.h"
 #include "scenes/activities/ActivityScene.h"
 #include "scenes/activities/BathTools.h"
 
@@ -98,8 +99,7 @@ public:
     int pluckCount = 0;
     int cutCount = 0;
     int foamCount = 0;
-    int loopSoundOn = 0;  // 1 while a looping sound of the bath plays (the tap's, a tool's)
-    int loopSoundId = 0;
+    LoopingSound loopSound;  // the bath's one looping sound at a time (the tap's, a tool's)
 
 protected:
     friend class ScreenKit;  // createOf() makes it through the screens' creation pattern
@@ -137,8 +137,6 @@ private:
     void putBack(pd::Sprite* tool);
     /// The task's reward on the background: after `wait` s a sparkle of `plist`, then a voice line.
     void celebrateStep(float wait, const char* plist, pd::Vec2 where);
-    void startLoopSound(const char* file);
-    void stopLoopSound();
     /// The drag hint from `from` to `to` (layer space).
     void dragHint(pd::Vec2 from, pd::Vec2 to);
 

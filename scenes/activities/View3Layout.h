@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "scenes/activities/ActivitySettings.h"
 
 namespace View3Layout {
 
@@ -19,8 +20,10 @@ inline constexpr Vec2 kTapInTub{625, 286};              // in the tub back's own
 inline constexpr Vec2 kPuppyPosition{475, 200};
 inline constexpr float kPuppyScale = 0.5f;              // times the axis ratios
 inline constexpr Vec2 kFloatingToy{750, 300};
-inline constexpr float kToyDrift = 10.0f;               // times SCALE_RATIO_X, each way in 3 s
-inline constexpr float kToyRock = 5.0f;                 // degrees, each way in 1 s
+inline constexpr float kToyDrift = 10.0f;               // times SCALE_RATIO_X, each way in kToyDriftSeconds
+inline constexpr float kToyDriftSeconds = 3.0f;
+inline constexpr float kToyRock = 5.0f;                 // degrees, each way (and the rest) in kToyRockSeconds
+inline constexpr float kToyRockSeconds = 1.0f;
 inline constexpr Vec2 kTeethDirt{465, 450};             // over the puppy's mouth
 inline constexpr float kTeethDirtScale = 0.8f;          // not scaled by the ratios
 inline constexpr Vec2 kPanel{512, 70};
@@ -75,7 +78,7 @@ inline constexpr ToolRow kTools[] = {
 inline constexpr Vec2 kPlateStart{1250, 200};  // x times SCALE_RATIO_X plus kShiftX: beyond the right edge
 inline constexpr Vec2 kPlateItem{100, 45};     // in the dish's own space
 inline constexpr Vec2 kPlateSpot{860, 185};    // x times SCALE_RATIO_X plus kShiftX: where the dish stops
-inline constexpr float kShiftX = 130.0f;       // the column of the head-up buttons, unscaled
+inline constexpr float kShiftX = ActivitySettings::kColumnShiftX;  // the column of the head-up buttons, unscaled
 inline constexpr float kPlateSlide = 300.0f;   // times SCALE_RATIO_X, in 0.3 s
 
 // --- What is plucked, brushed and clipped -----------------------------------------------------

@@ -75,7 +75,8 @@ bool Ad_Popup::init() {
 
 void Ad_Popup::onTouchBegan(pd::Touch* touch) {
     const pd::Vec2 at = touch->getLocation();
-    if (!isAnswered() && background) {
+    // An answer counts once, and not while another scene change waits for the next frame.
+    if (!isAnswered() && background && !pd::Director::instance().isSceneChangePending()) {
         if (FrontEndKit::hits(this, yesButton, at)) {
             answerYes();
         } else if (FrontEndKit::hits(this, noButton, at)) {
@@ -130,6 +131,7 @@ void Ad_Popup::onKeyReleased(int keyCode) {
     // Answered already (yes, no, or an earlier back in this frame): a second pop would take
     // the activity beneath off the stack too and end the game.
     if (keyCode != pd::KeyCode::kBack || isAnswered() || !background) return;
+    if (pd::Director::instance().isSceneChangePending()) return;
     Zentrova::hideIconAd();
     Zentrova::hideRectangleBanner();
     Zentrova::showBannerAdsTop();

@@ -28,8 +28,8 @@ TEST(DesktopOptions, ReadsEveryOption) {
 
     DesktopOptions defaults;
     ASSERT_TRUE(DesktopOptions::parse({}, defaults, error));
-    EXPECT_EQ(defaults.windowWidth, 1024);
-    EXPECT_EQ(defaults.windowHeight, 768);
+    EXPECT_EQ(defaults.windowWidth, 1280);  // 16:9, the shape the game was drawn for
+    EXPECT_EQ(defaults.windowHeight, 720);
     EXPECT_FALSE(defaults.seed.has_value());
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -83,6 +84,24 @@ TEST_F(AudioEngineTest, AFileThatCannotPlayIsLoggedOnceAndItsIdIsHarmless) {
     audio.stop(-1);
     EXPECT_EQ(stateOf(music), State::Playing);
     EXPECT_EQ(audio.activeSounds().size(), 1u);
+}
+
+TEST_F(AudioEngineTest, ACutShortFilePlaysWhatItHasAndIsLoggedOnceByName) {
+    const std::vector<uint8_t> whole = pdtest::readFileBytes(std::string(PUPPYDAY_TEST_DATA_DIR) + "/engine/data/" + kHalfSecond);
+    ASSERT_GT(whole.size(), 1000u);
+    pdtest::TempDir assets;
+    pdtest::writeFileBytes(assets / "whole.mp3", whole);
+    pdtest::writeFileBytes(assets / "cut.mp3", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 6 / 10)));
+    auto disk = pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(assets.path(), dir / "data"));
+    audio.setDevice(std::make_unique<pd::HeadlessAudioDevice>());
+    pdtest::LogCapture log;
+    const int cut = audio.play2d("cut.mp3");
+    audio.play2d("cut.mp3");
+    audio.play2d("whole.mp3");
+    EXPECT_TRUE(audio.isActive(cut));
+    EXPECT_EQ(log.count("cut.mp3 is cut short"), 1u);
+    EXPECT_EQ(log.count("whole.mp3"), 0u);
+    pd::FileSystem::setInstance(std::move(disk));
 }
 
 // Sequences of pause-all (P) and resume-all (R), starting from one sound paused (music,

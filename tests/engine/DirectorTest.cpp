@@ -87,6 +87,42 @@ TEST_F(SceneTest, ChangesRequestedDuringAFadeWaitForItsEnd) {
     EXPECT_EQ(Director::instance().getRunningScene(), b);
 }
 
+struct PendingCase {
+    const char* name;
+    void (*request)();       // the change asked for during the frame
+    int framesUntilSettled;  // frames after which nothing is pending any more
+};
+
+class SceneChangePendingTest : public SceneTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(SceneChangePendingTest, PendingFromTheRequestUntilTheChangeHasHappened) {
+    runNewScene();
+    Director::instance().pushScene(newScene());
+    frames(1);
+    ASSERT_FALSE(Director::instance().isSceneChangePending());
+    GetParam().request();
+    EXPECT_TRUE(Director::instance().isSceneChangePending());
+    for (int i = 1; i < GetParam().framesUntilSettled; ++i) {
+        frames(1);
+        EXPECT_TRUE(Director::instance().isSceneChangePending()) << "frame " << i;
+    }
+    frames(1);
+    EXPECT_FALSE(Director::instance().isSceneChangePending());
+}
+
+const PendingCase kPendingCases[] = {
+    {"Replace", [] { Director::instance().replaceScene(newScene()); }, 1},
+    {"ReplaceAll", [] { Director::instance().replaceAllScenes(newScene()); }, 1},
+    {"Push", [] { Director::instance().pushScene(newScene()); }, 1},
+    {"Pop", [] { Director::instance().popScene(); }, 1},
+    {"FadeOfZero", [] { Director::instance().replaceScene(newScene(), Transition::fade(0.0f)); }, 1},
+    // Half a second at 60 frames a second: the scene being left is still the running one.
+    {"HalfSecondFade", [] { Director::instance().replaceScene(newScene(), Transition::fade(0.5f)); }, 31},
+};
+
+INSTANTIATE_TEST_SUITE_P(Director, SceneChangePendingTest, ::testing::ValuesIn(kPendingCases),
+                         [](const ::testing::TestParamInfo<PendingCase>& c) { return std::string(c.param.name); });
+
 TEST_F(SceneTest, SlideInFromTheRightEndsInPlace) {
     runNewScene();
     pd::Scene* next = newScene();

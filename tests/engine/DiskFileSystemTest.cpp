@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <filesystem>
 #include <optional>
 
@@ -72,6 +79,34 @@ TEST_F(DiskFileSystemFiles, WriteThenReadBack) {
     EXPECT_EQ(fs.readWritable("screenshot1.png"), bytesOf("second, longer"));
     EXPECT_TRUE(fs.writableExists("screenshot1.png"));
     EXPECT_EQ(pdtest::listDir(writable()), std::vector<std::string>{"screenshot1.png"});
+}
+
+TEST_F(DiskFileSystemFiles, AFifoOrADirectoryNamedLikeAFileIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories(dir / "data");
+    ASSERT_EQ(::mkfifo((dir / "assets/arial.ttf").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "data/settings.kv").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "assets/V2BG.png");
+    struct Read {
+        const char* what;
+        std::string path;  // what to open for writing should the read hang, so the test ends
+        std::function<std::optional<std::vector<uint8_t>>()> read;
+    };
+    const Read reads[] = {
+        {"a FIFO asset", dir / "assets/arial.ttf", [this] { return fs.readAsset("arial.ttf"); }},
+        {"a FIFO settings file", dir / "data/settings.kv", [this] { return fs.readWritable("settings.kv"); }},
+        {"a directory asset", "", [this] { return fs.readAsset("V2BG.png"); }},
+    };
+    for (const Read& r : reads) {
+        LogCapture log;
+        auto pending = std::async(std::launch::async, r.read);
+        if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << r.what << ": the read waits for a writer";
+            const int unblock = ::open(r.path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0) ::close(unblock);
+        }
+        EXPECT_EQ(pending.get(), std::nullopt) << r.what;
+        EXPECT_EQ(log.count("not a regular file"), 1u) << r.what;
+    }
 }
 
 TEST_F(DiskFileSystemFiles, NamesThatAreNotBareAreRefusedAndLogged) {

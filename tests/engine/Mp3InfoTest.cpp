@@ -134,6 +134,24 @@ TEST(Mp3InfoTest, EncoderFilesHaveTheLengthOfTheirSource) {
     }
 }
 
+TEST(Mp3InfoTest, AFileCutInsideAFrameIsToldFromAWholeOne) {
+    const Bytes bytes = pdtest::readFileBytes(dataFile("tone_44k_mono_cbr.mp3"));
+    ASSERT_FALSE(bytes.empty());
+    const std::optional<pd::Mp3Info> whole = pd::Mp3Info::parse(bytes.data(), bytes.size());
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(whole->cutShort);
+    const Bytes cut(bytes.begin(), bytes.end() - 100);
+    const std::optional<pd::Mp3Info> info = pd::Mp3Info::parse(cut.data(), cut.size());
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->cutShort);
+    EXPECT_LT(info->audioEnd, cut.size());
+    EXPECT_LT(info->frameCount, whole->frameCount);
+    const Bytes garbage = bytes + text("no frame here");
+    EXPECT_TRUE(pd::Mp3Info::parse(garbage.data(), garbage.size())->cutShort);
+    const Bytes tagged = bytes + text("TAG") + Bytes(125, 0);
+    EXPECT_FALSE(pd::Mp3Info::parse(tagged.data(), tagged.size())->cutShort);
+}
+
 // Every prefix of a real file parses safely, and a longer prefix never has fewer frames.
 TEST(Mp3InfoTest, CutFilesParseSafely) {
     const Bytes bytes = pdtest::readFileBytes(dataFile("tone_44k_mono_cbr.mp3"));

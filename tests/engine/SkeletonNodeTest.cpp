@@ -218,6 +218,19 @@ TEST_F(SkeletonNodeTest, PremultipliedPagesAreBlendedAsSuch) {
     EXPECT_EQ(body.bl.color.r, 128);  // white with half alpha, premultiplied
 }
 
+TEST_F(SkeletonNodeTest, AMissingPageIsLoggedWithItsAtlasAndSkeleton) {
+    std::string atlas = pdtest::fixtureText("skeleton/TestRig.atlas");
+    atlas.replace(atlas.find("TestRig.png"), 11, "Gone.png");
+    files.files().assets["NoPage.atlas"] = pdtest::bytesOf(atlas);
+    pdtest::LogCapture log;
+    SkeletonNode* a = SkeletonNode::createWithFiles("TestRig.json", "NoPage.atlas", 1.0f);
+    SkeletonNode* b = SkeletonNode::createWithFiles("TestRig.json", "NoPage.atlas", 1.0f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->isLoaded());  // the bones still move; the parts show the placeholder
+    EXPECT_EQ(log.count("atlas \"NoPage.atlas\" of \"TestRig.json\": page \"Gone.png\""), 1u);
+}
+
 TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
     pdtest::LogCapture log;
     SkeletonNode* a = SkeletonNode::createWithFiles("Broken.json", "TestRig.atlas", 1.0f);

@@ -1,6 +1,9 @@
 // TextureCache: decoding, sharing, placeholders for bad pictures, byte counts and release.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <stb_image_write.h>
@@ -129,6 +132,83 @@ TEST_F(TextureCacheTest, OversizedPictureIsRefused) {
     Texture* texture = TextureCache::instance().getTexture("huge.png");
     EXPECT_TRUE(texture->isPlaceholder());
     EXPECT_EQ(linesMentioning("too large"), 1u);
+}
+
+// A PNG with its header's size rewritten: the decoder is asked for it before decoding.
+std::vector<uint8_t> withHeaderSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// The PNG with a data chunk of length zero put before its first one.
+std::vector<uint8_t> withEmptyFirstDataChunk(std::vector<uint8_t> png) {
+    const uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    for (size_t at = 8; at + 8 <= png.size();) {
+        const size_t length = (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3];
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+            png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), std::begin(empty), std::end(empty));
+            break;
+        }
+        at += 12 + length;
+    }
+    return png;
+}
+
+struct HostilePicture {
+    const char* name;
+    std::vector<uint8_t> (*bytes)();
+    const char* why;  // in the log line; null: the picture decodes
+};
+
+const HostilePicture kHostilePictures[] = {
+    {"flat_8192.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 8192, 8192); }, "too large"},
+    {"long_4096x2049.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 4096, 2049); }, "too large"},
+    {"empty_first_data.png", [] { return withEmptyFirstDataChunk(pdtest::solidPng(3, 2, 9, 8, 7, 255)); }, nullptr},
+    {"cut_short.png", [] {
+         auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
+         png.resize(png.size() - 20);
+         return png;
+     }, "runs past the end"},
+    {"no_header.png", [] {
+         auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
+         png.erase(png.begin() + 8, png.begin() + 33);  // the header chunk
+         return png;
+     }, "header chunk"},
+};
+
+class HostilePictureTest : public TextureCacheTest, public ::testing::WithParamInterface<HostilePicture> {};
+
+TEST_P(HostilePictureTest, RefusedWithItsNameOrDecodedRight) {
+    const HostilePicture& c = GetParam();
+    files->assets[c.name] = c.bytes();
+    Texture* texture = TextureCache::instance().getTexture(c.name);
+    ASSERT_NE(texture, nullptr);
+    if (!c.why) {
+        ASSERT_FALSE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getPixelsWide(), 3);
+        EXPECT_EQ(texture->getPixels()[0], 9);
+        EXPECT_EQ(lines.size(), 0u);
+        return;
+    }
+    EXPECT_TRUE(texture->isPlaceholder());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string("\"") + c.name + "\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(TextureCache, HostilePictureTest, ::testing::ValuesIn(kHostilePictures),
+                         [](const ::testing::TestParamInfo<HostilePicture>& p) {
+                             std::string name = p.param.name;
+                             for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+TEST_F(TextureCacheTest, TheGamesLargestPictureStillLoads) {
+    files->assets["V6BG.png"] = encodePng(4096, 768, 1, 2, 3, 255);
+    EXPECT_FALSE(TextureCache::instance().getTexture("V6BG.png")->isPlaceholder());
 }
 
 TEST_F(TextureCacheTest, ReadsSavedPicturesFromTheWritableDirectory) {

@@ -17,8 +17,10 @@
 
 namespace {
 
+using activity_test::depth;
 using activity_test::LayerFinger;
 using activity_test::soundsOf;
+using activity_test::top;
 using pd::Vec2;
 using Settings = ActivitySettings;
 
@@ -92,8 +94,6 @@ protected:
         finger = std::make_unique<LayerFinger>(*driver, probe);
     }
     const Settings& settings() const { return probe->settings(); }
-    std::string top() const { return HeadlessDriver::sceneName(pd::Director::instance().getSceneStack().back()); }
-    size_t depth() const { return pd::Director::instance().getSceneStack().size(); }
     /// Brings the next button in and waits until it has arrived.
     void revealNext() {
         probe->reveal(0.0f);

@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "kit/GeneratorClass.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "scenes/activities/ActivityScene.h"
 
 namespace activity_test {
 
@@ -62,6 +65,17 @@ inline int soundsOf(const std::string& file) {
     return n;
 }
 
+/// How many voice lines (vac_snd_N.mp3) are playing or paused.
+inline int voices() {
+    int n = 0;
+    for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+/// The name of the scene on top of the director's stack, and how many scenes it holds.
+inline std::string top() { return HeadlessDriver::sceneName(pd::Director::instance().getSceneStack().back()); }
+inline size_t depth() { return pd::Director::instance().getSceneStack().size(); }
+
 /// Touches given in `layer`'s space, sent where that point shows on screen.
 class LayerFinger {
 public:
@@ -105,9 +119,19 @@ protected:
     void SetUp() override {
         driver = bootInto(&T::createScene);
         ASSERT_TRUE(driver);
+        adopt();
+    }
+    /// Takes the running T as the one the test plays.
+    void adopt() {
         view = runningLayer<T>();
         ASSERT_NE(view, nullptr);
         finger = std::make_unique<LayerFinger>(*driver, view);
+    }
+    /// A new T made with the globals as the test set them, played from here on.
+    void reopen() {
+        pd::Director::instance().replaceScene(T::createScene());
+        driver->frames(1);
+        adopt();
     }
 
     /// Runs frames until `done` holds (at most `seconds`); false if it never does.
@@ -121,6 +145,34 @@ protected:
     /// Runs frames until a hint shows on the layer.
     bool waitForHint() {
         return waitUntil([this] { return !hints(view).empty(); });
+    }
+    /// Runs frames until the revealed next button stands in the head-up column (x 1090 at
+    /// ratio 1), at most `seconds`.
+    bool waitForNextButton(double seconds) {
+        return waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, seconds);
+    }
+
+    /// Taps the revealed next button: it is marked as tapped, LevelNo becomes `levelNo` and the
+    /// transit screen runs once the fade is over.
+    void tapNextIntoTransit(int levelNo) {
+        finger->tap(view->nextButton->getPosition());
+        EXPECT_EQ(LevelNo, levelNo);
+        EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
+        driver->advance(1.2);
+        EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
+    }
+
+    /// With the finger down at `fingerAt`, the back key opens the leave popup, the finger lifts
+    /// while it shows and the back key closes it again: the scene runs once more.
+    void sayNoToLeavingWhileHeld(pd::Vec2 fingerAt) {
+        driver->keyReleased(pd::KeyCode::kBack);
+        driver->frames(1);
+        ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
+        finger->release(fingerAt);  // the finger lifts while the popup shows
+        driver->frames(1);
+        driver->keyReleased(pd::KeyCode::kBack);  // the popup's way of saying no
+        driver->frames(2);
+        ASSERT_EQ(driver->runningSceneName(), view->getClassName());
     }
 
     std::unique_ptr<HeadlessDriver> driver;

@@ -1,3 +1,5 @@
+// Scenario: globals and the rewarded video set from a script, numbers out of range refused with
+// their line named, quoted host answers that keep their blanks, and a second finger.
 #include "platform/headless/Scenario.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "engine/platform/JavaBridge.h"
+#include "host/HostClassNames.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {
@@ -131,6 +135,72 @@ TEST_F(ScenarioTest, HostVideoTakesOnlyItsFourWords) {
     const Scenario::Result result = play("host video skipped\n");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find("loaded, failed, closed or earned"), std::string::npos) << result.message;
+}
+
+struct BadLine {
+    const char* name;
+    const char* text;
+    const char* why;  // in the error, after "line 2: "
+};
+
+const BadLine kBadLines[] = {
+    {"FramesOfATrillion", "frames 1e12", "out of range"},
+    {"NegativeFrames", "frames -1", "out of range"},
+    {"FractionOfAFrame", "frames 2.5", "whole number"},
+    {"KeyCodeOf1e20", "key 1e20", "key code"},
+    {"KeyCodeNotANumber", "key home", "'back' or a key code"},
+    {"DragOfTenBillionSteps", "drag 0 0 10 10 1e10", "step count"},
+    {"DragOfNoStep", "drag 0 0 10 10 0", "step count"},
+    {"WaitOf1e300", "wait 1e300", "seconds"},
+    {"WaitForever", "wait inf", "seconds"},
+    {"WaitNotANumber", "wait nan", "seconds"},
+    {"TapFarAway", "tap 1e30 5", "coordinate"},
+    {"TouchIdOfAMillion", "press 5 5 1e6", "touch id"},
+    {"UnclosedQuote", "host answer AdsBridge bannerHeight \"12", "not closed"},
+};
+
+class ScenarioBadLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(ScenarioBadLine, RefusedNamingTheLine) {
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(scenario.parse(std::string("wait 1\n") + GetParam().text + "\n", error));
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().why), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioBadLine, testing::ValuesIn(kBadLines),
+                         [](const testing::TestParamInfo<BadLine>& p) { return std::string(p.param.name); });
+
+TEST_F(ScenarioTest, AQuotedHostAnswerKeepsItsBlanksQuotesAndHashes) {
+    play("host answer AdsBridge bannerHeight \"  12 px # \\\"tall\\\" \\\\ \"  # a comment\n");
+    const auto answer =
+        pd::JavaBridge::instance().callStaticString(HostClassNames::kAdsBridge, "bannerHeight", "()Ljava/lang/String;", {});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, "  12 px # \"tall\" \\ ");
+}
+
+TEST_F(ScenarioTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+    // On the title screen the play button starts the level map; a second finger pressing it
+    // while the first is down elsewhere is not followed.
+    const Scenario::Result r = play(
+        "wait 10.5\n"
+        "press 20 20\n"
+        "press 514 165 2\n"
+        "release 514 165 2\n"
+        "release 20 20\n"
+        "wait 1.5\n"
+        "expect scene HelloWorld\n"
+        "press 514 165 2\n"
+        "release 514 165 2\n"
+        "wait 1.5\n"
+        "expect scene LevelScreen\n");
+    EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
+}
+
+TEST_F(ScenarioTest, LimitsAtTheirEdgesStillRun) {
+    const Scenario::Result r = play("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
+    EXPECT_TRUE(r.ok) << r.message;
 }
 
 }  // namespace

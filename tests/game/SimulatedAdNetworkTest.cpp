@@ -73,6 +73,20 @@ TEST_F(SimulatedAdNetworkTest, AdvertsAreReadyShortlyAfterStart) {
     EXPECT_EQ(listener_.loaded, 1) << "loaded is reported once";
 }
 
+TEST_F(SimulatedAdNetworkTest, HostWithoutAdvertsReportsNoIconAdvertButTheRestAsUsual) {
+    // The desktop and the web draw no advert: the icon advert is not loaded, so no scene puts
+    // up its empty frame, while the interstitial still gets ready and ends the splash.
+    network_->setIconAdvertLoaded(false);
+    EXPECT_FALSE(Zentrova::isIconADLoaded());
+    at(SimulatedAdNetwork::kAdLoadDelay);
+    EXPECT_FALSE(Zentrova::isIconADLoaded());
+    EXPECT_TRUE(Zentrova::isInterstitalADLoaded());
+    EXPECT_EQ(listener_.loaded, 1);
+    // Asking to see the advert slots brings it back.
+    network_->setIconAdvertLoaded(true);
+    EXPECT_TRUE(Zentrova::isIconADLoaded());
+}
+
 TEST_F(SimulatedAdNetworkTest, RewardIsGrantedAMomentAfterTheVideoIsAskedFor) {
     at(SimulatedAdNetwork::kAdLoadDelay);
     Zentrova::showRewardAds();

@@ -22,43 +22,17 @@ namespace {
 
 using activity_test::hints;
 using activity_test::LayerFinger;
+using activity_test::depth;
 using activity_test::soundsOf;
+using activity_test::top;
+using activity_test::voices;
 using pd::Vec2;
 using TowelViewLayout::kDropRows;
 
 constexpr Vec2 kTowelPlace{932 + 115, 489 + 50};  // at ratio 1
 
-class TowelViewTest : public ::testing::Test {
+class TowelViewTest : public activity_test::ActivityTest<TowelView> {
 protected:
-    void SetUp() override {
-        driver = activity_test::bootInto(&TowelView::createScene);
-        ASSERT_TRUE(driver);
-        adopt();
-    }
-    /// Takes the running TowelView as the one the test plays.
-    void adopt() {
-        view = activity_test::runningLayer<TowelView>();
-        ASSERT_NE(view, nullptr);
-        finger = std::make_unique<LayerFinger>(*driver, view);
-    }
-    /// A new bathroom made with the globals as the test set them.
-    void reopen() {
-        pd::Director::instance().replaceScene(TowelView::createScene());
-        driver->frames(1);
-        adopt();
-    }
-
-    bool waitUntil(const std::function<bool()>& done, double seconds = 6.0) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            driver->frames(1);
-        }
-        return done();
-    }
-    bool waitForHint() {
-        return waitUntil([this] { return !hints(view).empty(); });
-    }
-
     /// Takes the towel once the hint shows; the finger stays down.
     void takeTowel() {
         ASSERT_TRUE(waitForHint());
@@ -97,17 +71,6 @@ protected:
         }
         return out;
     }
-    static int voices() {
-        int n = 0;
-        for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0 ? 1 : 0;
-        return n;
-    }
-    std::string top() const { return HeadlessDriver::sceneName(pd::Director::instance().getSceneStack().back()); }
-    size_t depth() const { return pd::Director::instance().getSceneStack().size(); }
-
-    std::unique_ptr<HeadlessDriver> driver;
-    TowelView* view = nullptr;
-    std::unique_ptr<LayerFinger> finger;
 };
 
 // --- Creation ------------------------------------------------------------------------------
@@ -331,11 +294,11 @@ TEST_F(TowelViewTest, TheTowelRubsAudiblyOnlyOnThePuppy) {
     const Vec2 tub{900, 200};
     rubAt(tub);
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->rubSound.isPlaying());
     // ...on the puppy's chest the rubbing loops...
     rubAt({512, 200});
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 1);
-    EXPECT_EQ(view->loopSoundOn, 1);
+    EXPECT_TRUE(view->rubSound.isPlaying());
     rubAt({515, 205});
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 1);  // one loop, not one per move
     // ...stops off it, starts again on it, and stops when the towel is put back.
@@ -346,7 +309,7 @@ TEST_F(TowelViewTest, TheTowelRubsAudiblyOnlyOnThePuppy) {
     finger->release({512, 200});
     driver->frames(1);
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->rubSound.isPlaying());
 }
 
 TEST_F(TowelViewTest, MutedTheTowelRubsInSilence) {
@@ -354,7 +317,7 @@ TEST_F(TowelViewTest, MutedTheTowelRubsInSilence) {
     takeTowel();
     rubAt({512, 200});
     EXPECT_EQ(soundsOf("towel_rub.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->rubSound.isPlaying());
 }
 
 TEST_F(TowelViewTest, TheRubbingStopsWhenTheBackKeyLeavesMidRub) {
@@ -455,7 +418,7 @@ TEST_F(TowelViewTest, TheBackKeyGoesStraightToTheMap) {
 TEST_F(TowelViewTest, TheNextButtonLeadsToTheDressUpSceneOnce) {
     wipeAll();
     finger->release(view->dragSprite->getPosition());
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     const Vec2 at = view->nextButton->getPosition();
     finger->tap(at);
     EXPECT_EQ(LevelNo, 5);
@@ -477,7 +440,7 @@ TEST_F(TowelViewTest, TheNextButtonLeadsToTheDressUpSceneOnce) {
 TEST_F(TowelViewTest, TheTappedNextButtonPulsesOnItsWayToItsMark) {
     wipeAll();
     finger->release(view->dragSprite->getPosition());
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     finger->press(view->nextButton->getPosition());
     driver->advance(0.1);
     EXPECT_LT(view->nextButton->getScaleX(), SCALE_RATIO);

@@ -23,6 +23,7 @@ namespace {
 using activity_test::hints;
 using activity_test::LayerFinger;
 using activity_test::soundsOf;
+using activity_test::voices;
 using pd::Vec2;
 
 using View1Layout::kMopHead;  // the sensor sits this far down-left of the finger
@@ -209,12 +210,8 @@ TEST_F(View1Test, AutoplayTidiesTheWholeRoomFollowingTheHints) {
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
 
     // The next button slides in and is tapped.
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 4.0));
-    finger->tap(view->nextButton->getPosition());
-    EXPECT_EQ(LevelNo, 3);
-    EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
-    driver->advance(1.2);
-    EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
+    ASSERT_TRUE(waitForNextButton(4.0));
+    tapNextIntoTransit(3);
 }
 
 
@@ -252,14 +249,7 @@ TEST_F(View1Test, TheBackKeyWhileCarryingLeavesTheRoomPlayableAfterNo) {
     const Vec2 at = view->dusts[1]->getPosition();
     finger->drag(at, at + Vec2{60, 60}, 5, false);
     ASSERT_TRUE(view->draggingDust);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(1);
-    ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
-    finger->release(at + Vec2{60, 60});  // the finger lifts while the popup shows
-    driver->frames(1);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(2);
-    ASSERT_EQ(driver->runningSceneName(), "View1");
+    ASSERT_NO_FATAL_FAILURE(sayNoToLeavingWhileHeld(at + Vec2{60, 60}));
     ASSERT_TRUE(waitForHint());
     EXPECT_FALSE(view->draggingDust);
     EXPECT_FALSE(view->isTouchLocked);
@@ -474,11 +464,6 @@ TEST_P(View1Reward, EachSuccessSparklesAtItsTargetAndThenSpeaks) {
         }
         return out;
     };
-    auto voices = [] {
-        int n = 0;
-        for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0 ? 1 : 0;
-        return n;
-    };
     double done = 0.0;
     if (c.stage == View1::kStageMop) {
         finger->press(view->mop->getPosition());
@@ -558,7 +543,7 @@ TEST_F(View1Mop, AStainTakesFortyEightRubsWhileTheMopSoundLoops) {
     EXPECT_EQ(hints(view).size(), 4u);  // picking the mop up leaves the arrows
     rub(view->dirts[1]->getPosition(), 1);
     EXPECT_EQ(view->dirts[1]->getOpacity(), 250);
-    EXPECT_EQ(view->mopSoundOn, 1);
+    EXPECT_TRUE(view->mopSound.isPlaying());
     EXPECT_EQ(soundsOf("mopsound.mp3"), 1);
     rub(view->dirts[1]->getPosition(), 46);
     EXPECT_EQ(view->dirts[1]->getOpacity(), 20);
@@ -577,7 +562,7 @@ TEST_F(View1Mop, AStainTakesFortyEightRubsWhileTheMopSoundLoops) {
 
     lift();
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
-    EXPECT_EQ(view->mopSoundOn, 0);
+    EXPECT_FALSE(view->mopSound.isPlaying());
     driver->advance(0.75);
     EXPECT_EQ(view->mop->getPosition(), (Vec2{850, 275}));
     EXPECT_FALSE(view->isTouchLocked);
@@ -626,7 +611,7 @@ TEST_F(View1Mop, MutedTheMopIsSilentButStillCleans) {
     pickUpMop();
     rub(view->dirts[3]->getPosition(), 48);
     EXPECT_EQ(view->dirtDone[3], 1);
-    EXPECT_EQ(view->mopSoundOn, 0);
+    EXPECT_FALSE(view->mopSound.isPlaying());
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
 }
 
@@ -635,7 +620,7 @@ TEST_F(View1Mop, TheFourthStainLeavesATidyRoomThatOnlyTheButtonsAnswer) {
     for (int n = 1; n <= View1::kDirts; ++n) rub(view->dirts[n]->getPosition(), 48);
     EXPECT_EQ(view->moppedCount, 4);
     EXPECT_FALSE(view->draggingMop);
-    EXPECT_EQ(view->mopSoundOn, 0);
+    EXPECT_FALSE(view->mopSound.isPlaying());
     EXPECT_EQ(soundsOf("mopsound.mp3"), 0);
     EXPECT_EQ(bar(), 100.0f);
     lift();

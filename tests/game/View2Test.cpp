@@ -26,6 +26,7 @@ namespace {
 using activity_test::hints;
 using activity_test::LayerFinger;
 using activity_test::soundsOf;
+using activity_test::voices;
 using pd::Vec2;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -251,14 +252,7 @@ TEST_F(View2Test, TheBackKeyWhileCarryingGivesTheFoodBackAfterNo) {
     const Vec2 at = view->foods[2]->getPosition();
     finger->drag(at, at + Vec2{60, 60}, 5, false);
     ASSERT_TRUE(view->draggingFood);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(1);
-    ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
-    finger->release(at + Vec2{60, 60});  // the finger lifts while the popup shows
-    driver->frames(1);
-    driver->keyReleased(pd::KeyCode::kBack);
-    driver->frames(2);
-    ASSERT_EQ(driver->runningSceneName(), "View2");
+    ASSERT_NO_FATAL_FAILURE(sayNoToLeavingWhileHeld(at + Vec2{60, 60}));
     ASSERT_TRUE(waitUntil([this] { return !view->isTouchLocked; }));
     EXPECT_FALSE(view->draggingFood);
     EXPECT_TRUE(view->foods[2]->isVisible());
@@ -330,11 +324,6 @@ TEST_P(View2Food, TheBowlSparklesAtT1AndAVoiceLineFollows) {
     EXPECT_EQ(bowl->getPosition(), (Vec2{490, 270}));
     EXPECT_EQ(bowl->getLocalZOrder(), 15);
     EXPECT_EQ(soundsOf("selectlevel.mp3"), 1);
-    auto voices = [] {
-        int n = 0;
-        for (const auto& s : pd::AudioEngine::instance().activeSounds()) n += s.file.rfind("vac_snd_", 0) == 0;
-        return n;
-    };
     EXPECT_EQ(voices(), 0);
     ASSERT_TRUE(waitUntil([&] { return voices() == 1; }, 1.0));
     EXPECT_NEAR(driver->time() - dropped, c.t1 + 0.3, 2 * kFrame);
@@ -479,11 +468,7 @@ TEST_F(View2Test, FiveFoodsInTheWishedOrderMakeAHappyPuppyAndTheNextButtonLeadsT
     driver->advance(0.25);
     EXPECT_GT(view->nextButton->getScaleX(), SCALE_RATIO);  // pulsing
 
-    finger->tap(view->nextButton->getPosition());
-    EXPECT_EQ(LevelNo, 4);
-    EXPECT_EQ(view->nextButton->getOpacity(), ActivityScene::kTapped);
-    driver->advance(1.2);
-    EXPECT_EQ(driver->runningSceneName(), "LoadingScreen");
+    tapNextIntoTransit(4);
 }
 
 TEST_F(View2Test, TheTransitScreenOpensTheKitchenForLevelThree) {

@@ -246,7 +246,7 @@ TEST_F(View3Test, AutoplayBathesThePuppyAndTheNextButtonSlidesTheTowelIn) {
     EXPECT_EQ(soundsOf("Shower.mp3"), 0);
 
     // Every tool is marked unusable again; the bath answers only the head-up buttons now.
-    ASSERT_TRUE(waitUntil([this] { return std::abs(view->nextButton->getPositionX() - 1090.0f) < 0.5f; }, 3.0));
+    ASSERT_TRUE(waitForNextButton(3.0));
     EXPECT_TRUE(view->isTouchLocked);
     for (pd::Sprite* tool : {view->tweezers, view->toothbrush, view->cutter, view->soap, view->shower}) {
         EXPECT_EQ(tool->getOpacity(), ActivityScene::kTapped) << tool->getName();
@@ -311,7 +311,7 @@ TEST_F(View3Test, WithTheSoundOffTheTapPoursInSilence) {
     MUSIC = 0;
     playUntil(View3::kStageTapOff);
     EXPECT_EQ(soundsOf("PourSound2.mp3"), 0);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->loopSound.isPlaying());
     finger->tap(tapPoint());
     EXPECT_EQ(view->stage, View3::kStageToy);
 }
@@ -420,7 +420,7 @@ TEST_P(View3PutBack, LetGoAwayItFliesHomeAndItsHintReturns) {
     EXPECT_FALSE(view->*c.flag);
     EXPECT_TRUE(view->isTouchLocked);
     EXPECT_EQ(view->waterEffect, nullptr);
-    EXPECT_EQ(view->loopSoundOn, 0);
+    EXPECT_FALSE(view->loopSound.isPlaying());
     ASSERT_TRUE(waitForTurn());
     EXPECT_NEAR(driver->time() - released, 0.7, 1.5 * kFrame);
     EXPECT_TRUE(tool->isVisible());

@@ -72,9 +72,22 @@ async function waitFor(page, what, predicate, timeoutMs = kWaitMs) {
   return null;
 }
 
-// Design units (origin bottom-left, 1024 x 768 stretched to the page) to page pixels.
+// The game's 16:9 picture letterboxed in a page of this shape: {x, y, width, height} in page
+// pixels (the host rounds the same way).
+function letterbox(page) {
+  if (page.width * 9 > page.height * 16) {
+    const width = Math.round(page.height * 16 / 9);
+    return {x: Math.floor((page.width - width) / 2), y: 0, width, height: page.height};
+  }
+  const height = Math.round(page.width * 9 / 16);
+  return {x: 0, y: Math.floor((page.height - height) / 2), width: page.width, height};
+}
+
+// Design units (origin bottom-left, 1024 x 768 stretched to the letterboxed picture) to page
+// pixels.
 function pagePoint(x, y) {
-  return {x: (x / 1024) * kViewport.width, y: ((768 - y) / 768) * kViewport.height};
+  const box = letterbox(kViewport);
+  return {x: box.x + (x / 1024) * box.width, y: box.y + ((768 - y) / 768) * box.height};
 }
 
 async function tapDesign(page, x, y) {
@@ -495,10 +508,15 @@ async function main() {
     console.log(`figure: first visit ${firstVisit} bytes on the wire (${kib(firstVisit)}; ${relay.up} bytes sent)`);
     check(chatter.length === 0, 'the console is quiet by default (warnings and errors only)', chatter.slice(0, 3).join(' | '));
 
-    // The whole design space is stretched to the page, x and y independently.
-    check(s.surface[0] === kViewport.width && s.surface[1] === kViewport.height, 'the canvas fills the page',
-          JSON.stringify(s.surface));
-    check(s.globals.Device_Resosultion_Height === kViewport.height && s.globals.SCALE_RATIO_X === 1 &&
+    // The canvas fills the page; the game's surface is the 16:9 picture letterboxed in it,
+    // and the whole design space is stretched to that.
+    const box = letterbox(kViewport);
+    check(s.canvas[0] === kViewport.width && s.canvas[1] === kViewport.height, 'the canvas fills the page',
+          JSON.stringify(s.canvas));
+    check(s.surface[0] === box.width && s.surface[1] === box.height &&
+          s.letterbox[0] === box.x && s.letterbox[1] === box.y,
+          'the game keeps 16:9, letterboxed in the page', JSON.stringify({surface: s.surface, letterbox: s.letterbox}));
+    check(s.globals.Device_Resosultion_Height === box.height && s.globals.SCALE_RATIO_X === 1 &&
           s.globals.SCALE_RATIO_Y === 1 && s.globals.SCALE_RATIO === 1,
           'the launch saw the surface in pixels and kept the scale ratios at 1',
           JSON.stringify(s.globals));
@@ -597,8 +615,9 @@ async function main() {
 
     // A window that changes shape keeps the whole design space on it.
     await page.setViewportSize({width: 640, height: 800});
-    s = await waitFor(page, 'the new surface', (x) => x.surface[0] === 640 && x.surface[1] === 800, 10000);
-    check(s !== null, 'resizing the window resizes the drawing surface');
+    s = await waitFor(page, 'the new surface', (x) => x.canvas[0] === 640 && x.canvas[1] === 800 &&
+                      x.surface[0] === 640 && x.surface[1] === 360 && x.letterbox[1] === 220, 10000);
+    check(s !== null, 'resizing the window resizes the canvas and keeps the 16:9 picture in its middle');
     await page.setViewportSize(kViewport);
 
     // The network off: the server cannot be reached at all. The game starts from the kept

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlesRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -253,11 +254,24 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
         framebuffer = surfaceTarget_.framebuffer;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (letterboxed()) {
+        // The bars are black; the game's clear colour fills only its own rectangle.
+        glViewport(0, 0, placement_.windowWidth, placement_.windowHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        viewSurface();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(surfaceX(), surfaceY(), surfaceWidth_, surfaceHeight_);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        viewSurface();
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // Exact fit: the design area fills the surface, x and y stretched independently.
     frameProjection_ = projectionFor(0.0f, 0.0f, designSize);
     frame_.clear();
@@ -424,15 +438,38 @@ std::vector<uint8_t> GlesRenderer::endOffscreen() {
     std::vector<uint8_t> pixels = readPixels(offscreenTarget_.width, offscreenTarget_.height);
     unpremultiply(pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, surface_ == Surface::Offscreen ? surfaceTarget_.framebuffer : 0);
-    glViewport(0, 0, surfaceWidth_, surfaceHeight_);
+    viewSurface();
     return pixels;
 }
 
-std::vector<uint8_t> GlesRenderer::readPixels(int width, int height) const {
+void GlesRenderer::setWindowPlacement(int windowWidth, int windowHeight, int x, int y) {
+    if (surface_ != Surface::Window || windowWidth < 1 || windowHeight < 1) {
+        placement_ = {};
+        return;
+    }
+    placement_ = {windowWidth, windowHeight, std::max(x, 0), std::max(y, 0)};
+}
+
+bool GlesRenderer::letterboxed() const {
+    return surface_ == Surface::Window && placement_.windowWidth > 0 &&
+           (placement_.windowWidth != surfaceWidth_ || placement_.windowHeight != surfaceHeight_ ||
+            placement_.x != 0 || placement_.y != 0);
+}
+
+int GlesRenderer::surfaceX() const { return letterboxed() ? placement_.x : 0; }
+
+int GlesRenderer::surfaceY() const {
+    // GL counts rows from the bottom of the window.
+    return letterboxed() ? std::max(placement_.windowHeight - placement_.y - surfaceHeight_, 0) : 0;
+}
+
+void GlesRenderer::viewSurface() const { glViewport(surfaceX(), surfaceY(), surfaceWidth_, surfaceHeight_); }
+
+std::vector<uint8_t> GlesRenderer::readPixels(int width, int height, int x, int y) const {
     if (width <= 0 || height <= 0) return {};
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (glGetError() != GL_NO_ERROR) return {};
     flipRows(pixels, width, height);  // GL's row 0 is the bottom one
     return pixels;
@@ -443,7 +480,7 @@ std::vector<uint8_t> GlesRenderer::readSurfacePixels(int& width, int& height) {
     if (surfaceWidth_ <= 0) return {};
     if (surface_ == Surface::Offscreen && !surfaceTarget_.framebuffer) return {};
     glBindFramebuffer(GL_FRAMEBUFFER, surface_ == Surface::Offscreen ? surfaceTarget_.framebuffer : 0);
-    std::vector<uint8_t> pixels = readPixels(surfaceWidth_, surfaceHeight_);
+    std::vector<uint8_t> pixels = readPixels(surfaceWidth_, surfaceHeight_, surfaceX(), surfaceY());
     if (!pixels.empty()) {
         width = surfaceWidth_;
         height = surfaceHeight_;

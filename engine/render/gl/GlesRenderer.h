@@ -30,6 +30,12 @@ public:
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
+    /// Where the game's surface lies in the window (Surface::Window only): a windowWidth x
+    /// windowHeight framebuffer with the surface's top-left corner at (x, y) pixels from its
+    /// top-left corner. The rest of the window is cleared black each frame: a host that keeps
+    /// the game's shape letterboxes it this way. By default the surface is the whole window.
+    void setWindowPlacement(int windowWidth, int windowHeight, int x, int y);
+
     void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
     void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
     Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) override;
@@ -56,6 +62,10 @@ private:
         int width = 0;
         int height = 0;
     };
+    struct Placement {
+        int windowWidth = 0, windowHeight = 0;  // 0: the surface is the whole window
+        int x = 0, y = 0;                       // the surface's top-left corner, y down
+    };
     struct Projection {
         float scaleX = 1.0f, scaleY = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
     };
@@ -66,7 +76,12 @@ private:
     uint32_t textureHandle(const Texture* texture);
     bool makeTarget(Target& target, int width, int height);
     void destroyTarget(Target& target);
-    std::vector<uint8_t> readPixels(int width, int height) const;
+    /// Reads width x height pixels at (x, y) of the bound framebuffer, GL rows (from the bottom).
+    std::vector<uint8_t> readPixels(int width, int height, int x = 0, int y = 0) const;
+    bool letterboxed() const;
+    int surfaceX() const;  // the surface's lower-left corner in the bound framebuffer
+    int surfaceY() const;
+    void viewSurface() const;
     static Projection projectionFor(float originX, float originY, Size area);
 
     Surface surface_ = Surface::Window;
@@ -90,6 +105,7 @@ private:
     bool inOffscreen_ = false;
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
+    Placement placement_;
     RenderStats stats_;
     RenderStats pending_;
     std::string description_;

@@ -50,10 +50,16 @@ DEFAULTS = {
     "blend": BLEND, "textureFileName": "star.png",
 }
 
+# The many-coloured bursts. An emitter varies each colour channel on its own, so a spread on
+# all three gives browns and olives (dull on the tan floor). Red stays full and green and blue
+# vary: every star is then a bright palette-warm colour between orange (F7A13A), yellow
+# (FFD23F) and pink (FF7EB6), or lighter, and never dark.
+WARM_MIX = {"start": (1.0, 0.72, 0.48, 1.0), "startVariance": (0.0, 0.24, 0.24, 0.0)}
+
 EMITTERS = [  # (file, what it is, the keys that differ from DEFAULTS)
     ("SPar1", "small pink and gold star burst (ribbon chosen)",
      {**burst(45, 0.4, 0.9), "textureFileName": "star.png", "start": rgb(PINK), "finish": rgb(YELLOW, 0.0),
-      "startVariance": (0.1, 0.1, 0.1, 0.0)}),
+      "startVariance": (0.0, 0.08, 0.08, 0.0)}),
     ("SPar2", "big star burst at a picked activity",
      {**burst(70, 0.4, 0.9), "textureFileName": "star.png", "speed": 260.0, "speedVariance": 80.0,
       "startParticleSize": 44.0, "start": rgb(YELLOW), "finish": rgb(ORANGE, 0.0),
@@ -63,20 +69,18 @@ EMITTERS = [  # (file, what it is, the keys that differ from DEFAULTS)
       "gravityy": -60.0, "start": rgb(ORANGE), "finish": rgb(RED, 0.0),
       "startVariance": (0.1, 0.15, 0.1, 0.0), "sourcePositionVariancex": 40.0}),
     ("SPar5", "colourful sparkles (a task done)",
-     {**burst(55, 0.4, 0.9), "start": (0.9, 0.7, 0.5, 1.0), "startVariance": (0.1, 0.3, 0.5, 0.0),
-      "finish": (1.0, 1.0, 1.0, 0.0), "sourcePositionVariancex": 30.0,
+     {**burst(55, 0.4, 0.9), **WARM_MIX, "finish": rgb(YELLOW, 0.0), "sourcePositionVariancex": 30.0,
       "sourcePositionVariancey": 30.0}),
     ("SPar6", "a ring of blue and white stars spinning outwards (bath task, race won)",
      {**burst(50, 0.4, 1.1), "emitterType": 1, "textureFileName": "star.png",
       "particleLifespanVariance": 0.2,
       "maxRadius": 20.0, "maxRadiusVariance": 10.0, "minRadius": 220.0, "minRadiusVariance": 30.0,
       "rotatePerSecond": 120.0, "rotatePerSecondVariance": 30.0,
-      "start": rgb(WATER_LIGHT), "startVariance": (0.1, 0.1, 0.0, 0.0), "finish": rgb(BLUE, 0.0)}),
+      "start": rgb(SKY), "startVariance": (0.1, 0.08, 0.0, 0.0), "finish": rgb(BLUE, 0.0)}),
     ("PSFullSPar", "stars and sparkles over the whole screen (an activity finished)",
      {**burst(200, 1.2, 1.6), "textureFileName": "star.png", "particleLifespanVariance": 0.5, "speed": 70.0, "speedVariance": 40.0,
       "gravityy": -50.0, "startParticleSize": 44.0, "startParticleSizeVariance": 16.0,
-      "start": (0.7, 0.7, 0.5, 1.0), "startVariance": (0.3, 0.3, 0.5, 0.0),
-      "finish": (1.0, 1.0, 1.0, 0.0), "sourcePositionVariancex": 520.0,
+      **WARM_MIX, "finish": rgb(YELLOW, 0.0), "sourcePositionVariancex": 520.0,
       "sourcePositionVariancey": 390.0}),
     ("PSV2Par", "kibble pouring out of the food bag",
      # The bag's spout is about 150 units above the puppy's mouth: the kibble falls that far in
@@ -123,8 +127,11 @@ TEXTURES = {
                      '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>'
                      '<circle cx="32" cy="32" r="31" fill="url(#g)"/>'
                      '<circle cx="32" cy="32" r="9" fill="#FFFFFF"/>'),
-    "star.png": svg(64, 64, '<path d="M32 3 L40 23 L61 24 L45 37 L50 58 L32 47 L14 58 L19 37 L3 24 '
-                    'L24 23 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>'),
+    # The star has the pack's dark warm outline: the emitter's tint darkens it further and leaves
+    # it dark, so a star reads on the lightest wall and the brightest sky as on the floor.
+    "star.png": svg(64, 64, '<path d="M32 5 L40 23 L59 24 L45 37 L49 56 L32 46 L15 56 L19 37 L5 24 '
+                    'L24 23 Z" fill="#FFFFFF" stroke="%s" stroke-width="5" stroke-linejoin="round"/>'
+                    % OUTLINE),
     "drop.png": svg(32, 48, '<path d="M16 2 C 22 16 29 24 29 32 A 13 13 0 0 1 3 32 C 3 24 10 16 16 2 Z" '
                     'fill="#FFFFFF"/><ellipse cx="11" cy="33" rx="3" ry="5" fill="#FFFFFF" '
                     'opacity="0.6"/>'),

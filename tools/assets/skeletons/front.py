@@ -7,7 +7,7 @@ puppy is 446 units tall at scale 1, its head (198..446) 56 % of that."""
 from style import (FUR_LIGHT, FUR_SHADE, EAR, SPOT, NOSE, EYE_WHITE, IRIS, HIGHLIGHT, TONGUE,
                    CHEEK, DIRT, DIRT_SPOT, GRASS, TREE, WOOD, FLOOR, RED, WHITE,
                    OUTLINE, OUTLINE_SMALL, OUTLINE_TINY, shade)
-from draw import (cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth, P)
+from draw import (cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth, uid, P)
 from skel import Rig, Anim, wave
 from wardrobe import CATEGORIES
 from front_wardrobe import ITEMS, WARDROBE_PARTS
@@ -88,6 +88,21 @@ def _lid_disc(side):
     inner = path(smooth(SPOT_SHAPE), SPOT, None) if side == "l" else ""
     inner += ellipse(cx + 10, cy - 26, 40, 16, FUR_SHADE, None)
     return shaded(d, FUR_LIGHT, inner, OUTLINE, OUTLINE_SMALL)
+
+
+def part_lid_sad(side):
+    """Drooping upper lids: they cover more of the eye at its outer corner, so the puppy looks
+    sad (hungry, cold, a wrong pick)."""
+    cx, cy = EYE[side]
+    out = -1 if side == "l" else 1        # the outer corner's side
+    inner_y, outer_y = cy + 16, cy - 2
+    a, b = (cx + out * 40, outer_y), (cx - out * 40, inner_y)
+    cid = uid("s")
+    clip = ('<clipPath id="%s"><path d="M %s L %s L %s L %s Z"/></clipPath>'
+            % (cid, P(*a), P(*b), P(b[0], cy + 45), P(a[0], cy + 45)))
+    edge = line([(cx + out * 33, outer_y + 1), (cx - out * 33, inner_y - 1)], OUTLINE, 6)
+    body = clip + '<g clip-path="url(#%s)">%s</g>' % (cid, _lid_disc(side)) + edge
+    return cut(cx - 38, cy - 40, cx + 38, cy + 40, body, margin=2)
 
 
 def part_lid(side, happy):
@@ -409,7 +424,8 @@ def front_rig(name, scale, wardrobe=False, rubbish=False, foods=False, extra_bon
              "pupil-" + side)
     for side in "lr":
         slot("lid-" + side, "eye-" + side, [("lid-" + side, part_lid(side, False)),
-                                            ("happy-" + side, part_lid(side, True))])
+                                            ("happy-" + side, part_lid(side, True)),
+                                            ("sad-" + side, part_lid_sad(side))])
     mouths = [("mouth-" + k, part_mouth(k)) for k in ("grin", "smile", "sad", "chew", "open", "wide")]
     slot("mouth", "jaw", mouths, "mouth-grin" if rubbish else "mouth-smile")
     slot("tongue", "tongue", [("tongue", part_tongue())])
@@ -440,6 +456,23 @@ def blink(a, at, happy=False, length=0.16):
     for side in "lr":
         a.attach("lid-" + side, [(0, None), (at, ("happy-" if happy else "lid-") + side),
                                  (round(at + length, 4), None)])
+    return a
+
+
+def sad_eyes(a, blink_at=None, length=0.16):
+    """Drooping lids for the whole animation, closing for a blink at `blink_at`."""
+    for side in "lr":
+        keys = [(0, "sad-" + side)]
+        if blink_at is not None:
+            keys += [(blink_at, "lid-" + side), (round(blink_at + length, 4), "sad-" + side)]
+        a.attach("lid-" + side, keys)
+    return a
+
+
+def ears_bob(a, period, until, d, amount=5):
+    """The ears flap gently (in opposite directions) from 0 to `until`, at rest at `d`."""
+    a.rotate("ear-l", wave(period, until, 0, -amount) + ([(d, 0)] if d > until else []))
+    a.rotate("ear-r", wave(period, until, 0, amount) + ([(d, 0)] if d > until else []))
     return a
 
 
@@ -496,6 +529,7 @@ def think(d=2.0):
     for side in "lr":
         a.translate("pupil-" + side, [(0, 0, 0), (0.3, 7, 9), (d - 0.3, 7, 9), (d, 0, 0)])
     a.rotate("ear-l", [(0, 0), (0.35, -6), (d - 0.3, -6), (d, 0)])
+    a.rotate("ear-r", [(0, 0), (0.35, -3), (0.8, -8), (1.25, -3), (d - 0.3, -6), (d, 0)])
     a.rotate("tail", wave(1.0, d, -6, 8))
     a.scale("body", wave(d, d, (1, 1), (1.015, 1.03)))
     blink(a, 1.3)
@@ -532,6 +566,7 @@ def eating(food, steps, d=3.2, chew_end=2.8):
     a.attach("tongue", [(0, None), (chew_end, "tongue"), (d, None)])
     a.rotate("tongue", [(0, 0), (chew_end, -25), (chew_end + 0.2, 25), (d, 0)])
     a.rotate("tail", wave(0.4, d, -14, 18))
+    ears_bob(a, 0.3, chew_end, d)
     happy_eyes(a)
     return a
 
@@ -543,6 +578,7 @@ def holding(food, d=0.8):
     a.rotate("head", wave(d, d, 0, 4))
     a.rotate("tail", wave(0.4, d, -14, 18))
     a.scale("body", wave(d, d, (1, 1), (1.02, 1.03)))
+    ears_bob(a, 0.4, d, d, 4)
     happy_eyes(a)
     return a
 
@@ -555,19 +591,23 @@ def puppy_animations():
     anims["Idle_EB"] = idle()
     # Gentler than the idle: the bath's hit zones for the hair balls and leaves lie over the head.
     anims["Teeth_EB"] = idle(2.0, 1.2, "grin", head_swing=1.2)
+    # Hungry: drooping lids and ears, the head low, eyes down at the rumbling tummy, a slow
+    # sad wag, and a lick of the lips.
     a = Anim(2.0)
     mouth(a, "sad")
-    a.rotate("head", wave(2.0, 2.0, -3, 3))
+    a.rotate("head", wave(2.0, 2.0, -4, 4))
+    a.translate("head", [(0, 0, -6)])
     for side in "lr":
-        a.translate("pupil-" + side, [(0, -6, -2)])
+        a.translate("pupil-" + side, [(0, -3, -6), (1.3, -3, -6), (1.5, 0, -9), (1.9, 0, -9),
+                                      (2.0, -3, -6)])
     a.attach("tongue", [(0, None), (0.6, "tongue"), (1.2, None)])
     a.rotate("tongue", [(0, 0), (0.6, -20), (0.9, 20), (1.2, 0)])
     a.scale("body", [(0, 1, 1), (1.4, 1, 1), (1.5, 1.05, 0.96), (1.6, 0.98, 1.02), (1.7, 1.04, 0.97),
                      (1.85, 1, 1), (2.0, 1, 1)])
-    a.rotate("ear-l", [(0, 8)])
-    a.rotate("ear-r", [(0, -8)])
-    a.rotate("tail", [(0, -20)])
-    blink(a, 0.4)
+    a.rotate("ear-l", wave(1.0, 2.0, 16, 12))
+    a.rotate("ear-r", wave(1.0, 2.0, -16, -12))
+    a.rotate("tail", wave(1.0, 2.0, -26, -14))
+    sad_eyes(a, 0.9)
     anims["Food_Hungry_EB"] = a
     anims["Food_Think_EB"] = think()
     a = bounce(1.2, 2, 26)
@@ -591,23 +631,28 @@ def puppy_animations():
     a.rotate("head", wave(0.6, 1.8, 0, -4) + [(2.2, 0)])
     a.translate("head", wave(0.6, 1.8, (0, 0), (0, -5)) + [(2.2, 0, 0)])
     a.rotate("tail", wave(0.4, 2.2, -14, 18))
+    ears_bob(a, 0.3, 1.8, 2.2)
     happy_eyes(a)
     anims["Food_Eating_Milk"] = a
     anims["Food_Idle_Food"] = holding("kibble")
     a = eating("kibble", 1, 2.2, 1.8)
     anims["Food_Eating_Food"] = a
     # Cold: a quick shiver with chattering teeth, tail tucked and ears down.
+    # The shiver is 6 units each way: the towel scene shows this puppy at half size.
     a = Anim(0.6)
-    a.translate("hop", [(round(i * 0.05, 4), (-3 if i % 2 else 3) if 0 < i < 12 else 0, 0)
+    a.translate("hop", [(round(i * 0.05, 4), (-6 if i % 2 else 6) if 0 < i < 12 else 0, 0)
                         for i in range(13)], "linear")
+    a.rotate("hop", [(round(i * 0.1, 4), (-1.5 if i % 2 else 1.5) if 0 < i < 6 else 0)
+                     for i in range(7)], "linear")
     a.rotate("head", wave(0.2, 0.6, -2, 2))
     a.scale("body", wave(0.3, 0.6, (1, 1), (0.98, 0.97)))
     a.attach("mouth", [(round(i * 0.1, 4), "mouth-grin" if i % 2 else "mouth-sad") for i in range(7)])
-    a.rotate("ear-l", [(0, 10)])
-    a.rotate("ear-r", [(0, -10)])
-    a.rotate("tail", [(0, -70)])
+    a.rotate("ear-l", wave(0.1, 0.6, 14, 8))
+    a.rotate("ear-r", wave(0.1, 0.6, -14, -8))
+    a.rotate("tail", wave(0.1, 0.6, -72, -64))
     for side in "lr":
-        a.translate("pupil-" + side, [(0, 0, 6)])
+        a.translate("pupil-" + side, [(0, 0, 2)])
+    sad_eyes(a)
     anims["Cold"] = a
     for name, a in anims.items():
         if name.startswith("Food_"):
@@ -630,6 +675,9 @@ def puppyd_animations():
         for side in "lr":
             a.translate("pupil-" + side, [(0, 0, 0), (0.3, sx * 9, 2), (0.45, sx * 9, 2), (0.75, 0, 0)])
         a.rotate("tail", wave(0.375, 0.75, -15, 20))
+        # The ears swing out after the head, the far one more.
+        a.rotate("ear-l", [(0, 0), (0.4, -sx * 10 - 4), (0.75, 0)])
+        a.rotate("ear-r", [(0, 0), (0.4, -sx * 10 + 4), (0.75, 0)])
         mouth(a, "open")
         blink(a, 0.5, True, 0.2)
         anims[name] = a
@@ -649,11 +697,31 @@ def puppyd_animations():
     a.rotate("head", [(0, 0), (0.15, 9), (0.35, -9), (0.55, 9), (0.75, -9), (1.0, 0)])
     a.rotate("ear-l", [(0, 0), (0.2, -10), (0.4, 10), (0.6, -10), (0.8, 10), (1.0, 0)])
     a.rotate("ear-r", [(0, 0), (0.2, -10), (0.4, 10), (0.6, -10), (0.8, 10), (1.0, 0)])
-    a.rotate("tail", [(0, -15)])
+    a.rotate("tail", wave(0.5, 1.0, -20, -10))
+    sad_eyes(a, 0.6, 0.14)
     mouth(a, "sad")
     a.scale("leg-fr", [(0, 1, 1), (0.25, 1, 0.88), (0.5, 1, 1), (0.75, 1, 0.88), (1.0, 1, 1)])
     anims["Tap"] = a
     return anims
+
+
+# ------------------------------------------------------------------------- a still picture
+
+def portrait(happy=True):
+    """The puppy in its setup pose as one SVG fragment of the frame (y flipped, origin between
+    the feet), for pictures that show it outside a skeleton (the splash)."""
+    parts = [part_leg_hind("l"), part_leg_hind("r"), part_tail(), part_body(),
+             part_leg_front("l"), part_leg_front("r"), part_head()]
+    parts += [part_eye(side) for side in "lr"] + [part_pupil(side) for side in "lr"]
+    if happy:
+        parts += [part_lid(side, True) for side in "lr"]
+    parts += [part_mouth("open" if happy else "smile"), part_ear("l"), part_ear("r")]
+    out = []
+    for p in parts:
+        x0 = p.centre[0] - p.w / 2.0
+        y1 = p.centre[1] + p.h / 2.0
+        out.append('<g transform="translate(%g %g)">%s</g>' % (x0, -y1, p.body))
+    return "".join(out)
 
 
 # ------------------------------------------------------------------------- the skeletons
@@ -665,8 +733,14 @@ def puppy():
     return rig
 
 
+# The dressed puppy is shown at node scale 1 on the title screen (feet at y 55), where its face
+# must fit between the play button (top at y 258 while it hops) and the resting title (lower
+# edge at y 486): at 0.9 the mouth clears the button and the head (top at y 456) the title.
+PUPPYD_SCALE = 0.9
+
+
 def puppyd():
-    rig = front_rig("PuppyD", 1.0, wardrobe=True)
+    rig = front_rig("PuppyD", PUPPYD_SCALE, wardrobe=True)
     for name, a in puppyd_animations().items():
         rig.animation(name, a)
     return rig

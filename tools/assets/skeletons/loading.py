@@ -78,6 +78,10 @@ def loading():
                       (5.0, 0)])
     a.translate("hop", [(0, 0, 0), (1.85, 0, 0), (1.95, 0, 10), (2.1, 0, 0), (4.55, 0, 0), (4.65, 0, 10),
                         (4.8, 0, 0), (5.0, 0, 0)])
+    # The ears prick up with each bark.
+    for ear, sx in (("ear-l", -1), ("ear-r", 1)):
+        a.rotate(ear, [(0, 0), (1.8, -sx * 3), (1.95, sx * 14), (2.3, sx * 14), (2.5, 0), (4.5, -sx * 3),
+                       (4.65, sx * 14), (4.95, sx * 14), (5.0, 0)])
     a.scale("bar-fill", [(0, 0.04, 1), (4.5, 1, 1), (5.0, 1, 1)], "linear")
     rig.animation("Loading", a)
     return rig

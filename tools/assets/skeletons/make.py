@@ -343,10 +343,50 @@ def scene_previews(builts, preview_dir):
                    os.path.join(preview_dir, "scene-%s.png" % scene), quantise=False)
 
 
+SHEET_ROW_H = 200     # each animation's strip of eight frames is shown this tall
+
+
+def animation_sheet(preview_dir, sheet_path):
+    """One picture for review: every animation of every skeleton, a row each (its eight frames
+    side by side, as in NAME-anim-ANIM.png), named on the left, in the order of SKELETONS."""
+    import struct
+    rows = []
+    for name, _ in SKELETONS:
+        prefix = name + "-anim-"
+        for f in sorted(os.listdir(preview_dir)):
+            if f.startswith(prefix) and f.endswith(".png"):
+                with open(os.path.join(preview_dir, f), "rb") as fh:
+                    data = fh.read()
+                w, h = struct.unpack(">II", data[16:24])
+                rows.append(("%s  %s" % (name, f[len(prefix):-4]), data, w, h))
+    if not rows:
+        return
+    label_w = 360
+    width = label_w + max(int(w * SHEET_ROW_H / h) for _, _, w, h in rows)
+    body = []
+    for i, (label, data, w, h) in enumerate(rows):
+        y = i * SHEET_ROW_H
+        body.append('<rect y="%d" width="%d" height="%d" fill="%s"/>'
+                    % (y, width, SHEET_ROW_H, "#FFFFFF" if i % 2 else "#F0F0F0"))
+        body.append('<text x="10" y="%d" font-size="20" font-family="sans-serif">%s</text>'
+                    % (y + SHEET_ROW_H // 2, label))
+        body.append('<image x="%d" y="%d" width="%d" height="%d" href="data:image/png;base64,%s"/>'
+                    % (label_w, y, int(w * SHEET_ROW_H / h), SHEET_ROW_H,
+                       base64.b64encode(data).decode("ascii")))
+    render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
+           % (width, SHEET_ROW_H * len(rows), "".join(body)), sheet_path, quantise=False)
+    print("animation sheet: %s (%d animations)" % (sheet_path, len(rows)))
+
+
 def main(argv):
     outdir = argv[0]
     rest = argv[1:]
     preview_dir = None
+    sheet = None
+    if "--sheet" in rest:
+        i = rest.index("--sheet")
+        sheet = rest[i + 1]
+        rest = rest[:i] + rest[i + 2:]
     if "--preview" in rest:
         i = rest.index("--preview")
         preview_dir = rest[i + 1]
@@ -378,6 +418,8 @@ def main(argv):
         scene_previews(builts, preview_dir)
         if "PuppyD" in builts:
             wardrobe_preview(builts["PuppyD"], preview_dir)
+        if sheet:
+            animation_sheet(preview_dir, sheet)
 
 
 if __name__ == "__main__":

@@ -61,16 +61,23 @@ def finger():
     return pic
 
 
+ARROW_W, ARROW_H = 100, 56
+ARROW_SLOPE = 21        # degrees below the horizontal
+
+
 def indi_arrow():
-    # Points at its own top-left corner, which is where the jump hint anchors it.
-    pic = Pic(90, 90)
-    r2 = math.sqrt(2)
+    # Points at its own top-left corner, which is where the jump hint anchors it, so the whole
+    # picture hangs below and right of the point. It is low and long rather than a 45-degree
+    # square: over the room's lowest stains (y 52 and 63) it still stays on the screen.
+    pic = Pic(ARROW_W, ARROW_H)
+    a = math.radians(ARROW_SLOPE)
 
     def at(u, v):
-        return (5 + (u - v) / r2, 5 + (u + v) / r2)
-    pts = [at(u, v) for u, v in ((0, 0), (46, 33), (46, 13), (98, 13), (98, -13), (46, -13),
-                                 (46, -33))]
-    pic.shape(poly(pts), RED, line=OUTLINE_SMALL, k=8)
+        # u along the arrow from its tip, v across it
+        return (5 + u * math.cos(a) - v * math.sin(a), 6 + u * math.sin(a) + v * math.cos(a))
+    pts = [at(u, v) for u, v in ((0, 0), (50, 23), (50, 10), (88, 10), (88, -10), (50, -10),
+                                 (50, -23))]
+    pic.shape(poly(pts), RED, line=OUTLINE_SMALL, k=7)
     return pic
 
 

@@ -5,6 +5,7 @@ under the root layer's 0.8 horizontal squeeze, which still covers the screen. On
 (about x 20..1004, y 89..679 of the picture) is ever seen, so nothing that matters lies outside it.
 """
 
+import os
 import sys
 
 from shapes import Pic, blob, circle, ellipse, path, rect, write_all
@@ -69,7 +70,29 @@ BOKEH = [  # x, y, radius, colour: the blurred lights of the splash and popup ba
 ]
 
 
+# The splash shows this picture 1.5 times taller than drawn and unsqueezed, so only rows
+# 128..640 are seen and a row y lies at screen y 384 + (384 - y) * 1.5. The puppy and the
+# game's name are drawn squashed by 1 / 1.5 to look right there, above the loading bar and the
+# percentage (its digits reach up to screen y 270, row 460).
+SPLASH_STRETCH = 1.5
+SPLASH_FEET = (512, 452)       # the puppy's feet: screen y 282
+SPLASH_PUPPY = 0.8             # 357 units tall on screen, up to y 639
+SPLASH_TITLE = (512, 177)      # the name's middle: screen y 695, its lower edge at y 644
+SPLASH_TITLE_SCALE = 0.8
+
+
+def splash_puppy(pic):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "skeletons"))
+    import front as puppy_front   # the skeletons' own drawing of the puppy
+    x, y = SPLASH_FEET
+    pic.flat(ellipse(x, y + 2, 150, 14 / SPLASH_STRETCH * 1.5), OUTLINE, opacity=0.15)
+    pic.raw('<g transform="translate(%g %g) scale(%g %g)">%s</g>' % (
+        x, y, SPLASH_PUPPY, SPLASH_PUPPY / SPLASH_STRETCH, puppy_front.portrait()))
+
+
 def blur_bg():
+    # The splash's picture: the puppy under the game's name on a soft meadow with blurred
+    # lights. The leave-level popup shows it too, behind its frosted veil.
     pic = Pic(W, H)
     pic.flat(rect(0, 0, W, H), soft(SKY, 0.3))
     pic.flat(rect(0, 540, W, 228), soft(GRASS, 0.45))
@@ -80,13 +103,21 @@ def blur_bg():
         pic.open("rotate(%d %d %d)" % (20 if i % 2 else -10, x, y))
         things.paw(pic, x, y, 1.3, colour=soft(WATER, 0.55))
         pic.close()
+    pic.flat(ellipse(512, SPLASH_FEET[1] + 10, 300, 34), soft(GRASS, 0.25))
+    splash_puppy(pic)
+    tx, ty = SPLASH_TITLE
+    pic.open("translate(%g %g) scale(%g %g) translate(%g %g)" % (
+        tx, ty, SPLASH_TITLE_SCALE, SPLASH_TITLE_SCALE / SPLASH_STRETCH, -TITLE_W / 2, -TITLE_H / 2))
+    title_art(pic)
+    pic.close()
     return pic
 
 
 def blur_transport():
-    # The dimming veil over the suspended scene behind the popup.
+    # The veil between the suspended scene (and the splash picture behind the popup) and the
+    # popup's question: frosted, so the question and its answers stand out on a calm ground.
     pic = Pic(W, H)
-    pic.flat(rect(0, 0, W, H), OUTLINE, opacity=0.3)
+    pic.flat(rect(0, 0, W, H), soft(SKY, 0.55), opacity=0.82)
     return pic
 
 
@@ -176,21 +207,32 @@ def garden_far(pic):
               outline=SOFT_LINE)
 
 
+TITLE_W, TITLE_H = 760, 128
+
+
 def title():
-    # "PUPPY DAY" on a cloud, with a bone and a paw: the one word picture of the title screen.
-    pic = Pic(600, 300)
-    d = blob(300, 150, 280, 135, [1.0, 0.93, 1.0, 0.96, 1.0, 0.93, 1.0, 0.96, 1.0, 0.93, 1.0,
-                                  0.96])
-    pic.shape(d, WHITE, line=OUTLINE_LARGE, k=14, shade_fill=WATER_LIGHT)
-    pic.word("PUPPY", 300, 100, 104, TITLE_COLOURS, line=OUTLINE_LARGE, weight=0.22)
-    pic.word("DAY", 300, 210, 88, [BLUE, GREEN, ORANGE], line=OUTLINE_LARGE, weight=0.22)
-    things.bone(pic, 130, 214, 0.95, -18)
-    things.paw(pic, 470, 212, 1.25, colour=shade(WOOD, 0.85), line=OUTLINE_SMALL)
+    # "PUPPY DAY" on one line of a long white plaque, between a bone and a paw. It rests
+    # centred at y 550 over the puppy, so it is wide and low: at rest its lower edge (y 486)
+    # stays above the dressed puppy's head and the whole face shows between it and the play
+    # button; under the 0.8 squeeze it is 608 units wide.
+    pic = Pic(TITLE_W, TITLE_H)
+    title_art(pic)
     return pic
 
 
+def title_art(pic):
+    pic.shape(rect(6, 6, TITLE_W - 12, TITLE_H - 12, (TITLE_H - 12) / 2), WHITE,
+              line=OUTLINE_LARGE, k=12, shade_fill=WATER_LIGHT)
+    pic.word("PUPPY DAY", TITLE_W / 2, TITLE_H / 2, 66,
+             [RED, ORANGE, YELLOW, GREEN, BLUE, BLUE, GREEN, ORANGE, PURPLE],
+             line=OUTLINE_LARGE, weight=0.22)
+    things.bone(pic, 78, TITLE_H / 2, 0.8, -18)
+    things.paw(pic, TITLE_W - 76, TITLE_H / 2 + 2, 1.3, colour=shade(WOOD, 0.85), line=OUTLINE_SMALL)
+
+
 MENU_BUTTONS = [  # name, size, colour, glyph
-    ("mainscreen_play", 190, GREEN, lambda p, x, y, s: ui.play_triangle(p, x + s * 0.1, y, s)),
+    # Play is the biggest; 176 keeps its top (y 253 at (515, 165)) under the puppy's mouth.
+    ("mainscreen_play", 176, GREEN, lambda p, x, y, s: ui.play_triangle(p, x + s * 0.1, y, s)),
     ("mainscreen_moregames", 140, PURPLE, lambda p, x, y, s: ui.dot_grid(p, x, y, s * 0.8, 2, 2)),
     ("mainscreen_sound", 140, BLUE, lambda p, x, y, s: ui.speaker(p, x - s * 0.15, y, s, 2)),
     ("mainscreen_mute", 140, BLUE, lambda p, x, y, s: ui.speaker(p, x - s * 0.15, y, s, 0,
@@ -252,8 +294,10 @@ def map_bg():
 LEVEL_BUTTON = 150
 ACTIVITY_ICONS = [  # colour of the button, what the icon shows
     (ORANGE, lambda p, x, y: things.broom(p, x, y + 2, 1.0)),
-    (RED, lambda p, x, y: (things.bowl(p, x, y + 14, 0.85),
-                           things.bone(p, x, y - 12, 0.7, -10))),
+    # The map's small puppy sits at (465, 60), over the middle and left of this button: the bowl
+    # and its bone are drawn at the right, beside the puppy, which then seems to wait at them.
+    (RED, lambda p, x, y: (things.bone(p, x + 42, y - 26, 0.46, -62),
+                           things.bowl(p, x + 34, y + 26, 0.46))),
     (BLUE, lambda p, x, y: things.tub(p, x, y + 4, 0.95)),
     (PINK, lambda p, x, y: things.shirt(p, x, y + 2, 0.95, colour=YELLOW, stripe=BLUE)),
     (PURPLE, lambda p, x, y: things.camera(p, x, y + 4, 0.95, colour=BLUE)),
@@ -274,22 +318,35 @@ def level_button(colour, icon):
 BOARD_W, BOARD_H = 124, 84
 
 
+# The plank of each sign (x, y, w, h in its picture, y down). Sign 3 stands at (783, 234) just
+# left of the puppy in the tub, whose head rises to y 244 from x 794: its plank is shorter and
+# ends further left, so its three paws stay clear of the puppy.
+BOARD_PLANKS = {3: (4, 4, 100, 44)}
+PLANK = (4, 4, BOARD_W - 8, 56)
+
+
 def board(n):
     # A wooden sign with n paw prints: the place's number in the walk, without digits.
     pic = Pic(BOARD_W, BOARD_H)
-    pic.shape(rect(54, 50, 16, 32, 5), FLOOR, line=OUTLINE_SMALL, k=4)
-    pic.shape(rect(4, 4, BOARD_W - 8, 56, 14), WOOD, line=OUTLINE_SMALL, k=7)
+    px, py, pw, ph = BOARD_PLANKS.get(n, PLANK)
+    cx = px + pw / 2
+    pic.shape(rect(cx - 8, py + ph - 10, 16, BOARD_H - 2 - (py + ph - 10), 5), FLOOR,
+              line=OUTLINE_SMALL, k=4)
+    pic.shape(rect(px, py, pw, ph, 14), WOOD, line=OUTLINE_SMALL, k=7)
     rows = [n] if n <= 3 else [(n + 1) // 2, n // 2]
     size = 0.62 if len(rows) == 1 else 0.5
+    if pw < PLANK[2]:
+        size *= 0.9
     for j, count in enumerate(rows):
-        y = 32 if len(rows) == 1 else 21 + j * 22
+        y = py + ph / 2 if len(rows) == 1 else 21 + j * 22
         for i in range(count):
-            x = BOARD_W / 2 + (i - (count - 1) / 2) * (34 if len(rows) == 1 else 26)
+            x = cx + (i - (count - 1) / 2) * (34 if len(rows) == 1 else 26) * (pw / PLANK[2]) ** 0.5
             things.paw(pic, x, y, size, colour=shade(FLOOR, 0.7))
     return pic
 
 
 TREE_W, TREE_H = 150, 190
+CROWN_SCALE = 0.82
 
 
 def tree_trunk():
@@ -303,32 +360,41 @@ def tree_trunk():
 def tree_crown():
     # Same canvas as the trunk: the crown sways about the picture's middle, low in the crown.
     pic = Pic(TREE_W, TREE_H)
-    pic.cluster(puffs(CROWN_PUFFS, 75, 72, 1.08), TREE, line=OUTLINE_SMALL, k=12,
+    # Kept small (about 96 units across): the trees at (667, 227) and (928, 95) stand close to
+    # sign 3, the tub and the advert frame, and must not cover them.
+    s = CROWN_SCALE
+    pic.cluster(puffs(CROWN_PUFFS, 75, 72, s), TREE, line=OUTLINE_SMALL, k=12 * s,
                 shade_fill=shade(TREE, 0.85))
-    for x, y in ((52, 58), (96, 80), (70, 100)):
-        pic.shape(circle(x, y, 7), RED, line=OUTLINE_TINY, k=3)
+    for x, y in ((-23, -14), (21, 8), (-5, 28)):
+        pic.shape(circle(75 + x * s / 1.08, 72 + y * s / 1.08, 7), RED, line=OUTLINE_TINY, k=3)
     return pic
 
 
 TUB_W, TUB_H = 190, 130
+# The tub is drawn narrow about the small puppy in it (puppy B at (830, 155), the picture's
+# middle at 835): sign 3 stands at its upper left and tree 6 at its right.
+TUB_CX, TUB_HALF = 90, 58
 
 
 def map_tub_back():
     pic = Pic(TUB_W, TUB_H)
-    pic.flat(ellipse(95, 122, 90, 8), OUTLINE, opacity=0.18)
-    pic.shape(ellipse(95, 62, 86, 18), WHITE, line=OUTLINE_SMALL, k=0)
-    pic.shape(ellipse(95, 64, 74, 11), WATER, line=0, k=0)
+    c, h = TUB_CX, TUB_HALF
+    pic.flat(ellipse(c, 122, h + 4, 8), OUTLINE, opacity=0.18)
+    pic.shape(ellipse(c, 62, h, 16), WHITE, line=OUTLINE_SMALL, k=0)
+    pic.shape(ellipse(c, 64, h - 10, 9), WATER, line=0, k=0)
     return pic
 
 
 def map_tub_front():
     pic = Pic(TUB_W, TUB_H)
-    pic.shape(path("M9,64 C30,78 160,78 181,64 C181,98 150,118 95,118 C40,118 9,98 9,64 Z"), WHITE,
-              line=OUTLINE_SMALL, k=10, shade_fill=WATER_LIGHT)
-    for x in (40, 150):
-        pic.shape(rect(x - 8, 110, 16, 14, 5), BLUE, line=OUTLINE_SMALL, k=0)
-    for x, y, r in ((30, 66, 13), (52, 60, 10), (150, 64, 12), (168, 58, 9), (74, 68, 8)):
-        pic.shape(circle(x, y, r), WATER_LIGHT, line=OUTLINE_TINY, k=3)
+    c, h = TUB_CX, TUB_HALF
+    pic.shape(path("M%g,64 C%g,78 %g,78 %g,64 C%g,98 %g,118 %g,118 C%g,118 %g,98 %g,64 Z" % (
+        c - h, c - h + 18, c + h - 18, c + h, c + h, c + h - 26, c, c - h + 26, c - h, c - h)),
+        WHITE, line=OUTLINE_SMALL, k=10, shade_fill=WATER_LIGHT)
+    for x in (c - h + 24, c + h - 24):
+        pic.shape(rect(x - 7, 110, 14, 14, 5), BLUE, line=OUTLINE_SMALL, k=0)
+    for x, y, r in ((-46, 64, 11), (-28, 60, 9), (40, 63, 10), (50, 58, 8), (-8, 68, 7)):
+        pic.shape(circle(c + x, y, r), WATER_LIGHT, line=OUTLINE_TINY, k=3)
     return pic
 
 

@@ -201,11 +201,30 @@ def plant(pic):
 
 # ---------------------------------------------------------------- rubbish
 
-def paper(pic, c, colour):
-    pic.cluster([(c - 12, c + 4, 16), (c + 10, c - 8, 16), (c + 8, c + 10, 15), (c - 6, c - 12, 13)],
-                colour, line=DUST_LINE, k=5)
-    for d in ("M%g,%g l10,6 l-4,10" % (c - 14, c - 6), "M%g,%g l-8,8 l10,4" % (c + 12, c - 2)):
-        pic.line(d, shade(colour, 0.7), 2.5)
+def sheet(pic, c, colour):
+    # A crumpled sheet of notebook paper: straight torn edges and ruled lines say paper, where
+    # a round crumpled ball read as a cloud.
+    pts = [(c - 24, c - 18), (c - 6, c - 24), (c + 4, c - 16), (c + 22, c - 22), (c + 20, c - 2),
+           (c + 26, c + 14), (c + 8, c + 20), (c - 4, c + 26), (c - 20, c + 18), (c - 26, c + 2)]
+    pic.shape(poly(pts), colour, line=DUST_LINE, k=6)
+    for i, y in enumerate((-10, -1, 8, 17)):
+        x0 = c - 21 + (i % 2) * 3
+        pic.line("M%g,%g L%g,%g" % (x0, c + y - 2, x0 + 42 - i * 4, c + y + 2), soft(BLUE, 0.3), 2.5)
+    pic.line("M%g,%g L%g,%g" % (c - 12, c - 20, c - 15, c + 21), soft(RED, 0.25), 2.5)
+    pic.line("M%g,%g L%g,%g L%g,%g" % (c - 6, c - 24, c + 2, c + 2, c + 8, c + 20),
+             shade(colour, 0.72), 2.5)
+
+
+def bottle(pic, c, colour):
+    # An empty plastic bottle lying on its side, cap to the left, a white label round its middle.
+    pic.open("rotate(-16 %g %g)" % (c, c))
+    pic.shape(rect(c - 31, c - 6, 9, 12, 3), RED, line=DUST_LINE, k=0)
+    pic.shape(poly([(c - 23, c - 5), (c - 14, c - 5), (c - 6, c - 13), (c - 6, c + 13),
+                    (c - 14, c + 5), (c - 23, c + 5)]), colour, line=DUST_LINE, k=0)
+    pic.shape(rect(c - 10, c - 13, 38, 26, 8), colour, line=DUST_LINE, k=6)
+    pic.shape(rect(c + 2, c - 13, 14, 26, 0), WHITE, line=0, k=0)
+    pic.line("M%g,%g H%g" % (c - 6, c - 7, c + 22), WHITE, 3)
+    pic.close()
 
 
 def peel(pic, c, colour):
@@ -263,8 +282,8 @@ DUST_SIZE = 72
 DUST_SCALE = 1.3                   # the bits are drawn in ~56 units and shown 1.3 times larger
 DUST_LINE = OUTLINE_TINY / DUST_SCALE
 # The nine bits of rubbish, in the order of their numbers: what each is and its colour.
-DUSTS = [(paper, WHITE), (peel, YELLOW), (can, RED), (core, RED), (wrapper, PURPLE),
-         (juice_box, ORANGE), (paper, soft(BLUE, 0.6)), (can, GREEN), (wrapper, PINK)]
+DUSTS = [(sheet, WHITE), (peel, YELLOW), (can, RED), (core, RED), (wrapper, PURPLE),
+         (juice_box, ORANGE), (bottle, SKY), (can, GREEN), (wrapper, PINK)]
 
 
 def dust(draw, colour):
@@ -419,9 +438,10 @@ def frame_pic(hanging):
     return pic
 
 
-def pillow_pic(tilt, w=124, h=80):
+def pillow_pic(tilt, w=124, h=80, dx=0, dy=0):
+    """The 124 x 80 pillow in a w x h picture, its middle (dx, dy) from the picture's (y down)."""
     pic = Pic(w, h)
-    pic.open("translate(%g %g) rotate(%d 62 40)" % ((w - 124) / 2, (h - 80) / 2, tilt))
+    pic.open("translate(%g %g) rotate(%d 62 40)" % ((w - 124) / 2 + dx, (h - 80) / 2 + dy, tilt))
     pic.shape(path("M16,18 C40,10 84,10 108,18 C114,30 114,50 108,62 C84,70 40,70 16,62 "
                    "C10,50 10,30 16,18 Z"), soft(PINK, 0.45), line=OUTLINE_SMALL, k=8)
     pic.shape(heart(62, 40, 12), PINK, line=OUTLINE_TINY, k=3)
@@ -429,37 +449,63 @@ def pillow_pic(tilt, w=124, h=80):
     return pic
 
 
+def pillow_place():
+    # The place is at (430, 395), right behind the puppy's head (top at y 413, ears out to
+    # x 454): the pillow is drawn up and to the right in a larger picture, propped against the
+    # headboard above the head and on the blanket's end, so the child sees it back on the bed.
+    # The larger box also takes the carried pillow more easily.
+    return pillow_pic(6, 200, 150, 38, -32)
+
+
 # ---------------------------------------------------------------- bin, basket, mop
 
 BIN_W, BIN_H = 220, 260     # at (930, 175): the rim is at layer y 241..281; the bits fall to y 130
 RIM_Y, RIM_RY = 44, 20
+# The bin waits at x 1250 before it slides in, its picture's left edge at 1140 while the squeezed
+# layer shows up to 1152: nothing is drawn in the picture's left 24 px (nor in the right 24, to
+# keep it even), so no edge peeks in at the right of the screen.
+BIN_X0, BIN_X1 = 26, 194    # the rim's ends; the body narrows to 40..180 at the bottom
+BIN_FOOT = BIN_H - 30       # where the body ends above the wheels
+BIN_BODY = ("M%d,%d L%d,%d C%d,%d %d,%d 110,%d C%d,%d %d,%d %d,%d L%d,%d Z" % (
+    BIN_X0, RIM_Y, 40, BIN_FOOT - 10, 42, BIN_FOOT - 2, 52, BIN_FOOT, BIN_FOOT, 168, BIN_FOOT,
+    178, BIN_FOOT - 2, 180, BIN_FOOT - 10, BIN_X1, RIM_Y))
 
 
 def bin_back():
+    # A wheelie bin: the lid stands open behind the rim, the inside is dark.
     pic = Pic(BIN_W, BIN_H)
-    pic.shape(path("M14,%d L32,%d C34,%d 50,%d 110,%d C170,%d 186,%d 188,%d L206,%d Z" % (
-        RIM_Y, BIN_H - 18, BIN_H - 8, BIN_H - 4, BIN_H - 4, BIN_H - 4, BIN_H - 8, BIN_H - 18,
-        RIM_Y)), GREEN, line=OUTLINE_LARGE, k=0)
-    pic.shape(ellipse(110, RIM_Y, 98, RIM_RY), shade(GREEN, 0.8), line=OUTLINE_LARGE, k=0)
-    pic.shape(ellipse(110, RIM_Y + 3, 84, RIM_RY - 7), shade(GREEN, 0.45), line=0, k=0)
+    pic.shape(ellipse(110, RIM_Y - 14, 80, 14), shade(GREEN, 0.9), line=OUTLINE_LARGE, k=0)
+    pic.shape(rect(92, RIM_Y - 30, 36, 10, 5), shade(GREEN, 0.65), line=OUTLINE_SMALL, k=0)
+    pic.shape(path(BIN_BODY), GREEN, line=OUTLINE_LARGE, k=0)
+    rx = (BIN_X1 - BIN_X0) / 2
+    pic.shape(ellipse(110, RIM_Y, rx, RIM_RY), shade(GREEN, 0.8), line=OUTLINE_LARGE, k=0)
+    pic.shape(ellipse(110, RIM_Y + 3, rx - 13, RIM_RY - 7), shade(OUTLINE, 1.1), line=0, k=0)
     return pic
 
 
 def bin_front():
-    # Everything below the front half of the rim: it hides the bits that fall in.
+    # Everything below the front half of the rim: it hides the bits that fall in. Ribs and
+    # two wheels make it a rubbish bin rather than a bucket.
     pic = Pic(BIN_W, BIN_H)
-    d = ("M12,%d C12,%d 208,%d 208,%d L188,%d C186,%d 170,%d 110,%d C50,%d 34,%d 32,%d Z" % (
-        RIM_Y, RIM_Y + 2 * RIM_RY + 4, RIM_Y + 2 * RIM_RY + 4, RIM_Y, BIN_H - 18, BIN_H - 8,
-        BIN_H - 4, BIN_H - 4, BIN_H - 4, BIN_H - 8, BIN_H - 18))
+    rx = (BIN_X1 - BIN_X0) / 2
+    low = RIM_Y + 2 * RIM_RY + 4
+    d = ("M%d,%d C%d,%d %d,%d %d,%d L%d,%d C%d,%d %d,%d 110,%d C%d,%d %d,%d %d,%d Z" % (
+        BIN_X0, RIM_Y, BIN_X0, low, BIN_X1, low, BIN_X1, RIM_Y, 180, BIN_FOOT - 10, 178,
+        BIN_FOOT - 2, 168, BIN_FOOT, BIN_FOOT, 52, BIN_FOOT, 42, BIN_FOOT - 2, 40, BIN_FOOT - 10))
+    for x in (62, 158):
+        pic.shape(circle(x, BIN_H - 20, 15), shade(OUTLINE, 1.2), line=OUTLINE_SMALL, k=4)
+        pic.shape(circle(x, BIN_H - 20, 5), shade(WHITE, 0.8), line=0, k=0)
     pic.shape(path(d), GREEN, line=OUTLINE_LARGE, k=18)
-    for y in (110, 170):
-        pic.line("M%d,%d C%d,%d %d,%d %d,%d" % (26 + y * 0.08, y, 60, y + 14, 160, y + 14,
-                                               194 - y * 0.08, y), shade(GREEN, 0.85), 8)
-    pic.shape(rect(12, RIM_Y - 8, 196, 16, 8), "none", line=0, k=0)
-    pic.stroke("M12,%d C12,%d 208,%d 208,%d" % (RIM_Y, RIM_Y + 2 * RIM_RY + 4, RIM_Y + 2 * RIM_RY + 4,
-                                                 RIM_Y), shade(GREEN, 1.2), 10, line=OUTLINE_SMALL,
-               k=0)
-    pic.shape(heart(110, 140, 20), WHITE, line=OUTLINE_SMALL, k=4)
+    for x in (72, 110, 148):       # the ribs, narrowing with the body
+        top = RIM_Y + RIM_RY + 26
+        pic.stroke("M%g,%d L%g,%d" % (x, top, 110 + (x - 110) * 0.86, BIN_FOOT - 22),
+                   shade(GREEN, 0.82), 12, line=0, k=0)
+    pic.stroke("M%d,%d C%d,%d %d,%d %d,%d" % (BIN_X0, RIM_Y, BIN_X0, low, BIN_X1, low, BIN_X1,
+                                              RIM_Y), shade(GREEN, 1.2), 10, line=OUTLINE_SMALL, k=0)
+    pic.shape(rect(BIN_X0 - 4, RIM_Y + RIM_RY + 2, 18, 12, 5), shade(GREEN, 0.7),
+              line=OUTLINE_SMALL, k=0)
+    pic.shape(rect(BIN_X1 - 14, RIM_Y + RIM_RY + 2, 18, 12, 5), shade(GREEN, 0.7),
+              line=OUTLINE_SMALL, k=0)
     return pic
 
 
@@ -469,12 +515,32 @@ def ground_shadow(w, h, cx, cy, rx, ry):
     return pic
 
 
-BASK_W, BASK_H = 210, 140   # at (200, 80); the front rim is 54..90 above the bottom of its own space
-BASK_RIM_Y, BASK_RIM_RY = 50, 18
+BASK_W, BASK_H = 210, 140   # at (200, 80); the front rim is 40..78 above the bottom of its own space
+BASK_RIM_Y, BASK_RIM_RY = 62, 18
+BASK_BACK_TOP = 6           # the back wall rises to 134 above the bottom (layer y 144)
+
+
+def weave(pic, d, top, colour):
+    # Rows of rounded slats clipped to the shape d, from y = top down.
+    cid = pic.uid()
+    pic.defs.append('<clipPath id="%s">%s</clipPath>' % (cid, path(d).render()))
+    pic.raw('<g clip-path="url(#%s)">' % cid)
+    for i, y in enumerate(range(top, BASK_H, 18)):
+        for x in range(-10 + (i % 2) * 18, BASK_W, 36):
+            pic.flat(rect(x, y, 20, 10, 5), colour)
+    pic.raw("</g>")
 
 
 def basket_back():
+    # A laundry hamper with a high back wall: the clothes heap up in front of it, and the floor
+    # behind (the stain at (242, 125)) stays hidden while the basket is there.
     pic = Pic(BASK_W, BASK_H)
+    wall = "M8,%d C8,%d 20,%d 44,%d H166 C190,%d 202,%d 202,%d Z" % (
+        BASK_RIM_Y, BASK_BACK_TOP + 20, BASK_BACK_TOP, BASK_BACK_TOP, BASK_BACK_TOP,
+        BASK_BACK_TOP + 20, BASK_RIM_Y)
+    pic.shape(path(wall), WOOD, line=OUTLINE_LARGE, k=0)
+    weave(pic, wall, BASK_BACK_TOP + 10, shade(WOOD, 0.82))
+    pic.shape(path(wall), "none", line=OUTLINE_LARGE, k=0)
     body = "M8,%d L22,%d C24,%d 40,%d 105,%d C170,%d 186,%d 188,%d L202,%d Z" % (
         BASK_RIM_Y, BASK_H - 18, BASK_H - 8, BASK_H - 4, BASK_H - 4, BASK_H - 4, BASK_H - 8,
         BASK_H - 18, BASK_RIM_Y)
@@ -485,24 +551,19 @@ def basket_back():
 
 
 def basket_front():
+    # Kept low, so most of each cloth inside shows over it.
     pic = Pic(BASK_W, BASK_H)
     rim_low = BASK_RIM_Y + 2 * BASK_RIM_RY
     d = ("M6,%d C6,%d 204,%d 204,%d L188,%d C186,%d 170,%d 105,%d C40,%d 24,%d 22,%d Z" % (
         BASK_RIM_Y, rim_low, rim_low, BASK_RIM_Y, BASK_H - 18, BASK_H - 8, BASK_H - 4, BASK_H - 4,
         BASK_H - 4, BASK_H - 8, BASK_H - 18))
     pic.shape(path(d), WOOD, line=OUTLINE_LARGE, k=16)
-    cid = pic.uid()
-    pic.defs.append('<clipPath id="%s">%s</clipPath>' % (cid, path(d).render()))
-    pic.raw('<g clip-path="url(#%s)">' % cid)
-    for i, y in enumerate(range(rim_low - 6, BASK_H, 18)):      # the weave
-        for x in range(-10 + (i % 2) * 18, BASK_W, 36):
-            pic.flat(rect(x, y, 20, 10, 5), shade(WOOD, 0.82))
-    pic.raw("</g>")
+    weave(pic, d, rim_low - 6, shade(WOOD, 0.82))
     pic.shape(path(d), "none", line=OUTLINE_LARGE, k=0)
     pic.stroke("M6,%d C6,%d 204,%d 204,%d" % (BASK_RIM_Y, rim_low, rim_low, BASK_RIM_Y),
                shade(WOOD, 1.15), 12, line=OUTLINE_SMALL, k=0)
     for x in (18, 192):
-        pic.shape(ellipse(x, BASK_RIM_Y + 22, 9, 13), shade(WOOD, 0.7), line=OUTLINE_SMALL, k=0)
+        pic.shape(ellipse(x, BASK_RIM_Y + 20, 9, 12), shade(WOOD, 0.7), line=OUTLINE_SMALL, k=0)
     return pic
 
 
@@ -530,23 +591,27 @@ def mop():
 
 STAIN_W, STAIN_H = 150, 90
 # Each stain: the puddle's outline radii at equal angles (a splat, so it reads as mud and not as
-# a thing to pick up), the darker wet patch on it, and the splashes around it (x, y, r).
+# a thing to pick up), the darker wet patch on it, the splashes around it (x, y, r), and where
+# it differs, how far below the box's middle the puddle lies and its half height.
 STAINS = [
     ([1, 0.78, 0.96, 0.7, 1.04, 0.8, 0.92, 0.72, 1.0, 0.76], (-8, 2, 0.45), [(136, 22, 6), (14, 72, 5)]),
     ([0.9, 1.04, 0.74, 0.98, 0.8, 1.02, 0.7, 0.94, 0.84, 1.0], (10, -2, 0.5), [(20, 16, 6), (134, 70, 5)]),
-    ([1.02, 0.8, 0.9, 1.04, 0.72, 0.96, 0.82, 1.0, 0.76, 0.92], (-4, 4, 0.42), [(128, 14, 5), (24, 76, 6)]),
+    # Stain 3 (at (242, 125)) lies where the basket stands: drawn low and flat in its box, so
+    # none of it shows above the basket's back wall.
+    ([1.02, 0.8, 0.9, 1.04, 0.72, 0.96, 0.82, 1.0, 0.76, 0.92], (-4, 4, 0.42), [(136, 70, 5), (18, 80, 5)],
+     14, 29),
     ([0.86, 1.0, 0.78, 0.92, 1.04, 0.74, 0.98, 0.84, 1.02, 0.8], (6, 0, 0.48), [(16, 20, 5), (138, 60, 6)]),
 ]
 
 
-def stain(radii, patch, splashes):
+def stain(radii, patch, splashes, low=0, ry=34):
     pic = Pic(STAIN_W, STAIN_H)
-    cx, cy = STAIN_W / 2, STAIN_H / 2
+    cx, cy = STAIN_W / 2, STAIN_H / 2 + low
     pic.open(opacity=0.85)
-    pic.shape(blob(cx, cy, 62, 34, radii), DIRT, line=OUTLINE_TINY, k=6,
+    pic.shape(blob(cx, cy, 62, ry, radii), DIRT, line=OUTLINE_TINY, k=6,
               outline=shade(DIRT_SPOT, 0.8))
     dx, dy, k = patch
-    pic.flat(blob(cx + dx, cy + dy, 62 * k, 34 * k, radii[3:] + radii[:3]), DIRT_SPOT)
+    pic.flat(blob(cx + dx, cy + dy, 62 * k, ry * k, radii[3:] + radii[:3]), DIRT_SPOT)
     for x, y, r in splashes:
         pic.shape(circle(x, y, r), DIRT, line=2, k=0, outline=shade(DIRT_SPOT, 0.8))
     pic.close()
@@ -580,7 +645,7 @@ def main(outdir):
     pictures = {
         "V1BGB1": sky(), "V1BGB2": far_hills(), "V1BG": room(),
         "V1BinB": bin_back(), "V1BinF": bin_front(),
-        "V1BinS": ground_shadow(BIN_W + 40, BIN_H, BIN_W / 2 + 20, BIN_H - 10, 110, 14),
+        "V1BinS": ground_shadow(BIN_W + 40, BIN_H, BIN_W / 2 + 20, BIN_H - 10, 88, 13),
         "V1BaskB": basket_back(), "V1BaskF": basket_front(),
         "V1BaskS": ground_shadow(BASK_W + 40, BASK_H, BASK_W / 2 + 20, BASK_H - 10, 106, 12),
         "V1Mop": mop(),
@@ -590,7 +655,7 @@ def main(outdir):
         "V1CupP": cup_lying(), "V1UCup": cup_up(),
         "V1UBook": book_lying(), "V1BookP": book_standing(),
         "V1FrameP": frame_pic(False), "V1FrameU": frame_pic(True),
-        "V1Pillow": pillow_pic(-14, 130, 96), "V1PillowB": pillow_pic(0),
+        "V1Pillow": pillow_pic(-14, 130, 96), "V1PillowB": pillow_place(),
     }
     for name, s in CLOUDS:
         pictures[name] = cloud(s)
@@ -598,8 +663,8 @@ def main(outdir):
         pictures["V1Dust_%d" % n] = dust(draw, colour)
     for n, (draw, colour, tilt) in enumerate(CLOTHES, 1):
         pictures["V1Cloth_%d" % n] = cloth(draw, colour, tilt)
-    for n, (radii, patch, splashes) in enumerate(STAINS, 1):
-        pictures["V1Dirt_%d" % n] = stain(radii, patch, splashes)
+    for n, row in enumerate(STAINS, 1):
+        pictures["V1Dirt_%d" % n] = stain(*row)
     write_all(outdir, pictures)
 
 
