@@ -10,14 +10,36 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
+#include "scenes/ScenePictures.h"
 
 namespace scenebench {
+
+/// Plays `script` on a booted driver, its screenshots and dumps going to `outputDir`; false
+/// (and the benchmark skipped with the reason) when the script fails.
+inline bool playScript(benchmark::State& state, HeadlessDriver& driver, const char* script,
+                       const std::string& outputDir) {
+    std::string error;
+    Scenario scenario;
+    if (!scenario.parse(script, error)) {
+        state.SkipWithError(("the moment does not parse: " + error).c_str());
+        return false;
+    }
+    const Scenario::Result result = scenario.run(driver, outputDir);
+    if (!result.ok) {
+        state.SkipWithError(("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
+        return false;
+    }
+    return true;
+}
 
 /// Boots a quiet, seeded driver and plays `script`; false (and the benchmark skipped with the
 /// reason) when the game does not start or the script fails.
@@ -27,25 +49,18 @@ inline bool reachMoment(benchmark::State& state, HeadlessDriver& driver, const c
         state.SkipWithError(("the game did not start: " + error).c_str());
         return false;
     }
-    Scenario scenario;
-    if (!scenario.parse(script, error)) {
-        state.SkipWithError(("the moment does not parse: " + error).c_str());
-        return false;
-    }
-    const Scenario::Result result = scenario.run(driver, "");
-    if (!result.ok) {
-        state.SkipWithError(("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
-        return false;
-    }
-    return true;
+    return playScript(state, driver, script, "");
 }
 
-inline HeadlessOptions benchOptions() {
+inline HeadlessOptions benchOptions(bool gl = false) {
     HeadlessOptions options;
     options.seed = 1;
     options.quiet = true;
+    options.gl = gl;
     return options;
 }
+
+constexpr double kMiB = 1024.0 * 1024.0;
 
 /// CPU per frame at the moment, with the last frame's draw calls and quads as counters.
 }  // namespace scenebench
@@ -57,14 +72,31 @@ inline void BM_SceneFrame(benchmark::State& state, const char* script) {
     const pd::RenderStats stats = driver.lastFrameStats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["quads"] = static_cast<double>(stats.quads);
+    state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
 }
 
-/// The creation of the screen `scene` by `start` (one frame included), the first time (cold
-/// pictures, on a fresh data directory: coldMs), the first time on a fresh data directory with
-/// the pictures decoded (freshDataMs), and then warm.
+/// The creation of the screen `scene` by `start` (one frame included): the first time with
+/// its pictures decoded ahead as the screen before it does (decodedAheadMs), the first time
+/// with nothing decoded (cold pictures, on a fresh data directory: coldMs), the first time on
+/// a fresh data directory with the pictures decoded (freshDataMs), and then warm.
 inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
-    HeadlessDriver driver(scenebench::benchOptions());
     std::string error;
+    // The first creation as the game makes it: the screen before had the scene's pictures
+    // decoded ahead (ScenePictures), so what is left is building the nodes.
+    double ahead = 0.0;
+    {
+        HeadlessDriver driver(scenebench::benchOptions());
+        if (!driver.boot(error)) {
+            state.SkipWithError(("the game did not start: " + error).c_str());
+            return;
+        }
+        ScenePictures::preloadFor(scene);
+        pd::TextureCache::instance().finishPreloads();
+        const auto aheadStart = std::chrono::steady_clock::now();
+        driver.start(scene, true);
+        ahead = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aheadStart).count();
+    }
+    HeadlessDriver driver(scenebench::benchOptions());
     if (!driver.boot(error)) {
         state.SkipWithError(("the game did not start: " + error).c_str());
         return;
@@ -85,7 +117,43 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     const std::chrono::duration<double, std::milli> fresh = std::chrono::steady_clock::now() - freshStart;
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
+    state.counters["decodedAheadMs"] = ahead;
     state.counters["freshDataMs"] = fresh.count();
+    state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
+}
+
+/// A whole play-through of the scenario file `path` (`withGl`: with GL where this machine has
+/// it, so uploads, mipmaps and released CPU copies count as on a device): the worst frame in
+/// wall-clock time (scene changes included), the most draw calls of any frame and the peak
+/// texture memory, each with the screen it happened on in the label. One iteration is one play.
+inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool withGl) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file) {
+        state.SkipWithError((std::string("cannot read ") + path).c_str());
+        return;
+    }
+    FrameWatch watch;
+    bool gl = false;
+    std::string error;
+    for (auto _ : state) {
+        HeadlessDriver driver(scenebench::benchOptions(withGl));
+        // The fresh data directory, removed with the driver, takes the script's screenshots.
+        if (!driver.boot(error)) {
+            state.SkipWithError(("the game did not start: " + error).c_str());
+            return;
+        }
+        if (!scenebench::playScript(state, driver, text.str().c_str(), driver.dataDir())) return;
+        watch = driver.frameWatch();
+        gl = driver.hasGl();
+    }
+    state.counters["worstFrameMs"] = watch.worstFrameMs;
+    state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
+    state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
+    state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;
+    state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene + ", most calls in " +
+                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene);
 }
 
 /// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".
@@ -93,3 +161,11 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 #define PUPPYDAY_SCENE_BUILD(scene) \
     BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
+/// Registers "BM_ScenePlayThrough/<name>_gl" and "..._nogl" for tests/scenarios/<name>.scenario:
+/// with GL the figures include uploads (and the driver finishing each frame), without it they
+/// are the game's own CPU.
+#define PUPPYDAY_SCENE_PLAY_THROUGH(name)                                                              \
+    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_gl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", true) \
+        ->Unit(benchmark::kMillisecond)->Iterations(1);                                                 \
+    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_nogl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", false) \
+        ->Unit(benchmark::kMillisecond)->Iterations(1)

@@ -74,6 +74,22 @@ void BM_Frame2000Sprites_Null(benchmark::State& state) {
 BENCHMARK(BM_Frame2000Sprites_Null)->ArgNames({"textures", "moving"})->Args({1, 0})->Args({1, 1})->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// A fixed number of frames of 2,000 moving sprites on the counting renderer, so an instruction
+// counter sees a known number of frames: the engine's own cost per sprite is what
+//   valgrind --tool=callgrind --toggle-collect='pd::Director::tick(float)'
+//   bench/bench_render --benchmark_filter=SpriteCost
+// (one command line) counts, divided by (kCountedFrames + 1) × 2,000 (the +1 is the frame
+// that starts the scene).
+constexpr int kCountedFrames = 30;
+void BM_SpriteCost(benchmark::State& state) {
+    pd::NullRenderer renderer;
+    runFrames(state, renderer);
+    state.counters["sprites"] = kSprites;
+    state.counters["countedFrames"] = kCountedFrames + 1;
+}
+BENCHMARK(BM_SpriteCost)->ArgNames({"textures", "moving"})->Args({1, 1})->Iterations(kCountedFrames)
+    ->Unit(benchmark::kMicrosecond);
+
 #ifdef PUPPYDAY_HAS_GL
 void BM_Frame2000Sprites_Gles(benchmark::State& state) {
     static std::unique_ptr<pd::HeadlessDrawing> drawing = pd::HeadlessDrawing::create(true);

@@ -117,6 +117,7 @@ void Director::applyPendingChanges() {
                     enter(change.scene.get());
                     old = nullptr;
                     TextureCache::instance().releaseUnused();
+                    releaseAfterFrame_ = true;
                     break;
                 }
                 // The scene being left stays on the stack (shown and touchable) until the end.
@@ -147,6 +148,7 @@ void Director::applyPendingChanges() {
                 enter(stack_.back().get());
                 old = nullptr;
                 TextureCache::instance().releaseUnused();
+                releaseAfterFrame_ = true;
                 break;
             }
         }
@@ -183,12 +185,15 @@ void Director::finishTransition() {
     done->incoming->onEnterTransitionDidFinish();
     done.reset();
     TextureCache::instance().releaseUnused();
+    releaseAfterFrame_ = true;
 }
 
 // --- Frame loop ----------------------------------------------------------------------------
 
 void Director::tick(float dt) {
     if (!animating_) return;
+    // Without a worker thread, pictures of the next scenes decode here, one a frame.
+    TextureCache::instance().pumpPreloads();
     dt = std::max(0.0f, std::min(dt, kMaxFrameDelta));
     ++frames_;
     totalTime_ += static_cast<double>(dt);
@@ -203,6 +208,12 @@ void Director::tick(float dt) {
     scheduler_->endFrame();
     actionManager_->endFrame();
     AutoreleasePool::instance().drain();
+    if (releaseAfterFrame_) {
+        // The outgoing scene's last references (its running actions, the autorelease pool) are
+        // gone only now: without this its pictures would stay until the next scene change.
+        releaseAfterFrame_ = false;
+        TextureCache::instance().releaseUnusedTextures();
+    }
 }
 
 void Director::drawFrame() {

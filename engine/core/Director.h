@@ -148,6 +148,7 @@ private:
     bool animating_ = true;
     bool endRequested_ = false;
     bool displayStats_ = false;
+    bool releaseAfterFrame_ = false;  // a scene changed: free its textures once the frame let go
     float animationInterval_ = 1.0f / 60.0f;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;

@@ -13,6 +13,10 @@ void NullRenderer::submitQuads(const Texture* texture, BlendFunc blend, const Qu
     (inOffscreen_ ? offscreen_ : frame_).add(texture, blend, quads, count);
 }
 
+Quad* NullRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t count) {
+    return (inOffscreen_ ? offscreen_ : frame_).reserveQuads(texture, blend, count);
+}
+
 void NullRenderer::endFrame() {
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();

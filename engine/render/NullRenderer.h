@@ -13,6 +13,7 @@ class NullRenderer : public Renderer {
 public:
     void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
     void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
+    Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) override;
     void endFrame() override;
     bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) override;
     std::vector<uint8_t> endOffscreen() override;

@@ -2,18 +2,36 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture.h"
+
 namespace pd {
 
-void QuadBatch::clear() {
-    quads_.clear();
-    runs_.clear();
+void QuadBatch::grow(size_t needed) {
+    storage_.resize(std::max(needed, storage_.size() * 2 + 64));
+    capacity_ = storage_.size();
 }
 
 void QuadBatch::add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
     if (!quads || count == 0) return;
-    quads_.insert(quads_.end(), quads, quads + count);
+    if (count_ + count > storage_.size()) grow(count_ + count);
+    std::copy(quads, quads + count, storage_.begin() + static_cast<std::ptrdiff_t>(count_));
+    count_ += count;
+    if (texture && texture->isView()) {
+        // A picture on an atlas page: its coordinates are over the picture; draw from the page.
+        for (size_t i = count_ - count; i < count_; ++i) {
+            for (QuadVertex* v : {&storage_[i].bl, &storage_[i].br, &storage_[i].tl, &storage_[i].tr}) {
+                v->u = texture->mapU(v->u);
+                v->v = texture->mapV(v->v);
+            }
+        }
+        texture = texture->drawTexture();
+    }
+    appendRuns(texture, blend, count);
+}
+
+void QuadBatch::appendRuns(const Texture* texture, BlendFunc blend, size_t count) {
     size_t left = count;
-    size_t first = quads_.size() - count;
+    size_t first = count_ - count;
     while (left > 0) {
         if (!runs_.empty()) {
             Run& last = runs_.back();
@@ -34,6 +52,7 @@ void QuadBatch::add(const Texture* texture, BlendFunc blend, const Quad* quads, 
         left -= run.count;
         runs_.push_back(run);
     }
+    last_ = runs_.empty() ? nullptr : &runs_.back();
 }
 
 size_t QuadBatch::textureBinds() const {

@@ -1,6 +1,7 @@
 // QuadBatch: the quads of one frame (or one off-screen pass) grouped into draw calls. The
 // batching rule every renderer shares: consecutive quads with the same texture and blend go
-// out in one draw call, up to kMaxQuadsPerDraw (16-bit indices). Owned by a renderer; game
+// out in one draw call, up to kMaxQuadsPerDraw (16-bit indices). Its storage only grows, so
+// a steady scene writes its quads into memory it had last frame. Owned by a renderer; game
 // thread only.
 #pragma once
 
@@ -10,6 +11,24 @@
 #include "engine/render/Renderer.h"
 
 namespace pd {
+
+/// The quads of a batch in order (a view of its storage until the batch changes).
+class QuadSpan {
+public:
+    QuadSpan(const Quad* data, size_t size) : data_(data), size_(size) {}
+    const Quad* data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Quad& operator[](size_t i) const { return data_[i]; }
+    const Quad& back() const { return data_[size_ - 1]; }
+    const Quad* begin() const { return data_; }
+    const Quad* end() const { return data_ + size_; }
+    operator std::vector<Quad>() const { return std::vector<Quad>(begin(), end()); }
+
+private:
+    const Quad* data_;
+    size_t size_;
+};
 
 class QuadBatch {
 public:
@@ -24,19 +43,44 @@ public:
         size_t count = 0;
     };
 
-    void clear();
-    /// Appends quads, extending the last run when texture and blend match.
+    void clear() {
+        count_ = 0;
+        runs_.clear();
+        last_ = nullptr;
+    }
+    /// Appends quads, extending the last run when texture and blend match. Quads of a view
+    /// (a picture on an atlas page) are mapped onto its page and batched with the page's.
     void add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count);
+    /// Appends `count` quads for the caller to write in place, drawn with `texture` as it is
+    /// (a page, not a view: the caller writes page coordinates). Their contents are undefined
+    /// until written.
+    Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) {
+        if (count_ + count > capacity_) grow(count_ + count);
+        Quad* quads = storage_.data() + count_;
+        count_ += count;
+        if (last_ && last_->texture == texture && last_->blend == blend && last_->count + count <= kMaxQuadsPerDraw) {
+            last_->count += count;
+            return quads;
+        }
+        appendRuns(texture, blend, count);
+        return quads;
+    }
 
-    const std::vector<Quad>& quads() const { return quads_; }
+    QuadSpan quads() const { return {storage_.data(), count_}; }
     const std::vector<Run>& runs() const { return runs_; }
-    bool empty() const { return quads_.empty(); }
+    bool empty() const { return count_ == 0; }
     /// Texture changes between consecutive runs (the first run's texture counts as one).
     size_t textureBinds() const;
 
 private:
-    std::vector<Quad> quads_;
+    void grow(size_t needed);
+    /// Runs for the last `count` quads of the storage.
+    void appendRuns(const Texture* texture, BlendFunc blend, size_t count);
+    std::vector<Quad> storage_;  // its size is the capacity; count_ quads are in use
+    size_t capacity_ = 0;
+    size_t count_ = 0;
     std::vector<Run> runs_;
+    Run* last_ = nullptr;  // runs_.back(), or null when there is no run
 };
 
 }  // namespace pd

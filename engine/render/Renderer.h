@@ -64,6 +64,16 @@ public:
     /// Queues quads drawn with `texture` (null: plain colour) and `blend`. Consecutive
     /// submissions with the same texture and blend go out in one draw call.
     virtual void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) = 0;
+    /// Room for `count` quads drawn with `texture` (a texture of its own or a page, never a
+    /// view: the caller writes the page's coordinates), written by the caller in place before
+    /// its next call into the renderer. Null when the renderer has no such room; the caller
+    /// then builds the quads and submits them.
+    virtual Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) {
+        (void)texture;
+        (void)blend;
+        (void)count;
+        return nullptr;
+    }
     /// Sends what is queued and finishes the frame.
     virtual void endFrame() = 0;
 

@@ -45,13 +45,62 @@ Texture* Texture::createPlaceholder(std::string name, int width, int height) {
     return texture;
 }
 
+Texture* Texture::createView(std::string name, Texture* page, int x, int y, int width, int height) {
+    if (!page || page->isView() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > page->getPixelsWide() || y + height > page->getPixelsHigh()) {
+        return nullptr;
+    }
+    Texture* texture = new (std::nothrow) Texture();
+    if (!texture) return nullptr;
+    texture->name_ = std::move(name);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->page_ = RefPtr<Texture>(page);
+    const float pw = static_cast<float>(page->getPixelsWide());
+    const float ph = static_cast<float>(page->getPixelsHigh());
+    texture->uOffset_ = static_cast<float>(x) / pw;
+    texture->vOffset_ = static_cast<float>(y) / ph;
+    texture->uScale_ = static_cast<float>(width) / pw;
+    texture->vScale_ = static_cast<float>(height) / ph;
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createFlat(std::string name, Texture* page, int width, int height) {
+    if (!page || page->isView() || width <= 0 || height <= 0) return nullptr;
+    Texture* texture = new (std::nothrow) Texture();
+    if (!texture) return nullptr;
+    texture->name_ = std::move(name);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->page_ = RefPtr<Texture>(page);
+    // Every coordinate lands on the middle of the page's first pixel.
+    texture->uOffset_ = 0.5f / static_cast<float>(page->getPixelsWide());
+    texture->vOffset_ = 0.5f / static_cast<float>(page->getPixelsHigh());
+    texture->uScale_ = 0.0f;
+    texture->vScale_ = 0.0f;
+    texture->autorelease();
+    return texture;
+}
+
 void Texture::releasePixels() {
     std::vector<uint8_t>().swap(pixels_);
 }
 
+bool Texture::restorePixels(std::vector<uint8_t> pixels) {
+    if (isView() || !sizesAgree(width_, height_, pixels.size())) return false;
+    pixels_ = std::move(pixels);
+    return true;
+}
+
 size_t Texture::getByteCount() const {
+    if (isView()) return 0;
     size_t bytes = pixels_.size();
-    if (deviceHandle != 0) bytes += static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
+    if (deviceHandle != 0) {
+        const size_t level0 = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
+        // A full chain of mipmaps adds a third.
+        bytes += mipmapped_ ? level0 + level0 / 3u : level0;
+    }
     return bytes;
 }
 

@@ -1,7 +1,12 @@
 // Texture: a decoded picture (RGBA8, straight alpha, rows from the top) and, once a renderer
-// has uploaded it, the renderer's handle for it. Shared by reference counting between the
-// sprites that show it; the TextureCache holds one per file name. The CPU copy is kept after
-// upload so that a lost GL context can be refilled. Game thread only.
+// has uploaded it, the renderer's handle for it; or a view: a picture that lives in a rectangle
+// of another texture (an atlas page) or is one flat colour stretched from a single pixel. A
+// view has its picture's size, and texture coordinates over it (0..1) are mapped onto its page
+// by mapU/mapV, so callers address every picture as if it were alone. Shared by reference
+// counting between the sprites that show it; the TextureCache holds one per file name, and a
+// view holds its page. The CPU copy of a picture read from a file is released once a renderer
+// uploaded it (the renderer reads the file again after a lost context); generated pictures
+// (glyph atlases, placeholders) keep theirs. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,19 +25,47 @@ public:
     static Texture* createWithPixels(std::string name, int width, int height, std::vector<uint8_t> pixels);
     /// A visible stand-in of width × height: magenta and white checks of 16 pixels.
     static Texture* createPlaceholder(std::string name, int width, int height);
+    /// The picture `name` of `width` × `height` held at (x, y) (pixels, origin top-left) of
+    /// `page`. Null when the rectangle is not inside the page.
+    static Texture* createView(std::string name, Texture* page, int x, int y, int width, int height);
+    /// The picture `name` of `width` × `height` whose every pixel is `rgba`: it samples the
+    /// middle of the one-pixel `page`.
+    static Texture* createFlat(std::string name, Texture* page, int width, int height);
 
     const std::string& getName() const { return name_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// The picture's size in design units (one pixel is one unit).
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    /// The CPU copy of the pixels; empty once a renderer uploaded and released it.
+    /// The CPU copy of the pixels; empty once a renderer uploaded and released it, and always
+    /// empty for a view (its page holds them).
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     void releasePixels();
+    /// Gives back pixels released after upload (read again from the file), same size only.
+    bool restorePixels(std::vector<uint8_t> pixels);
+
+    /// The page a view lives on; null for a texture of its own.
+    Texture* getPage() const { return page_.get(); }
+    /// What a renderer binds: the page of a view, else this texture.
+    const Texture* drawTexture() const { return page_ ? page_.get() : this; }
+    /// Texture coordinates over this picture (0..1) mapped onto drawTexture().
+    float mapU(float u) const { return uOffset_ + u * uScale_; }
+    float mapV(float v) const { return vOffset_ + v * vScale_; }
+    bool isView() const { return page_ != nullptr; }
+
+    /// Mipmapped when uploaded (pictures drawn far below their size); renderers that cannot
+    /// (a size that is not a power of two on WebGL 1) filter linearly.
+    bool isMipmapped() const { return mipmapped_; }
+    void setMipmapped(bool mipmapped) { mipmapped_ = mipmapped; }
+    /// True when the pixels came from a file the TextureCache can read again, so the CPU copy
+    /// may go once uploaded.
+    bool isReloadable() const { return reloadable_; }
+    void setReloadable(bool reloadable) { reloadable_ = reloadable; }
     /// True for the stand-in drawn when a picture cannot be read.
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool placeholder) { placeholder_ = placeholder; }
-    /// Bytes this texture holds on the CPU and (estimated, once uploaded) on the GPU.
+    /// Bytes this texture holds on the CPU and (estimated, once uploaded) on the GPU, mipmaps
+    /// included; 0 for a view (its page counts them).
     size_t getByteCount() const;
     /// Replaces the pixels (same rules as createWithPixels); a renderer that uploaded the old
     /// ones uploads again on next use. Returns false when the sizes disagree.
@@ -53,7 +86,11 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    RefPtr<Texture> page_;
+    float uOffset_ = 0.0f, vOffset_ = 0.0f, uScale_ = 1.0f, vScale_ = 1.0f;
     bool placeholder_ = false;
+    bool mipmapped_ = false;
+    bool reloadable_ = false;
     uint32_t generation_ = 0;
     friend class TextureCache;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include <stb_image.h>
@@ -23,6 +24,9 @@ std::string lowerCase(std::string s) {
 // invisible, but filtering at a picture's edge then mixes in the edge's own colour instead of
 // the black that transparent pixels usually store (no dark fringe on scaled sprites).
 void bleedIntoTransparent(std::vector<uint8_t>& pixels, int width, int height) {
+    bool anyTransparent = false;
+    for (size_t i = 3; i < pixels.size() && !anyTransparent; i += 4) anyTransparent = pixels[i] == 0;
+    if (!anyTransparent) return;  // an opaque background: nothing to do, and no copy made
     const std::vector<uint8_t> source = pixels;
     auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u]; };
     for (int y = 0; y < height; ++y) {
@@ -48,6 +52,18 @@ void bleedIntoTransparent(std::vector<uint8_t>& pixels, int width, int height) {
             p[2] = static_cast<uint8_t>(b / n);
         }
     }
+}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThread = false;  // a browser build without threads decodes between frames
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
+std::string flatPageName(const uint8_t rgba[4]) {
+    char name[32];
+    std::snprintf(name, sizeof name, "flat colour %02x%02x%02x%02x", rgba[0], rgba[1], rgba[2], rgba[3]);
+    return name;
 }
 
 constexpr uint8_t kPngSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
@@ -116,6 +132,205 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+TextureCache::~TextureCache() { stopWorker(); }
+
+const PictureTable& TextureCache::pictureTable() {
+    FileSystem& fs = FileSystem::instance();
+    if (table_ && tableSource_ == &fs) return *table_;
+    table_ = std::make_unique<PictureTable>();
+    tableSource_ = &fs;
+    if (!fs.assetExists(PictureTable::kFileName)) return *table_;  // pictures load alone
+    const auto bytes = fs.readAsset(PictureTable::kFileName);
+    if (!bytes) {
+        logOnce("texture:table", LogLevel::Warning, "texture", "cannot read %s: every picture loads from its own file",
+                PictureTable::kFileName);
+        return *table_;
+    }
+    std::vector<std::string> problems;
+    *table_ = PictureTable::parse(std::string(bytes->begin(), bytes->end()), problems);
+    for (const std::string& problem : problems) {
+        log(LogLevel::Warning, "texture", "%s %s: skipped (that picture loads from its own file)", PictureTable::kFileName,
+            problem.c_str());
+    }
+    return *table_;
+}
+
+TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool bleed) {
+    Decoded decoded;
+    const auto bytes = FileSystem::instance().readAsset(name);
+    if (!bytes) {
+        decoded.problem = "missing";
+        return decoded;
+    }
+    auto pixels = decode(*bytes, decoded.width, decoded.height, decoded.problem);
+    if (pixels) {
+        if (bleed) bleedIntoTransparent(*pixels, decoded.width, decoded.height);
+        decoded.pixels = std::move(*pixels);
+    }
+    return decoded;
+}
+
+bool TextureCache::bledByGenerator(const std::string& name) {
+    // Pages were bled by the asset generator; pictures the table does not place on a page (a
+    // photo the game saved, a background too large for a page, a pack without pages) are not.
+    return pictureTable().findPage(name) != nullptr;
+}
+
+void TextureCache::preloadGroup(const std::string& group) {
+    const PictureTable& table = pictureTable();
+    std::vector<std::string> names = table.pagesOfGroup(group);
+    for (const std::string& alone : table.aloneOfGroup(group)) names.push_back(alone);
+    preload(names);
+}
+
+void TextureCache::preload(const std::vector<std::string>& names) {
+    bool queued = false;
+    pictureTable();  // read here, on the game thread
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& name : names) {
+            if (!isBareFileName(name) || textures_.count(name) || preloaded_.count(name) || busy_ == name ||
+                std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; })) {
+                continue;
+            }
+            queue_.push_back(Job{name, !bledByGenerator(name)});
+            queued = true;
+        }
+    }
+    if (!queued) return;
+    if (kWorkerThread) {
+        startWorker();
+        wake_.notify_one();
+    }
+}
+
+void TextureCache::pumpPreloads() {
+    if (kWorkerThread) return;
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) return;
+        job = queue_.front();
+        queue_.pop_front();
+    }
+    Decoded decoded = decodeFile(job.name, job.bleed);
+    std::lock_guard<std::mutex> lock(mutex_);
+    decoded.generation = generation_;
+    preloaded_[job.name] = std::move(decoded);
+}
+
+void TextureCache::finishPreloads() {
+    if (!kWorkerThread) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (queue_.empty()) return;
+            }
+            pumpPreloads();
+        }
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return queue_.empty() && busy_.empty(); });
+}
+
+std::optional<TextureCache::Decoded> TextureCache::takePreloaded(const std::string& name) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; });
+    if (queued != queue_.end()) {
+        // Not started yet: the game thread decodes it now rather than wait behind the others.
+        queue_.erase(queued);
+        return std::nullopt;
+    }
+    done_.wait(lock, [&] { return busy_ != name; });
+    auto found = preloaded_.find(name);
+    if (found == preloaded_.end()) return std::nullopt;
+    Decoded decoded = std::move(found->second);
+    preloaded_.erase(found);
+    return decoded;
+}
+
+void TextureCache::dropPreloaded() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.clear();
+    done_.wait(lock, [&] { return busy_.empty(); });
+    preloaded_.clear();
+}
+
+void TextureCache::startWorker() {
+    if (worker_.joinable()) return;
+    stopping_ = false;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    preloaded_.clear();
+    stopping_ = false;
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const Job job = queue_.front();
+        queue_.pop_front();
+        busy_ = job.name;
+        const std::string name = busy_;
+        lock.unlock();
+        Decoded decoded = decodeFile(job.name, job.bleed);
+        lock.lock();
+        decoded.generation = generation_;
+        preloaded_[name] = std::move(decoded);
+        busy_.clear();
+        done_.notify_all();
+    }
+}
+
+bool TextureCache::reloadPixels(Texture& texture) {
+    if (texture.isView() || !texture.isReloadable() || !isBareFileName(texture.getName())) return false;
+    Decoded decoded = decodeFile(texture.getName(), !bledByGenerator(texture.getName()));
+    if (decoded.pixels.empty() || decoded.width != texture.getPixelsWide() || decoded.height != texture.getPixelsHigh()) {
+        logOnce("texture:reload:" + texture.getName(), LogLevel::Warning, "texture",
+                "cannot read picture \"%s\" again after the GPU lost it (%s)", texture.getName().c_str(),
+                decoded.problem.empty() ? "its size changed" : decoded.problem.c_str());
+        return false;
+    }
+    return texture.restorePixels(std::move(decoded.pixels));
+}
+
+Texture* TextureCache::flatPage(const uint8_t rgba[4]) {
+    const std::string name = flatPageName(rgba);
+    auto found = textures_.find(name);
+    if (found != textures_.end()) return found->second.get();
+    Texture* page = Texture::createWithPixels(name, 1, 1, std::vector<uint8_t>(rgba, rgba + 4));
+    if (page) textures_[name] = RefPtr<Texture>(page);
+    return page;
+}
+
+Texture* TextureCache::loadFromTable(const std::string& name, const PictureTable::Entry& entry) {
+    if (entry.flat) {
+        Texture* page = flatPage(entry.rgba);
+        return page ? Texture::createFlat(name, page, entry.width, entry.height) : nullptr;
+    }
+    Texture* page = getTexture(entry.page);
+    if (!page || page->isPlaceholder()) return nullptr;  // logged with the page's name; the picture loads alone
+    Texture* view = Texture::createView(name, page, entry.x, entry.y, entry.width, entry.height);
+    if (!view) {
+        logOnce("texture:view:" + name, LogLevel::Warning, "texture",
+                "picture \"%s\" lies outside its page \"%s\" (%d x %d): loading it alone", name.c_str(),
+                entry.page.c_str(), page->getPixelsWide(), page->getPixelsHigh());
+    }
+    return view;
+}
+
 Size TextureCache::placeholderSizeFor(const std::string& name) {
     // Backgrounds are named "...BG...", "..._bg..." or "...bglandscape..."; a stand-in of the
     // screen's size keeps their scene's layout and hit areas readable. Buttons on backgrounds
@@ -169,6 +384,20 @@ Texture* TextureCache::load(const std::string& name) {
     std::optional<std::vector<uint8_t>> bytes;
     std::string problem;
     if (isBareFileName(name)) {
+        if (const PictureTable::Entry* entry = pictureTable().find(name)) {
+            if (Texture* texture = loadFromTable(name, *entry)) return texture;
+        }
+        if (std::optional<Decoded> decoded = takePreloaded(name)) {
+            if (!decoded->pixels.empty()) {
+                Texture* texture =
+                    Texture::createWithPixels(name, decoded->width, decoded->height, std::move(decoded->pixels));
+                if (texture) {
+                    texture->setReloadable(true);
+                    texture->setMipmapped(pictureTable().isMipmapped(name));
+                    return texture;
+                }
+            }
+        }
         bytes = fs.readAsset(name);
         if (!bytes) problem = "missing";
     } else {
@@ -187,9 +416,13 @@ Texture* TextureCache::load(const std::string& name) {
         int width = 0, height = 0;
         auto pixels = decode(*bytes, width, height, problem);
         if (pixels) {
-            bleedIntoTransparent(*pixels, width, height);
+            if (!bledByGenerator(name)) bleedIntoTransparent(*pixels, width, height);
             Texture* texture = Texture::createWithPixels(name, width, height, std::move(*pixels));
-            if (texture) return texture;
+            if (texture) {
+                texture->setReloadable(true);
+                texture->setMipmapped(pictureTable().isMipmapped(name));
+                return texture;
+            }
             problem = "out of memory";
         }
     }
@@ -229,25 +462,74 @@ void TextureCache::removeTexture(const std::string& name) {
 }
 
 void TextureCache::releaseUnused() {
-    // Glyph atlases are textures too; the director's one call after a scene change frees both.
-    FontAtlas::releaseUnused();
-    // A texture still waiting in the autorelease pool counts as used until the pool drains.
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it = textures_.erase(it);
+    releaseUnusedTextures();
+    // Pictures decoded ahead for a scene that did not come within two scene changes.
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        if (generation_ - it->second.generation >= 2) {
+            it = preloaded_.erase(it);
         } else {
             ++it;
         }
     }
 }
 
+void TextureCache::releaseUnusedTextures() {
+    // Glyph atlases are textures too; the director's one call after a scene change frees both.
+    FontAtlas::releaseUnused();
+    // A texture still waiting in the autorelease pool counts as used until the pool drains. A
+    // page is used by its views: once they go, the next pass frees the page.
+    for (bool erased = true; erased;) {
+        erased = false;
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second->getReferenceCount() == 1) {
+                it = textures_.erase(it);
+                erased = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 void TextureCache::releaseAll() {
+    stopWorker();
     textures_.clear();
+    table_.reset();
+    tableSource_ = nullptr;
+}
+
+std::vector<std::pair<std::string, size_t>> TextureCache::largestTextures(size_t count) const {
+    std::vector<std::pair<std::string, size_t>> all;
+    for (const auto& entry : textures_) {
+        if (entry.second->getByteCount() > 0) all.emplace_back(entry.first, entry.second->getByteCount());
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    if (all.size() > count) all.resize(count);
+    return all;
+}
+
+size_t TextureCache::getPreloadedBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t total = 0;
+    for (const auto& entry : preloaded_) total += entry.second.pixels.size();
+    return total;
+}
+
+size_t TextureCache::getTextureBytes() const {
+    size_t total = 0;
+    for (const auto& entry : textures_) total += entry.second->getByteCount();
+    return total;
 }
 
 size_t TextureCache::getTotalBytes() const {
     size_t total = 0;
     for (const auto& entry : textures_) total += entry.second->getByteCount();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& entry : preloaded_) total += entry.second.pixels.size();
     return total;
 }
 

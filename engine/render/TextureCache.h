@@ -1,17 +1,28 @@
-// TextureCache: loads each picture once by its asset name and shares it. A picture that is
-// missing or cannot be decoded is logged once with its name and replaced by a visible
-// placeholder (magenta and white checks: 1024 × 768 for names that read as backgrounds, else
-// 64 × 64), never a crash. After a scene change the director asks the cache to release the
-// textures that no node uses any more. Process-wide; game thread only.
+// TextureCache: loads each picture once by its asset name and shares it. A picture the asset
+// pack's page table (PictureTable) knows is a view into its atlas page (the page is loaded
+// once for all its pictures) or a flat colour; any other picture, or one whose page cannot be
+// read, is loaded from its own file. A picture that is missing or cannot be decoded is logged
+// once with its name and replaced by a visible placeholder (magenta and white checks: 1024 ×
+// 768 for names that read as backgrounds, else 64 × 64), never a crash. Pages of a scene still
+// to come can be decoded ahead (preloadGroup): on a worker thread where the host has threads,
+// else one picture per frame (pumpPreloads). After a scene change the director asks the cache
+// to release the textures that no node uses any more. Process-wide; game thread only (the
+// worker touches only its own queue and the file system's asset reads).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Size.h"
+#include "engine/render/PictureTable.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Ref.h"
 
@@ -26,6 +37,7 @@ public:
     static constexpr int64_t kMaxPicturePixels = 4096 * 2048;
 
     static TextureCache& instance();
+    ~TextureCache();
 
     /// The texture of `name`, loading and decoding it on first use; the placeholder when it
     /// cannot be read. `name` is an asset name, or the writable directory followed by a bare
@@ -40,10 +52,38 @@ public:
     /// Drops the textures that only the cache still references, and the glyph atlases that no
     /// label uses.
     void releaseUnused();
+    /// The same without counting a scene change (pictures decoded ahead are kept as they are).
+    void releaseUnusedTextures();
     void releaseAll();
-    /// Bytes held by all cached textures.
+    /// Bytes held by all cached textures and by pictures decoded ahead.
     size_t getTotalBytes() const;
+    /// Bytes held by the cached textures alone: the same at the same frame of every run, while
+    /// what is decoded ahead depends on how fast the worker is.
+    size_t getTextureBytes() const;
+    /// Bytes of pictures decoded ahead and not yet asked for (part of getTotalBytes).
+    size_t getPreloadedBytes() const;
+
+    /// The asset pack's page table, read on first use (empty when the pack has none, logged).
+    const PictureTable& pictureTable();
+    /// Decodes ahead the pages of `group` and the large pictures of the group that stay alone,
+    /// so the scene that shows them builds without decoding. Pictures already cached or queued
+    /// are skipped. Decoded pictures nobody asked for are dropped two scene changes later.
+    void preloadGroup(const std::string& group);
+    /// Decodes ahead the picture files `names` (asset names).
+    void preload(const std::vector<std::string>& names);
+    /// Without a worker thread: decodes one queued picture. With one: nothing. The director
+    /// calls it once a frame.
+    void pumpPreloads();
+    /// Waits until every queued picture is decoded (tests and benchmarks).
+    void finishPreloads();
+    /// Forgets every picture queued or decoded ahead (a jump straight to a screen).
+    void dropPreloaded();
+    /// Reads the file of `texture` again and gives it back its pixels (after they were released
+    /// on upload and the GPU copy was lost). False when it cannot.
+    bool reloadPixels(Texture& texture);
     size_t getTextureCount() const { return textures_.size(); }
+    /// The `count` textures holding the most bytes, largest first, for dumps.
+    std::vector<std::pair<std::string, size_t>> largestTextures(size_t count) const;
 
     /// The placeholder size used for `name`: the design area for backgrounds, else 64 × 64.
     static Size placeholderSizeFor(const std::string& name);
@@ -54,8 +94,45 @@ public:
                                                       int& height, std::string& error);
 
 private:
+    struct Decoded {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> pixels;
+        std::string problem;  // why it could not be decoded ("" when it was)
+        unsigned generation = 0;
+    };
     Texture* load(const std::string& name);
+    Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
+    Texture* flatPage(const uint8_t rgba[4]);
+    /// Reads and decodes the asset `name`, bleeding colour into its transparent pixels unless
+    /// the asset generator did (`bleed` false). Any thread.
+    static Decoded decodeFile(const std::string& name, bool bleed);
+    bool bledByGenerator(const std::string& name);
+    /// The decoded picture queued or decoded ahead for `name`, waiting for the worker when it is
+    /// still at it; nothing when it was never queued.
+    std::optional<Decoded> takePreloaded(const std::string& name);
+    void startWorker();
+    void stopWorker();
+    void workerLoop();
+
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::unique_ptr<PictureTable> table_;
+    const void* tableSource_ = nullptr;  // the file system the table was read from
+
+    // Decoding ahead. `mutex_` guards the queue, the results and `busy_`.
+    struct Job {
+        std::string name;
+        bool bleed = true;
+    };
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Job> queue_;
+    std::map<std::string, Decoded> preloaded_;
+    std::string busy_;        // the name the worker decodes now
+    unsigned generation_ = 0;  // scene changes seen by releaseUnused
+    std::thread worker_;
+    bool stopping_ = false;
 };
 
 }  // namespace pd

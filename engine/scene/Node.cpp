@@ -289,10 +289,20 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         // Scale and rotation turn about the anchor; the position places either the anchor
         // (sprites, plain nodes) or the origin (layers, scenes) in the parent.
         const Vec2 placed = ignoreAnchorForPosition_ ? position_ + anchorInPoints : position_;
-        AffineTransform t = AffineTransform::translation(placed.x, placed.y);
-        if (rotation_ != 0.0f) t = t * AffineTransform::rotation(-rotation_ * kDegreesToRadians);
-        t = t * AffineTransform::scaling(scaleX_, scaleY_);
-        t = t * AffineTransform::translation(-anchorInPoints.x, -anchorInPoints.y);
+        // translate(placed) · rotate(-rotation) · scale · translate(-anchor), multiplied out.
+        float cs = 1.0f, sn = 0.0f;
+        if (rotation_ != 0.0f) {
+            const float radians = -rotation_ * kDegreesToRadians;
+            cs = std::cos(radians);
+            sn = std::sin(radians);
+        }
+        AffineTransform t;
+        t.a = cs * scaleX_;
+        t.b = sn * scaleX_;
+        t.c = -sn * scaleY_;
+        t.d = cs * scaleY_;
+        t.tx = placed.x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
+        t.ty = placed.y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
         nodeToParent_ = t;
         transformDirty_ = false;
     }
@@ -366,6 +376,10 @@ void Node::cleanup() {
 void Node::visit(DrawContext& context, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    if (children_.empty()) {  // most nodes are leaves: no order to look at
+        draw(context, nodeToWorld);
+        return;
+    }
     // Drawing calls no game code, so the tree cannot change under this loop.
     const std::vector<Node*>& ordered = getChildrenInDrawOrder();
     size_t i = 0;

@@ -59,6 +59,26 @@ void Sprite::setTexture(Texture* texture) {
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;
     setContentSize(rect.size);
+    updateTextureCoordinates();
+}
+
+void Sprite::updateTextureCoordinates() {
+    const Texture* texture = texture_.get();
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {
+        const float w = static_cast<float>(texture->getPixelsWide());
+        const float h = static_cast<float>(texture->getPixelsHigh());
+        u0 = texture->mapU(textureRect_.getMinX() / w);
+        u1 = texture->mapU(textureRect_.getMaxX() / w);
+        v0 = texture->mapV(textureRect_.getMinY() / h);  // texture rows run from the top
+        v1 = texture->mapV(textureRect_.getMaxY() / h);
+    }
+    if (flippedX_) std::swap(u0, u1);
+    if (flippedY_) std::swap(v0, v1);
+    u0_ = u0;
+    v0_ = v0;
+    u1_ = u1;
+    v1_ = v1;
 }
 
 const std::string& Sprite::getPictureName() const { return texture_ ? texture_->getName() : kNoPicture; }
@@ -94,8 +114,27 @@ void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
     if (!texture_ || !context.renderer || getOpacity() == 0) return;
     const Size size = getContentSize();
     if (size.isEmpty()) return;
-    const Quad quad = makeQuad(textureRect_, Rect{0.0f, 0.0f, size.width, size.height}, nodeToWorld);
-    context.renderer->submitQuads(texture_.get(), blend_, &quad, 1);
+    const Texture* page = texture_->drawTexture();
+    // The corners of (0, 0, w, h) under the node's transform, written where the batch keeps
+    // them when the renderer lends its storage.
+    auto write = [&](Quad& quad) {
+        const Color3B c = getColor();
+        const Color4B color{c.r, c.g, c.b, getOpacity()};
+        const float aw = nodeToWorld.a * size.width, bw = nodeToWorld.b * size.width;
+        const float ch = nodeToWorld.c * size.height, dh = nodeToWorld.d * size.height;
+        const float x0 = nodeToWorld.tx, y0 = nodeToWorld.ty;
+        quad.bl = QuadVertex{x0, y0, color, u0_, v1_};
+        quad.br = QuadVertex{x0 + aw, y0 + bw, color, u1_, v1_};
+        quad.tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
+        quad.tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
+    };
+    if (Quad* quad = context.renderer->reserveQuads(page, blend_, 1)) {
+        write(*quad);
+        return;
+    }
+    Quad built;
+    write(built);
+    context.renderer->submitQuads(page, blend_, &built, 1);
 }
 
 }  // namespace pd

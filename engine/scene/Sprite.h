@@ -35,8 +35,14 @@ public:
     /// The asset name of the picture shown ("" for an empty sprite), for dumps.
     const std::string& getPictureName() const;
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) {
+        flippedX_ = flipped;
+        updateTextureCoordinates();
+    }
+    void setFlippedY(bool flipped) {
+        flippedY_ = flipped;
+        updateTextureCoordinates();
+    }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
@@ -52,7 +58,12 @@ protected:
     Quad makeQuad(const Rect& region, const Rect& target, const AffineTransform& nodeToWorld) const;
 
 private:
+    /// The corners' coordinates on the texture a renderer binds (the page of a picture on an
+    /// atlas page), worked out once when the picture, the rectangle or a flip changes.
+    void updateTextureCoordinates();
+
     RefPtr<Texture> texture_;
+    float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
     Rect textureRect_;
     bool flippedX_ = false;
     bool flippedY_ = false;

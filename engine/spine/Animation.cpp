@@ -1,10 +1,30 @@
 #include "engine/spine/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/spine/Skeleton.h"
 
 namespace pd {
+
+namespace {
+
+float curveX(float s, float cx1, float cx2) {
+    const float u = 1.0f - s;
+    return 3.0f * u * u * s * cx1 + 3.0f * u * s * s * cx2 + s * s * s;
+}
+
+float curveSlope(float s, float cx1, float cx2) {
+    const float u = 1.0f - s;
+    return 3.0f * u * u * cx1 + 6.0f * u * s * (cx2 - cx1) + 3.0f * s * s * (1.0f - cx2);
+}
+
+}  // namespace
+
+void CurveSegment::prepare() {
+    for (int i = 0; i <= kSamples; ++i) xs[i] = curveX(static_cast<float>(i) / kSamples, cx1, cx2);
+    prepared = true;
+}
 
 float CurveSegment::evaluate(float fraction, float v0, float v1) const {
     switch (type) {
@@ -12,16 +32,34 @@ float CurveSegment::evaluate(float fraction, float v0, float v1) const {
         case Stepped: return v0;
         case Bezier: break;
     }
-    // x(s) is monotonic because the loader keeps cx1 and cx2 inside 0..1, so bisection finds
-    // the one s with x(s) = fraction.
-    float lo = 0.0f, hi = 1.0f, s = fraction;
-    for (int i = 0; i < 24; ++i) {
+    // x(s) is monotonic because the loader keeps cx1 and cx2 inside 0..1, so there is one s
+    // with x(s) = fraction.
+    float s = fraction;
+    if (prepared) {
+        // The sampled step holding the fraction, a straight line across it, then Newton's method
+        // kept inside a bracket that shrinks with every step (a step that would leave it
+        // halves it instead, where the curve is nearly vertical).
+        int i = 0;
+        while (i < kSamples - 1 && xs[i + 1] < fraction) ++i;
+        float lo = static_cast<float>(i) / kSamples, hi = static_cast<float>(i + 1) / kSamples;
+        const float span = xs[i + 1] - xs[i];
+        s = span > 0.0f ? lo + (fraction - xs[i]) / span * (hi - lo) : lo;
+        for (int step = 0; step < 8; ++step) {
+            const float error = curveX(s, cx1, cx2) - fraction;
+            if (std::fabs(error) < 1e-6f) break;
+            if (error < 0.0f) lo = s; else hi = s;
+            const float slope = curveSlope(s, cx1, cx2);
+            const float next = slope > 1e-6f ? s - error / slope : lo - 1.0f;
+            s = next > lo && next < hi ? next : 0.5f * (lo + hi);
+        }
+    } else {
+        float lo = 0.0f, hi = 1.0f;
+        for (int i = 0; i < 24; ++i) {
+            s = 0.5f * (lo + hi);
+            if (curveX(s, cx1, cx2) < fraction) lo = s; else hi = s;
+        }
         s = 0.5f * (lo + hi);
-        const float u = 1.0f - s;
-        const float x = 3.0f * u * u * s * cx1 + 3.0f * u * s * s * cx2 + s * s * s;
-        if (x < fraction) lo = s; else hi = s;
     }
-    s = 0.5f * (lo + hi);
     const float u = 1.0f - s;
     return u * u * u * v0 + 3.0f * u * u * s * cy1 + 3.0f * u * s * s * cy2 + s * s * s * v1;
 }

@@ -19,7 +19,15 @@ struct CurveSegment {
     // Bézier control points: x as a fraction (0..1) of the time between the two keys, y in the
     // channel's own units, so files that give curves normalised or absolute both fit.
     float cx1 = 0.0f, cy1 = 0.0f, cx2 = 1.0f, cy2 = 0.0f;
+    /// x of the curve at kSamples + 1 even steps of its parameter, filled by prepare(), so
+    /// evaluate() starts next to the answer and refines it in two Newton steps instead of
+    /// bisecting every frame.
+    static constexpr int kSamples = 8;
+    float xs[kSamples + 1] = {};
+    bool prepared = false;
 
+    /// Fills xs from the control points (after they are set or changed).
+    void prepare();
     /// The channel's value at `fraction` (0..1) of the way from value v0 to value v1.
     float evaluate(float fraction, float v0, float v1) const;
 };

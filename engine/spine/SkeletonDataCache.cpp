@@ -1,5 +1,8 @@
 #include "engine/spine/SkeletonDataCache.h"
 
+#include <system_error>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -10,12 +13,19 @@ SkeletonDataCache& SkeletonDataCache::instance() {
     return cache;
 }
 
-SkeletonDataResult SkeletonDataCache::load(const std::string& jsonFile, const std::string& atlasFile) {
-    const auto key = std::make_pair(jsonFile, atlasFile);
-    const auto found = entries_.find(key);
-    if (found != entries_.end()) return found->second;
+namespace {
 
-    SkeletonDataResult result;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThread = false;  // a browser build without threads parses on first use
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
+}  // namespace
+
+SkeletonDataCache::Parsed SkeletonDataCache::parseFiles(const std::string& jsonFile, const std::string& atlasFile) {
+    Parsed parsed;
+    SkeletonDataResult& result = parsed.result;
     FileSystem& fs = FileSystem::instance();
     const auto atlasBytes = fs.readAsset(atlasFile);
     const auto jsonBytes = atlasBytes ? fs.readAsset(jsonFile) : std::nullopt;
@@ -24,7 +34,7 @@ SkeletonDataResult SkeletonDataCache::load(const std::string& jsonFile, const st
     } else if (!jsonBytes) {
         result.error = jsonFile + ": cannot be read";
     } else {
-        ++parses_;
+        parsed.parsed = true;
         const std::string_view atlasText(reinterpret_cast<const char*>(atlasBytes->data()), atlasBytes->size());
         AtlasResult atlas = Atlas::parse(atlasText, atlasFile);
         if (!atlas.ok()) {
@@ -34,6 +44,41 @@ SkeletonDataResult SkeletonDataCache::load(const std::string& jsonFile, const st
             result = SkeletonJsonReader::parse(jsonText, jsonFile, atlas.atlas);
         }
     }
+    return parsed;
+}
+
+void SkeletonDataCache::preload(const std::string& jsonFile, const std::string& atlasFile) {
+    if (!kWorkerThread) return;
+    const auto key = std::make_pair(jsonFile, atlasFile);
+    if (entries_.count(key) || pending_.count(key)) return;
+    try {
+        pending_[key] = std::async(std::launch::async, &SkeletonDataCache::parseFiles, jsonFile, atlasFile);
+    } catch (const std::system_error&) {
+        pending_.erase(key);  // no thread to be had: parsed on first use instead
+    }
+}
+
+void SkeletonDataCache::finishPreloads() {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& entry : pending_) keys.push_back(entry.first);
+    for (const auto& key : keys) load(key.first, key.second);
+}
+
+SkeletonDataResult SkeletonDataCache::load(const std::string& jsonFile, const std::string& atlasFile) {
+    const auto key = std::make_pair(jsonFile, atlasFile);
+    const auto found = entries_.find(key);
+    if (found != entries_.end()) return found->second;
+
+    Parsed parsed;
+    auto ahead = pending_.find(key);
+    if (ahead != pending_.end()) {
+        parsed = ahead->second.get();
+        pending_.erase(ahead);
+    } else {
+        parsed = parseFiles(jsonFile, atlasFile);
+    }
+    if (parsed.parsed) ++parses_;
+    const SkeletonDataResult& result = parsed.result;
     if (!result.ok()) {
         log(LogLevel::Error, "skeleton", "%s", result.error.c_str());
     } else if (!result.warning.empty()) {

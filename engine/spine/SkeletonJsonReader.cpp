@@ -659,6 +659,7 @@ private:
                 // Control points outside the key interval would make time run backwards.
                 seg.cx1 = std::clamp(seg.cx1, 0.0f, 1.0f);
                 seg.cx2 = std::clamp(seg.cx2, 0.0f, 1.0f);
+                seg.prepare();
             }
         }
         animation.curveTimelines_.push_back(std::move(timeline));

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonDataCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
@@ -170,6 +172,7 @@ HeadlessDriver::~HeadlessDriver() {
     director.setRenderer(nullptr);
     pd::AudioEngine::instance().stopAll();
     pd::TextureCache::instance().releaseAll();
+    pd::SkeletonDataCache::instance().finishPreloads();
     drawing_.reset();
     pd::JavaBridge::setInstance(nullptr);
     if (ownsDataDir_ && !dataDir_.empty()) {
@@ -185,6 +188,8 @@ bool HeadlessDriver::boot(std::string& error) {
     pd::Director& director = pd::Director::instance();
     director.reset();
     pd::TextureCache::instance().releaseAll();
+    // Parses ahead read the file system that is about to be replaced.
+    pd::SkeletonDataCache::instance().finishPreloads();
 
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
@@ -239,10 +244,37 @@ bool HeadlessDriver::boot(std::string& error) {
 void HeadlessDriver::frames(int count) {
     pd::Director& director = pd::Director::instance();
     for (int i = 0; i < count; ++i) {
+        const auto started = std::chrono::steady_clock::now();
         director.tick(kFrame);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+        watchFrame(took.count());
         // The network's clock is the director's: a stopped frame loop stops it too.
         if (host_) host_->update(director.getTotalTime());
         if (recorder_) recorder_->frameDone(host_);
+    }
+}
+
+void HeadlessDriver::watchFrame(double ms) {
+    ++watch_.frames;
+    const size_t drawCalls = lastFrameStats().drawCalls;
+    const size_t textureBytes = pd::TextureCache::instance().getTotalBytes();
+    const bool worse = ms > watch_.worstFrameMs;
+    const bool moreCalls = drawCalls > watch_.maxDrawCalls;
+    const bool moreBytes = textureBytes > watch_.peakTextureBytes;
+    if (!worse && !moreCalls && !moreBytes) return;
+    const std::string scene = runningSceneName();
+    if (worse) {
+        watch_.worstFrameMs = ms;
+        watch_.worstFrameScene = scene;
+    }
+    if (moreCalls) {
+        watch_.maxDrawCalls = drawCalls;
+        watch_.maxDrawCallsScene = scene;
+    }
+    if (moreBytes) {
+        watch_.peakTextureBytes = textureBytes;
+        watch_.peakPreloadedBytes = pd::TextureCache::instance().getPreloadedBytes();
+        watch_.peakTextureScene = scene;
     }
 }
 
@@ -316,7 +348,8 @@ bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSecon
     return true;
 }
 
-bool HeadlessDriver::start(const std::string& name) {
+bool HeadlessDriver::start(const std::string& name, bool keepDecodedAhead) {
+    if (!keepDecodedAhead) pd::TextureCache::instance().dropPreloaded();
     pd::Scene* scene = GameApplication::createSceneNamed(name);
     if (!scene) return false;
     if (recorder_) recorder_->startScreen(name);
@@ -411,7 +444,13 @@ json HeadlessDriver::dump() const {
     j["frameStats"] = {{"drawCalls", stats.drawCalls},
                        {"quads", stats.quads},
                        {"textureBinds", stats.textureBinds},
-                       {"textureBytes", pd::TextureCache::instance().getTotalBytes()}};
+                       {"textureBytes", pd::TextureCache::instance().getTextureBytes()},
+                       {"textures", pd::TextureCache::instance().getTextureCount()}};
+    json largest = json::array();
+    for (const auto& [name, bytes] : pd::TextureCache::instance().largestTextures(8)) {
+        largest.push_back({{"name", name}, {"bytes", bytes}});
+    }
+    j["frameStats"]["largestTextures"] = largest;
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;

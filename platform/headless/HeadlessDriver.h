@@ -26,6 +26,20 @@ class Renderer;
 class Scene;
 }  // namespace pd
 
+/// The worst of every frame run since boot (or since resetFrameWatch): the longest frame in
+/// wall-clock time, the most draw calls and the most texture memory, each with the screen that
+/// ran it. Benchmarks and the runner read it to report a whole play-through.
+struct FrameWatch {
+    double worstFrameMs = 0.0;
+    std::string worstFrameScene;
+    size_t maxDrawCalls = 0;
+    std::string maxDrawCallsScene;
+    size_t peakTextureBytes = 0;
+    size_t peakPreloadedBytes = 0;  // of peakTextureBytes, pictures decoded ahead
+    std::string peakTextureScene;
+    size_t frames = 0;
+};
+
 struct HeadlessOptions {
     std::optional<uint32_t> seed;  // both random sources; unset: the shared generator's default
     std::string dataDir;           // writable directory; empty: a fresh one removed afterwards
@@ -74,8 +88,10 @@ public:
     bool autoplay(pd::Autoplay& autoplay, int loops, double maxSeconds, std::string& message,
                   const std::function<void()>& afterFrame = {});
     /// Replaces the running screen with the one called `name` (no transition) and runs one
-    /// frame, so it is running. False when no route knows the name.
-    bool start(const std::string& name);
+    /// frame, so it is running. Pictures decoded ahead for the screens it skips are dropped, as
+    /// if the game had started there, unless `keepDecodedAhead`. False when no route knows the
+    /// name.
+    bool start(const std::string& name, bool keepDecodedAhead = false);
     void background();
     void foreground();
 
@@ -100,11 +116,14 @@ public:
     /// The renderer's counters of the last frame (quads, draw calls, texture binds).
     pd::RenderStats lastFrameStats() const;
     bool hasGl() const;
+    const FrameWatch& frameWatch() const { return watch_; }
+    void resetFrameWatch() { watch_ = FrameWatch{}; }
     bool isEndRequested() const;
     double time() const;
     const std::string& dataDir() const { return dataDir_; }
 
 private:
+    void watchFrame(double ms);
     void touch(pd::TouchPhase phase, pd::Vec2 design, int touchId);
 
     HeadlessOptions options_;
@@ -114,4 +133,5 @@ private:
     pd::SessionRecorder* recorder_ = nullptr;
     struct Drawing;                        // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;
+    FrameWatch watch_;
 };

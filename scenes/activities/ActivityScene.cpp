@@ -16,6 +16,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/front/LoadingScreen.h"
@@ -241,6 +242,8 @@ void ActivityScene::landCarried(pd::Sprite* carried, pd::Sprite* item, float sec
 
 void ActivityScene::revealNextButton(float delay) {
     if (!nextButton) return;
+    // The activity is done: what the next button leads to decodes while the child looks.
+    if (settings_.next == ActivitySettings::NextRoute::Transit) ScenePictures::preloadFor("LoadingScreen");
     const pd::Vec2 to{kRevealedX * SCALE_RATIO_X + kRevealedShiftX, nextButton->getPositionY()};
     nextButton->runAction(pd::Sequence::create({pd::DelayTime::create(delay), pd::MoveTo::create(0.5f, to)}));
     nextButton->runAction(pd::RepeatForever::create(pd::Sequence::create(

@@ -20,6 +20,7 @@
 #include "kit/PuppySlots.h"
 #include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
 
@@ -219,6 +220,8 @@ void LevelScreen::pickActivity(int index) {
         addChild(burst, kBurstZ);
     }
     LevelNo = activity.levelNo;
+    // The pause before the activity opens decodes its pictures off the frame.
+    ScenePictures::preloadForLevel(LevelNo);
     scheduleOnce(&LevelScreen::openPickedLevel, kOpenDelay);
 }
 

@@ -15,6 +15,7 @@
 #include "host/rectangleBannerPostion.h"
 #include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 
 namespace {
@@ -77,6 +78,13 @@ bool LoadingScreen::init() {
     FrontEndKit::pulseForever(iconAdFrame, 1.1f, 1.2f);
     FrontEndKit::placeIconAdvert(iconAdFrame, kIconAdFramePosition, kIconAdCentre, kIconAdSize);
     return true;
+}
+
+void LoadingScreen::onEnterTransitionDidFinish() {
+    pd::Layer::onEnterTransitionDidFinish();
+    // The screen shows for seconds: the next scene's pictures decode meanwhile, not during the
+    // fade in, while the screen before still holds its own.
+    ScenePictures::preloadForLevel(LevelNo);
 }
 
 void LoadingScreen::rateusMethod(float) {

@@ -28,6 +28,9 @@ public:
     const char* getClassName() const override { return "LoadingScreen"; }
 
     bool init() override;
+    /// Once the fade in is over (the screen before it is gone): decodes the next scene's
+    /// pictures ahead.
+    void onEnterTransitionDidFinish() override;
 
     /// Asks the host for its rating prompt once per screen, when the launch is due one.
     void rateusMethod(float dt);

@@ -19,6 +19,7 @@
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
 #include "kit/ScreenKit.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
 
@@ -79,6 +80,9 @@ lodingscreen_Landscape_Vellmoor* lodingscreen_Landscape_Vellmoor::create() {
 
 bool lodingscreen_Landscape_Vellmoor::init() {
     if (!pd::Layer::init()) return false;
+    // The splash runs for seconds: the title and the map decode meanwhile.
+    ScenePictures::preloadFor("HelloWorld");
+    ScenePictures::preloadFor("LevelScreen");
     const pd::Size visible = pd::Director::instance().getVisibleSize();
     ratioX = visible.width / 1024.0f;
     ratioY = visible.height / 768.0f;

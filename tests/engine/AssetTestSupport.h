@@ -69,6 +69,19 @@ inline std::string fixtureText(const std::string& relative) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+/// A PNG of RGBA8 `pixels`, row 0 at the top.
+inline std::vector<uint8_t> encodePngPixels(int width, int height, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
 /// A PNG of one colour.
 inline std::vector<uint8_t> solidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -121,9 +123,76 @@ TEST_F(AssetPackTest, AssetsHoldOnlyWhatTheGameLoads) {
             wanted.insert(name + ".LICENSE.txt");  // the font's licence travels with it
         }
     }
+    // The atlas pages and their table, through which the texture cache serves the pictures.
+    wanted.insert(pd::PictureTable::kFileName);
+    for (const auto& page : pd::TextureCache::instance().pictureTable().pages()) wanted.insert(page.first);
     for (const auto& entry : std::filesystem::directory_iterator(kAssets)) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(wanted.count(name)) << name << " is in assets/ but nothing loads it";
+    }
+}
+
+// Every picture the page table serves shows what its own file shows: the same size, the same
+// alpha everywhere and the same colour wherever a pixel is seen (transparent pixels carry the
+// bled colour of their neighbours instead). A flat picture's file is that one colour.
+TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
+    const pd::PictureTable& table = pd::TextureCache::instance().pictureTable();
+    ASSERT_FALSE(table.entries().empty()) << pd::PictureTable::kFileName << " is missing or empty";
+    std::set<std::string> names;
+    for (const std::string& name : manifest()) {
+        if (extension(name) == "png") names.insert(name);
+    }
+    std::map<std::string, std::vector<uint8_t>> pages;
+    auto decodeAsset = [&](const std::string& name, int& w, int& h) {
+        std::ifstream in(kAssets + "/" + name, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto pixels = pd::TextureCache::decode(bytes, w, h, error);
+        return pixels ? *pixels : std::vector<uint8_t>{};
+    };
+    for (const auto& [name, entry] : table.entries()) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(names.count(name) || name.find('.') != std::string::npos) << "not a picture of the manifest";
+        int w = 0, h = 0;
+        const std::vector<uint8_t> own = decodeAsset(name, w, h);
+        ASSERT_FALSE(own.empty());
+        ASSERT_EQ(w, entry.width);
+        ASSERT_EQ(h, entry.height);
+        if (entry.flat) {
+            for (size_t i = 0; i < own.size(); i += 4) {
+                ASSERT_EQ(0, std::memcmp(&own[i], entry.rgba, 4)) << "pixel " << i / 4 << " is not the flat colour";
+            }
+            continue;
+        }
+        const pd::PictureTable::Page* page = table.findPage(entry.page);
+        ASSERT_NE(page, nullptr);
+        int pw = 0, ph = 0;
+        if (!pages.count(entry.page)) pages[entry.page] = decodeAsset(entry.page, pw, ph);
+        const std::vector<uint8_t>& pixels = pages[entry.page];
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(page->width) * page->height * 4u);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* a = &own[(static_cast<size_t>(y) * w + x) * 4u];
+                const uint8_t* b = &pixels[(static_cast<size_t>(entry.y + y) * page->width + entry.x + x) * 4u];
+                const bool same = a[3] == b[3] && (a[3] == 0 || std::memcmp(a, b, 3) == 0);
+                if (!same) ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        // The picture served by name is a view of that rectangle of the page.
+        pd::Texture* texture = pd::TextureCache::instance().getTexture(name);
+        ASSERT_TRUE(texture->isView());
+        EXPECT_EQ(texture->getPixelsWide(), w);
+        EXPECT_EQ(texture->getPage()->getName(), entry.page);
+    }
+    // Every picture of the manifest is on a page, flat, or too large and named with its group.
+    for (const std::string& name : names) {
+        if (table.find(name)) continue;
+        int w = 0, h = 0;
+        decodeAsset(name, w, h);
+        const bool skeletonPage = std::filesystem::exists(kAssets + "/" + stem(name) + ".atlas");
+        EXPECT_TRUE(skeletonPage || w > 1016 || h > 1016) << name << " (" << w << " x " << h << ") is on no page";
     }
 }
 

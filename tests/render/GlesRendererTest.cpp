@@ -2,7 +2,12 @@
 // life of uploaded textures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace pd {
@@ -164,6 +169,79 @@ TEST(GlesRenderer, ReleasesDeadTexturesAndUploadsChangedPixels) {
         EXPECT_EQ(p.at(4, 4)[1], 255);
     }
     EXPECT_EQ(renderer->uploadedTextureCount(), before);
+}
+
+}  // namespace
+}  // namespace pd
+
+namespace pd {
+namespace {
+
+// A picture read from a file gives its CPU copy up once uploaded; when the GL context that
+// held it is lost, the next renderer reads the file again and shows the same picture.
+TEST(GlesRendererUploads, FileCopiesGoAfterUploadAndComeBackAfterALostContext) {
+    PD_REQUIRE_GL(renderer);
+    test::ScopedMemoryFileSystem files;
+    test::Picture two;
+    two.width = 1;
+    two.height = 2;
+    two.pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+    files.files().assets["rows.png"] = test::encodePng(two);
+    TextureCache::instance().releaseAll();
+    RefPtr<Texture> texture(TextureCache::instance().getTexture("rows.png"));
+    ASSERT_TRUE(texture->isReloadable());
+    {
+        std::string error;
+        std::unique_ptr<GlesRenderer> lost = GlesRenderer::create(GlesRenderer::Surface::Offscreen, error);
+        ASSERT_NE(lost, nullptr) << error;
+        drawFrame(*lost, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
+        EXPECT_TRUE(texture->getPixels().empty()) << "the CPU copy is kept after upload";
+        EXPECT_EQ(texture->getByteCount(), 8u) << "only the GPU copy counts";
+        lost->abandonContext();
+    }
+    EXPECT_EQ(texture->deviceHandle, 0u);
+    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
+                                      texture.get());
+    EXPECT_GT(p.at(32, 2)[0], 200) << "the picture was read again, not shown as a placeholder";
+    EXPECT_GT(p.at(32, 45)[2], 200);
+    EXPECT_TRUE(texture->getPixels().empty());
+    texture = nullptr;
+    TextureCache::instance().releaseAll();
+}
+
+// A mipmapped picture drawn at an eighth of its size averages its fine checks into grey; the
+// same picture without mipmaps picks single checks (black or white, the jagged look).
+TEST(GlesRendererUploads, MipmapsSmoothAPictureDrawnFarBelowItsSize) {
+    PD_REQUIRE_GL(renderer);
+    std::vector<uint8_t> checks(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &checks[static_cast<size_t>(y * 64 + x) * 4];
+            p[0] = p[1] = p[2] = ((x + y) % 2 == 0) ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    auto spreadAt = [&](bool mipmapped) {
+        RefPtr<Texture> texture(Texture::createWithPixels(mipmapped ? "checks mip" : "checks", 64, 64, checks));
+        texture->setMipmapped(mipmapped);
+        // 64 texels over 9 surface pixels (the design area is 1024 wide on a 128 surface), so
+        // pixel centres fall at every offset within a check.
+        const test::Picture p = drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})},
+                                          texture.get());
+        int lowest = 255, highest = 0;
+        for (int y = 88; y < 96; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                lowest = std::min<int>(lowest, p.at(x, y)[0]);
+                highest = std::max<int>(highest, p.at(x, y)[0]);
+            }
+        }
+        return std::pair<int, int>{lowest, highest};
+    };
+    const auto [mipLow, mipHigh] = spreadAt(true);
+    EXPECT_GT(mipLow, 90);
+    EXPECT_LT(mipHigh, 165);
+    const auto [plainLow, plainHigh] = spreadAt(false);
+    EXPECT_GT(plainHigh - plainLow, 150) << "without mipmaps single checks show";
 }
 
 }  // namespace

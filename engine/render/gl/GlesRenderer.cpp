@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 
 namespace pd {
 namespace {
@@ -282,11 +283,18 @@ void GlesRenderer::submitQuads(const Texture* texture, BlendFunc blend, const Qu
     (inOffscreen_ ? offscreen_ : frame_).add(texture, blend, quads, count);
 }
 
+Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t count) {
+    return (inOffscreen_ ? offscreen_ : frame_).reserveQuads(texture, blend, count);
+}
+
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
     flush(frame_, frameProjection_);
     inFrame_ = false;
     stats_ = pending_;
+    // No window swaps an off-screen surface, so nothing else makes the driver finish a frame:
+    // left alone it queues frame after frame (memory grows, then one long stall drains them).
+    if (surface_ == Surface::Offscreen) glFinish();
 }
 
 uint32_t GlesRenderer::textureHandle(const Texture* texture) {
@@ -297,8 +305,20 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     }
     GLuint handle = texture->deviceHandle;
     if (handle == 0) glGenTextures(1, &handle);
+    // Released after an earlier upload, and that upload is gone with a lost context: read the
+    // file again.
+    if (texture->getPixels().empty() && texture->isReloadable()) {
+        TextureCache::instance().reloadPixels(const_cast<Texture&>(*texture));
+    }
+    const auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    // WebGL 1 and bare ES 2.0 mipmap only power-of-two sizes.
+    const bool mipmaps = texture->isMipmapped() && powerOfTwo(texture->getPixelsWide()) &&
+                         powerOfTwo(texture->getPixelsHigh());
     glBindTexture(GL_TEXTURE_2D, handle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // The nearest level, filtered: a picture drawn at nearly its size keeps its full sharpness
+    // (blending in the next level would soften the puppy in every scene), one drawn at a
+    // tenth reads from a level of about its size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -313,6 +333,9 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     if (!pixels.empty() && fits) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        // The GPU has the picture now; a file-backed copy is read again only if it is lost.
+        if (texture->isReloadable()) const_cast<Texture*>(texture)->releasePixels();
     } else {
         const uint8_t magenta[4] = {255, 0, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);

@@ -1,0 +1,115 @@
+#include "engine/render/PictureTable.h"
+
+#include <sstream>
+
+namespace pd {
+namespace {
+
+bool inByteRange(int v) { return v >= 0 && v <= 255; }
+
+}  // namespace
+
+PictureTable PictureTable::parse(const std::string& text, std::vector<std::string>& problems) {
+    PictureTable table;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        auto bad = [&](const char* why) { problems.push_back("line " + std::to_string(number) + ": " + why); };
+        if (kind == "page") {
+            Page page;
+            std::string flag;
+            if (!(words >> page.file >> page.width >> page.height) || page.width <= 0 || page.height <= 0) {
+                bad("a page needs a file, a width and a height");
+                continue;
+            }
+            if (words >> flag) page.mipmap = flag == "mipmap";
+            if (page.mipmap) table.mipmapped_.insert(page.file);
+            table.pages_[page.file] = page;
+        } else if (kind == "picture") {
+            std::string name;
+            Entry entry;
+            if (!(words >> name >> entry.page >> entry.x >> entry.y >> entry.width >> entry.height)) {
+                bad("a picture needs a name, a page and a rectangle");
+                continue;
+            }
+            const Page* page = table.findPage(entry.page);
+            if (!page) {
+                bad("the picture's page is not listed before it");
+                continue;
+            }
+            if (entry.x < 0 || entry.y < 0 || entry.width <= 0 || entry.height <= 0 ||
+                entry.x + entry.width > page->width || entry.y + entry.height > page->height) {
+                bad("the picture's rectangle is not inside its page");
+                continue;
+            }
+            table.entries_[name] = entry;
+        } else if (kind == "flat") {
+            std::string name;
+            Entry entry;
+            int r = -1, g = -1, b = -1, a = -1;
+            if (!(words >> name >> entry.width >> entry.height >> r >> g >> b >> a) || entry.width <= 0 ||
+                entry.height <= 0 || !inByteRange(r) || !inByteRange(g) || !inByteRange(b) || !inByteRange(a)) {
+                bad("a flat picture needs a name, a size and four colour bytes");
+                continue;
+            }
+            entry.flat = true;
+            entry.rgba[0] = static_cast<uint8_t>(r);
+            entry.rgba[1] = static_cast<uint8_t>(g);
+            entry.rgba[2] = static_cast<uint8_t>(b);
+            entry.rgba[3] = static_cast<uint8_t>(a);
+            table.entries_[name] = entry;
+        } else if (kind == "alone") {
+            std::string file, group;
+            if (!(words >> file >> group)) {
+                bad("alone needs a file and its group");
+                continue;
+            }
+            table.alone_[group].push_back(file);
+        } else if (kind == "mipmap") {
+            std::string file;
+            if (!(words >> file)) {
+                bad("mipmap needs a file");
+                continue;
+            }
+            table.mipmapped_.insert(file);
+        } else {
+            bad("unknown kind of line");
+        }
+    }
+    return table;
+}
+
+const PictureTable::Entry* PictureTable::find(const std::string& name) const {
+    auto found = entries_.find(name);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+const PictureTable::Page* PictureTable::findPage(const std::string& file) const {
+    auto found = pages_.find(file);
+    return found == pages_.end() ? nullptr : &found->second;
+}
+
+bool PictureTable::isMipmapped(const std::string& file) const { return mipmapped_.count(file) != 0; }
+
+std::vector<std::string> PictureTable::pagesOfGroup(const std::string& group) const {
+    const std::string prefix = "Page_" + group + "_";
+    std::vector<std::string> files;
+    for (const auto& entry : pages_) {
+        if (entry.first.compare(0, prefix.size(), prefix) == 0) files.push_back(entry.first);
+    }
+    return files;
+}
+
+std::vector<std::string> PictureTable::aloneOfGroup(const std::string& group) const {
+    auto found = alone_.find(group);
+    return found == alone_.end() ? std::vector<std::string>{} : found->second;
+}
+
+}  // namespace pd

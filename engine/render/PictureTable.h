@@ -1,0 +1,58 @@
+// PictureTable: the asset pack's table of atlas pages (PicturePages.txt, written by the asset
+// generator): for each picture name, the page and rectangle that hold it, or the one colour a
+// flat picture is made of; and which pages and single pictures are mipmapped. The texture
+// cache owns one and reads it from the assets once; a value type, any thread once read.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+class PictureTable {
+public:
+    static constexpr const char* kFileName = "PicturePages.txt";
+
+    struct Page {
+        std::string file;
+        int width = 0;
+        int height = 0;
+        bool mipmap = false;
+    };
+    /// Where a picture lives: `page` names a page file (x, y, width, height in its pixels,
+    /// origin top-left), or the picture is `flat`: width × height of the colour rgba.
+    struct Entry {
+        std::string page;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool flat = false;
+        uint8_t rgba[4] = {0, 0, 0, 0};
+    };
+
+    /// Reads the table's text. Lines it cannot use are skipped and listed in `problems` (with
+    /// their line number), so one bad line costs one picture its page, never the game.
+    static PictureTable parse(const std::string& text, std::vector<std::string>& problems);
+
+    /// The entry of `name`; null when the table does not know it (the picture loads alone).
+    const Entry* find(const std::string& name) const;
+    const Page* findPage(const std::string& file) const;
+    /// True for pages and single pictures the table marks for mipmaps.
+    bool isMipmapped(const std::string& file) const;
+    const std::map<std::string, Page>& pages() const { return pages_; }
+    const std::map<std::string, Entry>& entries() const { return entries_; }
+    /// The pages whose file names start with "Page_" + `group` + "_": one group's pages.
+    std::vector<std::string> pagesOfGroup(const std::string& group) const;
+    /// The pictures of `group` too large for a page (loaded from their own files).
+    std::vector<std::string> aloneOfGroup(const std::string& group) const;
+    bool empty() const { return pages_.empty() && entries_.empty(); }
+
+private:
+    std::map<std::string, Page> pages_;
+    std::map<std::string, Entry> entries_;
+    std::set<std::string> mipmapped_;
+    std::map<std::string, std::vector<std::string>> alone_;  // group → pictures
+};
+
+}  // namespace pd

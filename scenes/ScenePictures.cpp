@@ -1,0 +1,57 @@
+#include "scenes/ScenePictures.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonDataCache.h"
+#include "scenes/SceneRoutes.h"
+
+namespace {
+
+struct Row {
+    const char* sceneName;
+    const char* groups[3];   // atlas page groups, then null
+    const char* singles[3];  // skeleton pages and other single pictures, then null
+};
+
+// Every screen shows the "common" group's buttons and hints too.
+constexpr Row kRows[] = {
+    {"HelloWorld", {"title", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"LevelScreen", {"map", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"LoadingScreen", {nullptr, nullptr, nullptr}, {"Loading.png", nullptr, nullptr}},
+    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}},
+};
+
+}  // namespace
+
+void ScenePictures::preloadFor(const std::string& sceneName) {
+    for (const Row& row : kRows) {
+        if (sceneName != row.sceneName) continue;
+        pd::TextureCache& cache = pd::TextureCache::instance();
+        cache.preloadGroup("common");
+        for (const char* group : row.groups) {
+            if (group) cache.preloadGroup(group);
+        }
+        std::vector<std::string> singles;
+        for (const char* single : row.singles) {
+            if (!single) continue;
+            singles.emplace_back(single);
+            // The single pictures are skeleton pages: their skeleton is parsed ahead too.
+            const std::string stem = singles.back().substr(0, singles.back().rfind('.'));
+            pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
+        }
+        cache.preload(singles);
+        return;
+    }
+}
+
+void ScenePictures::preloadForLevel(int levelNo) {
+    if (const SceneRoute* route = findSceneRoute(levelNo)) preloadFor(route->sceneName);
+}

@@ -1,0 +1,327 @@
+// Atlas pages: the page table's reader, pictures served from pages (views and flat colours)
+// with the single file as the fallback, quads of views batched with their page, pictures
+// decoded ahead, and Bézier curves solved from their samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "AssetTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/render/PictureTable.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/spine/Animation.h"
+
+namespace pd {
+namespace {
+
+using pdtest::MemoryFileSystem;
+
+// --- The table ------------------------------------------------------------------------------
+
+TEST(PictureTable, ReadsPagesPicturesFlatsAndMipmaps) {
+    std::vector<std::string> problems;
+    const PictureTable table = PictureTable::parse(
+        "# a comment\n"
+        "page Page_room_0.png 256 128 mipmap\r\n"
+        "page Page_map_0.png 64 64\n"
+        "picture V1Dust_1.png Page_room_0.png 4 8 72 72\n"
+        "flat flash.png 1344 800 255 255 255 255\n"
+        "mipmap Puppy.png\n"
+        "alone V1BG.png room\n",
+        problems);
+    EXPECT_TRUE(problems.empty());
+    const PictureTable::Entry* dust = table.find("V1Dust_1.png");
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->page, "Page_room_0.png");
+    EXPECT_EQ(dust->x, 4);
+    EXPECT_EQ(dust->y, 8);
+    EXPECT_FALSE(dust->flat);
+    const PictureTable::Entry* flash = table.find("flash.png");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->flat);
+    EXPECT_EQ(flash->width, 1344);
+    EXPECT_EQ(flash->rgba[3], 255);
+    EXPECT_TRUE(table.isMipmapped("Page_room_0.png"));
+    EXPECT_TRUE(table.isMipmapped("Puppy.png"));
+    EXPECT_FALSE(table.isMipmapped("Page_map_0.png"));
+    EXPECT_EQ(table.pagesOfGroup("room"), std::vector<std::string>{"Page_room_0.png"});
+    EXPECT_EQ(table.aloneOfGroup("room"), std::vector<std::string>{"V1BG.png"});
+    EXPECT_EQ(table.find("V1Dust_2.png"), nullptr);
+}
+
+struct BadLine {
+    const char* name;
+    const char* line;
+};
+
+class PictureTableBadLine : public ::testing::TestWithParam<BadLine> {};
+
+// One bad line costs its picture its page (the picture then loads alone), never the rest.
+TEST_P(PictureTableBadLine, IsSkippedWithItsLineNumber) {
+    std::vector<std::string> problems;
+    const std::string text = std::string("page P.png 64 64\n") + GetParam().line + "\npicture ok.png P.png 0 0 8 8\n";
+    const PictureTable table = PictureTable::parse(text, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("line 2:", 0), 0u) << problems[0];
+    EXPECT_NE(table.find("ok.png"), nullptr);
+    EXPECT_EQ(table.find("bad.png"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PictureTableBadLine,
+    ::testing::Values(BadLine{"RectangleOutsideThePage", "picture bad.png P.png 60 0 8 8"},
+                      BadLine{"UnlistedPage", "picture bad.png Q.png 0 0 8 8"},
+                      BadLine{"MissingNumbers", "picture bad.png P.png 0 0"},
+                      BadLine{"NegativeCorner", "picture bad.png P.png -1 0 8 8"},
+                      BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"},
+                      BadLine{"PageWithoutSize", "page R.png"},
+                      BadLine{"UnknownKind", "sprite bad.png"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- The cache ------------------------------------------------------------------------------
+
+// A 16 × 8 page: the left half red, the right half blue; "left.png" and "right.png" are its
+// halves, "white.png" a flat picture.
+class PicturePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto fs = std::make_unique<MemoryFileSystem>();
+        files = fs.get();
+        previous = FileSystem::setInstance(std::move(fs));
+        resetLogOnce();
+        oldSink = setLogSink([this](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
+        TextureCache::instance().releaseAll();
+        std::vector<uint8_t> page(16 * 8 * 4);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                uint8_t* p = &page[static_cast<size_t>(y * 16 + x) * 4];
+                p[0] = x < 8 ? 255 : 0;
+                p[2] = x < 8 ? 0 : 255;
+                p[3] = 255;
+            }
+        }
+        files->assets["Page_test_0.png"] = pdtest::encodePngPixels(16, 8, page);
+        files->assets["left.png"] = pdtest::solidPng(8, 8, 255, 0, 0, 255);
+        files->assets["right.png"] = pdtest::solidPng(8, 8, 0, 0, 255, 255);
+        files->assets["white.png"] = pdtest::solidPng(300, 200, 255, 255, 255, 255);
+        setTable(
+            "page Page_test_0.png 16 8 mipmap\n"
+            "picture left.png Page_test_0.png 0 0 8 8\n"
+            "picture right.png Page_test_0.png 8 0 8 8\n"
+            "flat white.png 300 200 255 255 255 255\n"
+            "alone big.png test\n");
+    }
+    void TearDown() override {
+        TextureCache::instance().releaseAll();
+        AutoreleasePool::instance().drain();
+        setLogSink(oldSink);
+        FileSystem::setInstance(std::move(previous));
+    }
+    void setTable(const std::string& text) {
+        files->assets[PictureTable::kFileName] = std::vector<uint8_t>(text.begin(), text.end());
+        TextureCache::instance().releaseAll();
+    }
+    MemoryFileSystem* files = nullptr;
+    std::unique_ptr<FileSystem> previous;
+    LogSink oldSink;
+    std::vector<std::string> lines;
+};
+
+TEST_F(PicturePagesTest, APictureOnAPageIsAViewWithItsOwnSizeAndMappedCoordinates) {
+    Texture* right = TextureCache::instance().getTexture("right.png");
+    ASSERT_TRUE(right->isView());
+    EXPECT_FALSE(right->isPlaceholder());
+    EXPECT_EQ(right->getName(), "right.png");
+    EXPECT_EQ(right->getPixelsWide(), 8);
+    EXPECT_EQ(right->getPixelsHigh(), 8);
+    EXPECT_EQ(right->getByteCount(), 0u);  // the page counts the bytes
+    ASSERT_NE(right->getPage(), nullptr);
+    EXPECT_EQ(right->getPage()->getName(), "Page_test_0.png");
+    EXPECT_TRUE(right->getPage()->isMipmapped());
+    EXPECT_FLOAT_EQ(right->mapU(0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(right->mapU(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(right->mapV(1.0f), 1.0f);
+    // Both halves share the one page.
+    EXPECT_EQ(TextureCache::instance().getTexture("left.png")->getPage(), right->getPage());
+}
+
+TEST_F(PicturePagesTest, AFlatPictureSamplesOnePixel) {
+    Texture* white = TextureCache::instance().getTexture("white.png");
+    ASSERT_TRUE(white->isView());
+    EXPECT_EQ(white->getPixelsWide(), 300);
+    EXPECT_EQ(white->getPixelsHigh(), 200);
+    EXPECT_EQ(white->getPage()->getPixelsWide(), 1);
+    EXPECT_EQ(TextureCache::instance().getTotalBytes(), 4u);  // not 300 × 200 × 4
+    EXPECT_FLOAT_EQ(white->mapU(0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(white->mapU(1.0f), 0.5f);
+}
+
+TEST_F(PicturePagesTest, FallsBackToTheSingleFileWithoutATableOrAPage) {
+    // A picture the table does not name loads alone.
+    files->assets["other.png"] = pdtest::solidPng(4, 4, 1, 2, 3, 255);
+    EXPECT_FALSE(TextureCache::instance().getTexture("other.png")->isView());
+    // A page that cannot be read: logged by its name, and its pictures load alone.
+    files->assets.erase("Page_test_0.png");
+    TextureCache::instance().releaseAll();
+    Texture* left = TextureCache::instance().getTexture("left.png");
+    EXPECT_FALSE(left->isView());
+    EXPECT_FALSE(left->isPlaceholder());
+    EXPECT_EQ(left->getPixels()[0], 255);
+    bool named = false;
+    for (const auto& line : lines) named = named || line.find("Page_test_0.png") != std::string::npos;
+    EXPECT_TRUE(named);
+    // No table at all: every picture loads alone.
+    files->assets.erase(PictureTable::kFileName);
+    TextureCache::instance().releaseAll();
+    EXPECT_FALSE(TextureCache::instance().getTexture("right.png")->isView());
+}
+
+TEST_F(PicturePagesTest, APageGoesWithTheLastOfItsPictures) {
+    TextureCache& cache = TextureCache::instance();
+    {
+        RefPtr<Texture> held(cache.getTexture("left.png"));
+        AutoreleasePool::instance().drain();
+        cache.releaseUnused();
+        EXPECT_TRUE(cache.contains("Page_test_0.png"));
+    }
+    cache.releaseUnused();
+    EXPECT_FALSE(cache.contains("left.png"));
+    EXPECT_FALSE(cache.contains("Page_test_0.png"));
+    EXPECT_EQ(cache.getTotalBytes(), 0u);
+}
+
+TEST_F(PicturePagesTest, QuadsOfAViewAreDrawnFromItsPageInOneRun) {
+    QuadBatch batch;
+    Texture* left = TextureCache::instance().getTexture("left.png");
+    Texture* right = TextureCache::instance().getTexture("right.png");
+    Quad quad;
+    quad.bl = {0, 0, {}, 0.0f, 1.0f};
+    quad.br = {1, 0, {}, 1.0f, 1.0f};
+    quad.tl = {0, 1, {}, 0.0f, 0.0f};
+    quad.tr = {1, 1, {}, 1.0f, 0.0f};
+    batch.add(left, BlendFunc::alphaBlend(), &quad, 1);
+    batch.add(right, BlendFunc::alphaBlend(), &quad, 1);
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_EQ(batch.runs()[0].texture, left->getPage());
+    EXPECT_FLOAT_EQ(batch.quads()[0].br.u, 0.5f);
+    EXPECT_FLOAT_EQ(batch.quads()[1].bl.u, 0.5f);
+    EXPECT_FLOAT_EQ(batch.quads()[1].br.u, 1.0f);
+}
+
+TEST_F(PicturePagesTest, ASpriteOfAViewWritesPageCoordinatesAndFlips) {
+    QuadBatch batch;
+    Sprite* sprite = Sprite::create("right.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), (Size{8.0f, 8.0f}));
+    sprite->setFlippedX(true);
+    struct Recorder : Renderer {
+        QuadBatch* batch;
+        void beginFrame(Size, Size, Color4F) override {}
+        void submitQuads(const Texture* t, BlendFunc b, const Quad* q, size_t n) override { batch->add(t, b, q, n); }
+        Quad* reserveQuads(const Texture* t, BlendFunc b, size_t n) override { return batch->reserveQuads(t, b, n); }
+        void endFrame() override {}
+        bool beginOffscreen(Size, float, float, Size, Color4F) override { return false; }
+        std::vector<uint8_t> endOffscreen() override { return {}; }
+        std::vector<uint8_t> readSurfacePixels(int&, int&) override { return {}; }
+        RenderStats lastFrameStats() const override { return {}; }
+        std::string describe() const override { return "recorder"; }
+    } recorder;
+    recorder.batch = &batch;
+    DrawContext context;
+    context.renderer = &recorder;
+    sprite->draw(context, AffineTransform::translation(10.0f, 20.0f));
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_EQ(batch.runs()[0].texture, sprite->getTexture()->getPage());
+    const Quad& q = batch.quads()[0];
+    EXPECT_FLOAT_EQ(q.bl.x, 10.0f);
+    EXPECT_FLOAT_EQ(q.tr.x, 18.0f);
+    EXPECT_FLOAT_EQ(q.tr.y, 28.0f);
+    EXPECT_FLOAT_EQ(q.bl.u, 1.0f);  // flipped: the left corner shows the page's right edge
+    EXPECT_FLOAT_EQ(q.br.u, 0.5f);
+    AutoreleasePool::instance().drain();
+}
+
+TEST_F(PicturePagesTest, PicturesDecodedAheadAreServedAndCounted) {
+    TextureCache& cache = TextureCache::instance();
+    files->assets["big.png"] = pdtest::solidPng(32, 16, 9, 8, 7, 255);
+    cache.preloadGroup("test");  // the page and the group's single picture
+    cache.finishPreloads();
+    EXPECT_EQ(cache.getPreloadedBytes(), 16u * 8u * 4u + 32u * 16u * 4u);
+    // Served from what was decoded, not read again.
+    files->assets.erase("Page_test_0.png");
+    files->assets.erase("big.png");
+    EXPECT_TRUE(cache.getTexture("left.png")->isView());
+    Texture* big = cache.getTexture("big.png");
+    EXPECT_FALSE(big->isPlaceholder());
+    EXPECT_EQ(big->getPixelsWide(), 32);
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+}
+
+TEST_F(PicturePagesTest, PicturesDecodedAheadThatNoSceneTakesGoAfterTwoSceneChanges) {
+    TextureCache& cache = TextureCache::instance();
+    cache.preload({"right.png"});
+    cache.finishPreloads();
+    const size_t bytes = cache.getPreloadedBytes();
+    EXPECT_EQ(bytes, 8u * 8u * 4u);
+    cache.releaseUnused();  // the scene that asked for them arrives
+    EXPECT_EQ(cache.getPreloadedBytes(), bytes);
+    cache.releaseUnused();  // and leaves without them
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+    cache.preload({"right.png"});
+    cache.dropPreloaded();
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+}
+
+TEST_F(PicturePagesTest, AReleasedCopyIsReadAgainFromItsFile) {
+    files->assets["other.png"] = pdtest::solidPng(4, 4, 1, 2, 3, 255);
+    Texture* other = TextureCache::instance().getTexture("other.png");
+    ASSERT_TRUE(other->isReloadable());
+    const std::vector<uint8_t> pixels = other->getPixels();
+    other->releasePixels();
+    EXPECT_EQ(other->getByteCount(), 0u);
+    ASSERT_TRUE(TextureCache::instance().reloadPixels(*other));
+    EXPECT_EQ(other->getPixels(), pixels);
+    // Generated pictures have no file to go back to.
+    Texture* placeholder = TextureCache::instance().getTexture("missing.png");
+    EXPECT_FALSE(placeholder->isReloadable());
+    EXPECT_FALSE(TextureCache::instance().reloadPixels(*placeholder));
+}
+
+// --- Curves ---------------------------------------------------------------------------------
+
+// The value of the curve at `fraction`, solved in double precision by bisection to the end.
+double exactCurve(const float controls[4], double fraction) {
+    const double c[4] = {controls[0], controls[1], controls[2], controls[3]};
+    auto x = [&](double s) { return 3 * (1 - s) * (1 - s) * s * c[0] + 3 * (1 - s) * s * s * c[2] + s * s * s; };
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 60; ++i) (x(0.5 * (lo + hi)) < fraction ? lo : hi) = 0.5 * (lo + hi);
+    const double s = 0.5 * (lo + hi), u = 1.0 - s;
+    return 3 * u * u * s * c[1] + 3 * u * s * s * c[3] + s * s * s;
+}
+
+// The sampled start and the bracketed Newton steps find the curve's value, for gentle curves,
+// steep ones and those that stand vertical in the middle.
+TEST(CurveSegment, SampledSolutionFindsTheCurve) {
+    const float controls[][4] = {{0.25f, 0.1f, 0.25f, 1.0f}, {0.42f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.58f, 1.0f},
+                                 {0.9f, -0.5f, 0.1f, 1.5f},  {0.0f, 1.0f, 1.0f, 0.0f},  {1.0f, 0.0f, 0.0f, 1.0f}};
+    for (const auto& c : controls) {
+        CurveSegment curve;
+        curve.type = CurveSegment::Bezier;
+        curve.cx1 = c[0];
+        curve.cy1 = c[1];
+        curve.cx2 = c[2];
+        curve.cy2 = c[3];
+        curve.prepare();
+        for (int i = 0; i <= 100; ++i) {
+            const float f = static_cast<float>(i) / 100.0f;
+            EXPECT_NEAR(curve.evaluate(f, 0.0f, 1.0f), exactCurve(c, f), 1e-3)
+                << "controls " << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << " at " << f;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pd

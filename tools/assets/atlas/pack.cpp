@@ -1,0 +1,362 @@
+// Packs the pack's pictures into atlas pages and writes the table the engine's texture cache
+// reads (PicturePages.txt). Each group of groups.txt gets as few power-of-two pages as hold its
+// pictures; every picture sits in a cell with a margin of kMargin pixels on each side, its edge
+// pixels stretched into the margin and the colour of its visible pixels spread into its
+// transparent ones, so linear filtering and the first mipmap levels never mix in a neighbour
+// or a dark fringe. Pictures too large for a page stay single files; pictures of one flat
+// colour are written to the table as that colour (no pixels at all).
+//
+// Usage: pack ASSETDIR GROUPSFILE. Deterministic: the same pictures give the same bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fnmatch.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+
+namespace {
+
+constexpr int kMargin = 4;        // pixels of stretched edge around every picture
+constexpr int kAlign = 8;         // cells start on multiples of this (mipmap levels 0..3 stay apart)
+constexpr int kLargestPage = 2048;
+constexpr int kSmallestPage = 64;
+const char* const kTable = "PicturePages.txt";
+const char* const kPagePrefix = "Page_";
+
+struct Picture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // RGBA, row 0 at the top
+    int x = 0, y = 0;             // in its page, once placed
+};
+
+struct Group {
+    std::string name;
+    std::vector<std::string> patterns;
+    bool mipmap = false;
+    std::vector<Picture*> pictures;
+};
+
+struct Page {
+    std::string file;
+    int width = 0, height = 0;
+    bool mipmap = false;
+};
+
+int roundUp(int v, int to) { return (v + to - 1) / to * to; }
+int cellWidth(const Picture& p) { return roundUp(p.width + 2 * kMargin, kAlign); }
+int cellHeight(const Picture& p) { return roundUp(p.height + 2 * kMargin, kAlign); }
+
+bool isFlat(const Picture& p) {
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(p.pixels.data());
+    const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+    for (size_t i = 1; i < n; ++i) {
+        if (px[i] != px[0]) return false;
+    }
+    return true;
+}
+
+// The picture in a cell of its own: edge pixels stretched into the margin, then the colour of
+// visible pixels spread into transparent ones, ring after ring, so every transparent pixel a
+// filter can reach carries the colour next to it instead of black.
+std::vector<uint8_t> makeCell(const Picture& p, int cw, int ch) {
+    std::vector<uint8_t> cell(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4u, 0);
+    for (int y = 0; y < ch; ++y) {
+        const int sy = std::clamp(y - kMargin, 0, p.height - 1);
+        for (int x = 0; x < cw; ++x) {
+            const int sx = std::clamp(x - kMargin, 0, p.width - 1);
+            std::memcpy(&cell[(static_cast<size_t>(y) * cw + x) * 4u], &p.pixels[(static_cast<size_t>(sy) * p.width + sx) * 4u], 4);
+        }
+    }
+    std::vector<uint8_t> known(static_cast<size_t>(cw) * static_cast<size_t>(ch));
+    for (size_t i = 0; i < known.size(); ++i) known[i] = cell[i * 4u + 3] != 0;
+    for (int pass = 0; pass < 4 * kAlign; ++pass) {
+        std::vector<uint8_t> next = known;
+        bool changed = false;
+        for (int y = 0; y < ch; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                const size_t i = static_cast<size_t>(y) * cw + x;
+                if (known[i]) continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= cw || ny >= ch) continue;
+                        const size_t j = static_cast<size_t>(ny) * cw + nx;
+                        if (!known[j]) continue;
+                        r += cell[j * 4u];
+                        g += cell[j * 4u + 1];
+                        b += cell[j * 4u + 2];
+                        ++n;
+                    }
+                }
+                if (n == 0) continue;
+                cell[i * 4u] = static_cast<uint8_t>(r / n);
+                cell[i * 4u + 1] = static_cast<uint8_t>(g / n);
+                cell[i * 4u + 2] = static_cast<uint8_t>(b / n);
+                next[i] = 1;
+                changed = true;
+            }
+        }
+        // Colours spread from this pass's results only next pass, so the order of the loop
+        // does not matter.
+        known.swap(next);
+        if (!changed) break;
+    }
+    return cell;
+}
+
+// Packs `pictures` into one page of width × height; returns the pictures that fit (all of them
+// or, with `partial`, as many as go).
+bool packInto(const std::vector<Picture*>& pictures, int width, int height, bool partial, std::vector<Picture*>& placed) {
+    std::vector<stbrp_node> nodes(static_cast<size_t>(width));
+    stbrp_context context;
+    stbrp_init_target(&context, width, height, nodes.data(), static_cast<int>(nodes.size()));
+    std::vector<stbrp_rect> rects(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        rects[i].id = static_cast<int>(i);
+        rects[i].w = cellWidth(*pictures[i]);
+        rects[i].h = cellHeight(*pictures[i]);
+    }
+    const bool all = stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 1;
+    if (!all && !partial) return false;
+    placed.clear();
+    for (const stbrp_rect& r : rects) {
+        if (!r.was_packed) continue;
+        Picture* p = pictures[static_cast<size_t>(r.id)];
+        p->x = r.x + kMargin;
+        p->y = r.y + kMargin;
+        placed.push_back(p);
+    }
+    std::sort(placed.begin(), placed.end(), [](const Picture* a, const Picture* b) { return a->name < b->name; });
+    return all;
+}
+
+// Page sizes from the smallest up; for equal areas the wider first (rows of a page are read
+// in order, wide pages pack wide pictures better).
+std::vector<std::pair<int, int>> pageSizes() {
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = kSmallestPage; w <= kLargestPage; w *= 2) {
+        for (int h = kSmallestPage; h <= kLargestPage; h *= 2) sizes.emplace_back(w, h);
+    }
+    std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
+        const long aa = static_cast<long>(a.first) * a.second, bb = static_cast<long>(b.first) * b.second;
+        return aa != bb ? aa < bb : a.first > b.first;
+    });
+    return sizes;
+}
+
+bool readPicture(const std::string& path, Picture& p) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return false;
+    p.width = w;
+    p.height = h;
+    p.pixels.assign(data, data + static_cast<size_t>(w) * h * 4u);
+    stbi_image_free(data);
+    return true;
+}
+
+std::vector<std::string> listPictures(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && name.rfind(kPagePrefix, 0) != 0) {
+            names.push_back(name);
+        }
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Pages of skeleton atlases (the first line of a ".atlas" file names its page) are atlases
+// already: their regions are addressed by the skeleton, so they stay as they are.
+std::vector<std::string> skeletonPages(const std::string& dir) {
+    std::vector<std::string> pages;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return pages;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() < 7 || name.compare(name.size() - 6, 6, ".atlas") != 0) continue;
+        std::ifstream in(dir + "/" + name);
+        std::string line;
+        while (std::getline(in, line)) {
+            // A page's name is a line of its own ending in ".png"; regions and fields are not.
+            if (line.size() > 4 && line.find(':') == std::string::npos && line.compare(line.size() - 4, 4, ".png") == 0) {
+                pages.push_back(line);
+            }
+        }
+    }
+    closedir(d);
+    return pages;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+
+    std::vector<Group> groups;
+    std::vector<std::string> mipmapped;  // single files to mipmap
+    {
+        std::ifstream in(argv[2]);
+        if (!in) {
+            std::fprintf(stderr, "pack: cannot read %s\n", argv[2]);
+            return 2;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            Group g;
+            words >> g.name;
+            if (g.name == "mipmap") {
+                for (std::string w; words >> w;) mipmapped.push_back(w);
+                continue;
+            }
+            for (std::string w; words >> w;) {
+                if (w == "mipmap") g.mipmap = true;
+                else g.patterns.push_back(w);
+            }
+            groups.push_back(g);
+        }
+    }
+    groups.push_back(Group{"misc", {"*"}, false, {}});
+
+    // Old pages go first, so a group that shrank leaves none behind.
+    if (DIR* d = opendir(dir.c_str())) {
+        std::vector<std::string> old;
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.rfind(kPagePrefix, 0) == 0) old.push_back(n);
+        }
+        closedir(d);
+        for (const std::string& n : old) std::remove((dir + "/" + n).c_str());
+    }
+
+    const std::vector<std::string> skeleton = skeletonPages(dir);
+    std::vector<Picture> pictures;
+    for (const std::string& name : listPictures(dir)) {
+        if (std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end()) continue;
+        Picture p;
+        p.name = name;
+        if (!readPicture(dir + "/" + name, p)) {
+            std::fprintf(stderr, "pack: cannot read %s: left out of the pages\n", name.c_str());
+            continue;
+        }
+        pictures.push_back(std::move(p));
+    }
+
+    std::ostringstream table;
+    table << "# Made by tools/assets/atlas from the pictures of this folder; regenerate, do not edit.\n"
+          << "# page FILE WIDTH HEIGHT [mipmap] | picture NAME PAGE X Y WIDTH HEIGHT | flat NAME WIDTH HEIGHT R G B A\n"
+          << "# | mipmap FILE (a single picture drawn far below its size) | alone FILE GROUP (too large for a page)\n";
+    std::vector<std::string> flats;
+    std::vector<std::string> alones;
+    for (Picture& p : pictures) {
+        if (isFlat(p)) {
+            const uint8_t* c = p.pixels.data();
+            std::ostringstream line;
+            line << "flat " << p.name << ' ' << p.width << ' ' << p.height << ' ' << int(c[0]) << ' ' << int(c[1]) << ' '
+                 << int(c[2]) << ' ' << int(c[3]) << '\n';
+            flats.push_back(line.str());
+            continue;
+        }
+        // A background too large for half a page stays alone; the table still names its group,
+        // so the group's scene decodes it ahead with its pages.
+        const bool alone = cellWidth(p) > kLargestPage / 2 || cellHeight(p) > kLargestPage / 2;
+        for (Group& g : groups) {
+            bool taken = false;
+            for (const std::string& pattern : g.patterns) {
+                if (fnmatch(pattern.c_str(), p.name.c_str(), 0) == 0) taken = true;
+            }
+            if (taken) {
+                if (alone) alones.push_back("alone " + p.name + " " + g.name + "\n");
+                else g.pictures.push_back(&p);
+                break;
+            }
+        }
+    }
+
+    std::vector<Page> pages;
+    std::ostringstream entries;
+    const auto sizes = pageSizes();
+    for (Group& g : groups) {
+        std::vector<Picture*> left = g.pictures;
+        int index = 0;
+        while (!left.empty()) {
+            std::vector<Picture*> placed;
+            int width = kLargestPage, height = kLargestPage;
+            bool all = false;
+            for (auto [w, h] : sizes) {
+                if (packInto(left, w, h, false, placed)) {
+                    width = w;
+                    height = h;
+                    all = true;
+                    break;
+                }
+            }
+            if (!all) packInto(left, width, height, true, placed);
+            if (placed.empty()) break;  // cannot happen: every cell fits an empty page
+            Page page{std::string(kPagePrefix) + g.name + "_" + std::to_string(index++) + ".png", width, height, g.mipmap};
+            std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4u, 0);
+            for (Picture* p : placed) {
+                const int cw = cellWidth(*p), ch = cellHeight(*p);
+                const std::vector<uint8_t> cell = makeCell(*p, cw, ch);
+                for (int y = 0; y < ch; ++y) {
+                    std::memcpy(&pixels[(static_cast<size_t>(p->y - kMargin + y) * width + (p->x - kMargin)) * 4u],
+                                &cell[static_cast<size_t>(y) * cw * 4u], static_cast<size_t>(cw) * 4u);
+                }
+                entries << "picture " << p->name << ' ' << page.file << ' ' << p->x << ' ' << p->y << ' ' << p->width
+                        << ' ' << p->height << '\n';
+            }
+            stbi_write_png_compression_level = 9;
+            if (!stbi_write_png((dir + "/" + page.file).c_str(), width, height, 4, pixels.data(), width * 4)) {
+                std::fprintf(stderr, "pack: cannot write %s\n", page.file.c_str());
+                return 1;
+            }
+            pages.push_back(page);
+            std::vector<Picture*> rest;
+            for (Picture* p : left) {
+                if (std::find(placed.begin(), placed.end(), p) == placed.end()) rest.push_back(p);
+            }
+            left.swap(rest);
+        }
+    }
+    for (const Page& page : pages) {
+        table << "page " << page.file << ' ' << page.width << ' ' << page.height << (page.mipmap ? " mipmap" : "") << '\n';
+    }
+    table << entries.str();
+    for (const std::string& m : mipmapped) table << "mipmap " << m << '\n';
+    for (const std::string& f : flats) table << f;
+    for (const std::string& a : alones) table << a;
+    std::ofstream out(dir + "/" + kTable, std::ios::binary);
+    out << table.str();
+    if (!out) {
+        std::fprintf(stderr, "pack: cannot write %s\n", kTable);
+        return 1;
+    }
+    std::printf("atlas: %zu pages, %zu flat pictures\n", pages.size(), flats.size());
+    return 0;
+}
