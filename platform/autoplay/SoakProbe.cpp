@@ -51,6 +51,9 @@ double above(size_t first, size_t later) {
 }  // namespace
 
 SoakProbe SoakProbe::take() {
+    // Pictures still being decoded ahead on the worker would count one loop and not the next:
+    // the figures are read once it is done.
+    TextureCache::instance().finishPreloads();
     SoakProbe probe;
     probe.liveNodes = Node::getLiveCount();
     probe.textures = TextureCache::instance().getTextureCount();

@@ -18,6 +18,7 @@ struct SoakProbe {
     size_t residentKb = 0;  // after freed memory went back to the system; 0 where the system does not tell
     double seconds = 0.0;   // wall-clock seconds of the loop, filled in by the caller
 
+    /// Lets the texture cache finish what it decodes ahead, then reads the figures.
     static SoakProbe take();
     /// How far `later` lies above `first` in the worst of the memory figures, as a fraction
     /// (0.03 is 3 % more); never below 0.
