@@ -49,7 +49,9 @@ struct Played {
 };
 
 // Plays `script` on a fresh launch with `options`, recording into `recording` when given.
-Played play(const std::string& script, HeadlessOptions options, const std::string& recording = "") {
+// Dumps and screenshots the scenario asks for go to `outputDir`.
+Played play(const std::string& script, HeadlessOptions options, const std::string& outputDir,
+            const std::string& recording = "") {
     Scenario scenario;
     std::string error;
     EXPECT_TRUE(scenario.parse(script, error)) << error;
@@ -64,7 +66,7 @@ Played play(const std::string& script, HeadlessOptions options, const std::strin
     driver.setRecorder(recorder.get());
     EXPECT_TRUE(driver.boot(error)) << error;
     Played played;
-    played.result = scenario.run(driver, "");
+    played.result = scenario.run(driver, outputDir);
     played.dump = driver.dump();
     if (recorder) recorder->finish();
     return played;
@@ -96,11 +98,11 @@ TEST_P(SessionRecorderReplay, ReachesTheSameStateFrameForFrame) {
     HeadlessOptions options;
     options.seed = 41;
     options.surface = {1280.0f, 720.0f};
-    const Played original = play(script, options, dir / "session.scenario");
+    const Played original = play(script, options, dir.path(), dir / "session.scenario");
     ASSERT_TRUE(original.result.ok) << "line " << original.result.line << ": " << original.result.message;
 
     const std::string recorded = readFile(dir / "session.scenario");
-    const Played replayed = play(recorded, HeadlessOptions{});  // seed and surface from the file
+    const Played replayed = play(recorded, HeadlessOptions{}, dir.path());  // seed and surface from the file
     ASSERT_TRUE(replayed.result.ok) << "line " << replayed.result.line << ": " << replayed.result.message
                                     << "\n" << recorded.substr(0, 2000);
     EXPECT_EQ(original.dump["frame"], replayed.dump["frame"]);
@@ -117,7 +119,7 @@ TEST(SessionRecorder, WritesLaunchSettingsFramesInBetweenAndAnswersOnlyWhenTheyC
     HeadlessOptions options;
     options.seed = 7;
     options.surface = {2340.0f, 1080.0f};
-    const Played played = play("wait 1\ntap 512 384\nwait 0.5\nkey back\nwait 2\n", options, dir / "s.scenario");
+    const Played played = play("wait 1\ntap 512 384\nwait 0.5\nkey back\nwait 2\n", options, dir.path(), dir / "s.scenario");
     ASSERT_TRUE(played.result.ok);
     const std::string text = readFile(dir / "s.scenario");
     EXPECT_NE(text.find("\nseed 7\nsurface 2340x1080\n"), std::string::npos) << text;
