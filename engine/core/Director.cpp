@@ -280,6 +280,11 @@ Vec2 Director::surfaceToDesign(Vec2 pixel) const {
     return {pixel.x * v.width / surface_.width, (surface_.height - pixel.y) * v.height / surface_.height};
 }
 
+Vec2 Director::designToSurface(Vec2 design) const {
+    const Size v = getVisibleSize();
+    return {design.x * surface_.width / v.width, surface_.height - design.y * surface_.height / v.height};
+}
+
 // --- Host input ----------------------------------------------------------------------------
 
 void Director::handleTouch(TouchPhase phase, int id, Vec2 surfacePixel) {

@@ -93,6 +93,8 @@ public:
     Size getWinSize() const { return getVisibleSize(); }
     /// Surface pixels (origin top-left, y down) to design units (origin bottom-left, y up).
     Vec2 surfaceToDesign(Vec2 pixel) const;
+    /// Design units to surface pixels: the inverse of surfaceToDesign.
+    Vec2 designToSurface(Vec2 design) const;
     /// Design scale factors: surface / design, per axis.
     float getScaleX() const;
     float getScaleY() const;

@@ -33,9 +33,12 @@ Node* Node::create() {
     return nullptr;
 }
 
-Node::Node() = default;
+size_t Node::liveCount_ = 0;
+
+Node::Node() { ++liveCount_; }
 
 Node::~Node() {
+    --liveCount_;
     // Children go first (they may still point at us), then everything keyed by this node.
     for (RefPtr<Node>& child : children_) child->parent_ = nullptr;
     children_.clear();

@@ -6,6 +6,7 @@
 // Game thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,8 @@ public:
 
     /// A new empty node, handed to the autorelease pool. Null only when memory runs out.
     static Node* create();
+    /// Nodes alive in the process now (made and not yet destroyed): how a soak sees a leak.
+    static size_t getLiveCount() { return liveCount_; }
     /// Set-up after construction; subclasses extend it. Returns false when set-up fails.
     virtual bool init();
 
@@ -204,6 +207,11 @@ public:
 protected:
     Node();
     ~Node() override;
+
+private:
+    static size_t liveCount_;  // game thread only, as every node is
+
+protected:
 
     template <class T>
     Routine bindRoutine(void (T::*routine)(float)) {

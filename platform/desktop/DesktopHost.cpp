@@ -20,6 +20,7 @@
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/SimulatedAdNetwork.h"
+#include "platform/autoplay/Autoplay.h"
 #include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
 #include "platform/record/SessionRecorder.h"
@@ -50,6 +51,7 @@ void setContextAttributes(const GLContextAttrs& attrs) {
 DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
+    autoplay_.reset();
     Director& director = Director::instance();
     director.setRenderer(nullptr);
     director.setOverlay(nullptr);
@@ -196,6 +198,29 @@ void DesktopHost::touch(TouchPhase phase, Vec2 pixels) {
     director.handleTouch(phase, 0, pixels);
 }
 
+void DesktopHost::forgetHostCalls() {
+    // The simulated network logs every call for tests that read it; nothing here does once the
+    // recorder has seen the frame's calls, and a window left playing for hours would keep them all.
+    if (!network_) return;
+    network_->clearCalls();
+    if (recorder_) recorder_->hostLogCleared();
+}
+
+void DesktopHost::runAutoplay() {
+    if (!autoplay_) return;
+    autoplay_->frame([this](TouchPhase phase, Vec2 design) { touch(phase, Director::instance().designToSurface(design)); });
+    if (autoplay_->loopsDone() != autoplayLoops_) {
+        autoplayLoops_ = autoplay_->loopsDone();
+        std::printf("Autoplay: loop %d done\n", autoplayLoops_);
+        std::fflush(stdout);
+    }
+    if (autoplay_->isStuck()) {
+        // The window stays open for a person to look at, and to take over.
+        std::fprintf(stderr, "%s\n", autoplay_->message().c_str());
+        autoplay_.reset();
+    }
+}
+
 void DesktopHost::handleEvents(bool& quit) {
     Director& director = Director::instance();
     SDL_Event event;
@@ -232,7 +257,8 @@ void DesktopHost::handleEvents(bool& quit) {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ && !inBackground_) {
+                // While the autoplay plays, the mouse would be a second finger: it is left out.
+                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ && !inBackground_ && !autoplay_) {
                     mouseDown_ = true;
                     touch(TouchPhase::Began, toPixels(event.button.x, event.button.y));
                 }
@@ -278,10 +304,12 @@ void DesktopHost::loop() {
         // A recorded session runs on the runner's clock, exactly one interval a frame, so its
         // replay meets every touch on the same frame.
         if (recorder_) dt = director.getAnimationInterval();
+        runAutoplay();
         director.tick(dt);
         // The network keeps the director's clock, so a stopped frame loop stops it too.
         if (network_) network_->update(director.getTotalTime());
         if (recorder_) recorder_->frameDone(network_);
+        forgetHostCalls();
         SDL_GL_SwapWindow(window_);
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
@@ -304,6 +332,11 @@ int DesktopHost::run() {
             options_.recordPath, options_.seed.value_or(0),
             Size{static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});  // the game's surface
         if (recorder_->isOpen()) log(LogLevel::Info, kTag, "recording the session into %s", options_.recordPath.c_str());
+    }
+    if (options_.autoplay) {
+        // A seed for the child's own choices; the game's numbers keep the host's seed (or none).
+        autoplay_ = std::make_unique<Autoplay>(options_.seed.value_or(std::random_device{}()));
+        log(LogLevel::Info, kTag, "autoplay: a child plays the whole game, loop after loop");
     }
     if (app && !app->applicationDidFinishLaunching()) {
         log(LogLevel::Error, kTag, "the game did not start");

@@ -18,6 +18,7 @@ class SimulatedAdNetwork;
 namespace pd {
 
 enum class TouchPhase;
+class Autoplay;
 class GlesRenderer;
 class SessionRecorder;
 
@@ -42,12 +43,18 @@ private:
     void enterForeground();
     /// Hands a touch to the engine (and to the recorder, in design units).
     void touch(TouchPhase phase, Vec2 pixels);
+    /// The autoplay's touch of this frame, if any, before the frame runs.
+    void runAutoplay();
+    /// Empties the simulated network's call log once the frame's calls have been recorded.
+    void forgetHostCalls();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<GlesRenderer> renderer_;
     std::unique_ptr<SessionRecorder> recorder_;  // with --record
+    std::unique_ptr<Autoplay> autoplay_;         // with --autoplay, until it gets stuck
+    int autoplayLoops_ = 0;
     SimulatedAdNetwork* network_ = nullptr;  // owned by the Java bridge slot
     bool inBackground_ = false;
     bool mouseDown_ = false;

@@ -19,6 +19,7 @@ struct DesktopOptions {
     bool showAdSlots = false;  // outline where the adverts would be
     std::optional<uint32_t> seed;
     std::string recordPath;    // write the session as a replayable scenario; empty: no recording
+    bool autoplay = false;     // a child plays the whole game, loop after loop; the mouse is ignored
     bool showHelp = false;
 
     /// Parses `args` (without the program name). Returns false with `error` set on a bad option.

@@ -35,6 +35,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/SimulatedAdNetwork.h"
+#include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
 #include "scenes/activities/ActivityScene.h"
 #include "scenes/front/Ad_Popup.h"
@@ -321,6 +322,30 @@ void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
         frames(1);
     }
     release(to);
+}
+
+bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSeconds, std::string& message,
+                              const std::function<void()>& afterFrame) {
+    const double end = time() + maxSeconds;
+    const auto sink = [this](pd::TouchPhase phase, pd::Vec2 design) { touch(phase, design, kFirstTouch); };
+    while (autoplay.loopsDone() < loops) {
+        if (autoplay.isStuck()) {
+            message = autoplay.message();
+            return false;
+        }
+        if (isEndRequested()) {
+            message = "the game asked to end on " + autoplay.whereNow();
+            return false;
+        }
+        if (time() >= end) {
+            message = "autoplay out of time on " + autoplay.whereNow();
+            return false;
+        }
+        autoplay.frame(sink);
+        frames(1);
+        if (afterFrame) afterFrame();
+    }
+    return true;
 }
 
 bool HeadlessDriver::start(const std::string& name, bool keepDecodedAhead) {

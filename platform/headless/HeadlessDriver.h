@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ class SimulatedAdNetwork;
 namespace pd {
 enum class TouchPhase;
 struct RenderStats;
+class Autoplay;
 class SessionRecorder;
 class Renderer;
 class Scene;
@@ -80,6 +82,11 @@ public:
     /// Press at `from`, move in `steps` frames to `to`, release there.
     void drag(pd::Vec2 from, pd::Vec2 to, int steps);
     void keyReleased(int keyCode);
+    /// Lets `autoplay` play, a frame at a time, until it has come back to the level map
+    /// `loops` times. False with `message` set when it got stuck, the game asked to end, or
+    /// `maxSeconds` of play went by first. `afterFrame`, when given, runs after every frame.
+    bool autoplay(pd::Autoplay& autoplay, int loops, double maxSeconds, std::string& message,
+                  const std::function<void()>& afterFrame = {});
     /// Replaces the running screen with the one called `name` (no transition) and runs one
     /// frame, so it is running. Pictures decoded ahead for the screens it skips are dropped, as
     /// if the game had started there, unless `keepDecodedAhead`. False when no route knows the

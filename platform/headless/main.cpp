@@ -2,7 +2,9 @@
 //   puppyday-headless [options] SCENARIO
 // Options: --seed N, --data-dir DIR, --assets DIR, --surface WxH, --gl (draw, for screenshots),
 // --out DIR (where dumps and screenshots go), --record FILE (the run as a plain recording),
-// --verbose (engine log on stderr). A scenario that opens with `seed` or `surface` lines
+// --verbose (engine log on stderr), --autoplay (a child plays the whole game; no scenario
+// needed), --loops N (autoplay loops, default 1), --shots S (with --gl and --out: a screenshot
+// every S seconds of autoplay). A scenario that opens with `seed` or `surface` lines
 // (a recorded session does) is played with those.
 //   puppyday-headless --monkey EVENTS [--seed N] ...
 // plays at random for EVENTS scenario commands and checks the scene stack after each.
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/autoplay/Autoplay.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Scenario.h"
@@ -25,6 +28,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: puppyday-headless [--seed N] [--data-dir DIR] [--assets DIR] [--surface WxH]\n"
                  "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n"
+                 "       puppyday-headless [options] --autoplay [--loops N] [--shots S]\n"
+
                  "       puppyday-headless --monkey EVENTS [--seed N] [--surface WxH] [--out DIR] [--verbose]\n");
     return 2;
 }
@@ -64,6 +69,45 @@ bool parseSize(const std::string& text, pd::Size& size) {
     return true;
 }
 
+// Seconds of play one autoplay loop may take before the runner gives up on it (a loop takes
+// about five minutes; the watchdog names a stuck screen well before this).
+constexpr double kLoopLimit = 900.0;
+
+int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir, double shotEvery,
+                const std::string& recordPath) {
+    if (!options.seed) options.seed = 1;
+    std::unique_ptr<pd::SessionRecorder> recorder;
+    if (!recordPath.empty()) recorder = std::make_unique<pd::SessionRecorder>(recordPath, *options.seed, options.surface);
+    HeadlessDriver driver(options);
+    if (recorder) driver.setRecorder(recorder.get());
+    std::string error;
+    if (!driver.boot(error)) {
+        std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.gl && !driver.hasGl()) std::fprintf(stderr, "note: no GL here; screenshots are skipped\n");
+    pd::Autoplay player(*options.seed);
+    double nextShot = shotEvery;
+    int shots = 0;
+    const auto afterFrame = [&] {
+        if (shotEvery <= 0.0 || outputDir.empty() || driver.time() < nextShot) return;
+        nextShot += shotEvery;
+        char name[64];
+        std::snprintf(name, sizeof name, "/autoplay_%04d.png", ++shots);
+        std::string ignored;
+        driver.screenshot(outputDir + name, ignored);
+    };
+    const bool ok = driver.autoplay(player, loops, kLoopLimit * loops, error, afterFrame);
+    if (recorder) recorder->finish();
+    if (!ok) {
+        std::fprintf(stderr, "autoplay (seed %u): %s\n", *options.seed, error.c_str());
+        return 1;
+    }
+    std::printf("autoplay (seed %u): %d loop%s in %.2f s of play, ended on %s\n", *options.seed, loops,
+                loops == 1 ? "" : "s", driver.time(), driver.runningSceneName().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +115,9 @@ int main(int argc, char** argv) {
     options.quiet = true;
     std::string scenarioPath, outputDir, recordPath;
     uint64_t monkeyEvents = 0;
+    bool autoplay = false;
+    int loops = 1;
+    double shotEvery = 0.0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -102,6 +149,14 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage();
             recordPath = v;
+        } else if (arg == "--autoplay") {
+            autoplay = true;
+        } else if (arg == "--loops") {
+            const char* v = value();
+            if (!v || (loops = std::atoi(v)) <= 0) return usage();
+        } else if (arg == "--shots") {
+            const char* v = value();
+            if (!v || (shotEvery = std::atof(v)) <= 0.0) return usage();
         } else if (arg == "--gl") {
             options.gl = true;
         } else if (arg == "--verbose") {
@@ -113,6 +168,10 @@ int main(int argc, char** argv) {
         }
     }
     if (monkeyEvents > 0) return scenarioPath.empty() ? runMonkey(options, monkeyEvents, outputDir) : usage();
+    if (autoplay) {
+        if (!scenarioPath.empty()) return usage();
+        return runAutoplay(options, loops, outputDir, shotEvery, recordPath);
+    }
     if (scenarioPath.empty()) return usage();
 
     std::ifstream file(scenarioPath);

@@ -44,6 +44,8 @@ public:
     /// last frame; an answer that differs from the last one recorded for its method is written
     /// before the frame's input, so the replay answers the same from that frame on.
     void frameDone(const ScriptedJavaBridge* host);
+    /// The host emptied its call log after frameDone: the next frame reads it from the start.
+    void hostLogCleared() { callsSeen_ = 0; }
     /// Ends the file with an expectation of the running screen, so a replay checks where the
     /// session ended. Called by the destructor if not before.
     void finish();

@@ -42,6 +42,9 @@ void pd_web_download(const char* name, const uint8_t* data, size_t length);
 void pd_web_show_message(const char* text);
 /// Notes the time of the first drawn frame and tells the page (once).
 void pd_web_first_frame();
+/// The page address's option `name` (?autoplay, ?seed=7): -1 when absent, else its whole number
+/// (0 for a bare switch or a value that is no number).
+double pd_web_page_option(const char* name);
 /// The least log level the console shows: 0 debug, 1 info, 2 warning (the default), 3 error.
 int pd_web_log_level();
 

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,14 +18,18 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
+#include "engine/base/SharedRandom.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/SystemRandom.h"
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/SimulatedAdNetwork.h"
+#include "platform/autoplay/Autoplay.h"
+#include "platform/record/SessionRecorder.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebBrowser.h"
 #include "platform/web/WebFileSystem.h"
@@ -38,6 +45,9 @@ constexpr const char* kAssetRoot = "/";
 constexpr const char* kWritableDir = "/persist/";
 // Drawing buffers beyond this many pixels a side cost memory for nothing a child can see.
 constexpr int kMaxSurfaceSide = 4096;
+// Where a recording is written while it grows: the page's memory, not the saved folder.
+constexpr const char* kRecordingPath = "/session.scenario";
+constexpr const char* kRecordingName = "puppyday-session.scenario";
 // The mouse's touch id; fingers use the browser's touch identifiers (never negative).
 constexpr int kMouseTouch = -2;
 
@@ -119,10 +129,7 @@ struct WebHost::Events {
         if (!isBack) return EM_FALSE;
         // Only the release is a key press for the game; the press is swallowed too, so that
         // Backspace never takes the browser back a page.
-        if (type == EMSCRIPTEN_EVENT_KEYUP && !host->inBackground_ && !host->ended_) {
-            Director::instance().handleKeyReleased(KeyCode::kBack);
-            if (Director::instance().isEndRequested()) host->endGame();
-        }
+        if (type == EMSCRIPTEN_EVENT_KEYUP) host->back();
         return EM_TRUE;
     }
 
@@ -156,8 +163,29 @@ WebHost::~WebHost() {
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
+void WebHost::readPageOptions() {
+    wantsAutoplay_ = pd_web_page_option("autoplay") >= 0;
+    wantsRecording_ = pd_web_page_option("record") >= 0;
+    const double asked = pd_web_page_option("seed");
+    std::optional<uint32_t> seed;
+    if (asked >= 0) seed = static_cast<uint32_t>(asked);
+    // A recording replays only from its seed: pick one when none was given.
+    if (wantsRecording_ && !seed) seed = std::random_device{}();
+    if (seed) {
+        SharedRandom::instance().seed(*seed);
+        SystemRandom::seed(*seed);
+    }
+    if (wantsAutoplay_) {
+        // The child's own choices get a seed too; the game's numbers keep theirs (or none).
+        autoplay_ = std::make_unique<Autoplay>(seed.value_or(std::random_device{}()));
+        log(LogLevel::Info, kTag, "autoplay: a child plays the whole game, loop after loop");
+    }
+    recordSeed_ = seed.value_or(0);
+}
+
 bool WebHost::startServices() {
     installConsoleLog();
+    readPageOptions();
     FileSystem::setInstance(std::make_unique<WebFileSystem>(kAssetRoot, kWritableDir));
     auto audio = WebAudioDevice::create();
     if (audio) {
@@ -247,8 +275,15 @@ void WebHost::updateSurfaceSize() {
     if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(surfaceWidth_, surfaceHeight_);
 }
 
+void WebHost::deliverTouch(TouchPhase phase, Vec2 pixel) {
+    Director& director = Director::instance();
+    if (recorder_) recorder_->touch(phase, director.surfaceToDesign(pixel));
+    director.handleTouch(phase, 0, pixel);
+}
+
 void WebHost::touch(int phase, int id, double pageX, double pageY) {
-    if (inBackground_ || ended_) return;
+    // While the autoplay plays, the mouse or a finger would be a second finger: left out.
+    if (inBackground_ || ended_ || autoplay_) return;
     const auto touchPhase = static_cast<TouchPhase>(phase);
     // One finger at a time: others are ignored until it lifts.
     if (touchPhase == TouchPhase::Began) {
@@ -262,7 +297,7 @@ void WebHost::touch(int phase, int id, double pageX, double pageY) {
     const Vec2 pixel = letterbox_.toInner({static_cast<float>(pageX * static_cast<double>(canvasWidth_) / cssWidth_),
                                            static_cast<float>(pageY * static_cast<double>(canvasHeight_) / cssHeight_)});
     if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled) activeTouch_ = -1;
-    Director::instance().handleTouch(touchPhase, 0, pixel);
+    deliverTouch(touchPhase, pixel);
     if (Director::instance().isEndRequested()) endGame();
 }
 
@@ -271,8 +306,9 @@ void WebHost::enterBackground() {
     inBackground_ = true;
     if (activeTouch_ != -1) {
         activeTouch_ = -1;
-        Director::instance().handleTouch(TouchPhase::Cancelled, 0, {0.0f, 0.0f});
+        deliverTouch(TouchPhase::Cancelled, {0.0f, 0.0f});
     }
+    if (recorder_) recorder_->background();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
 
@@ -280,11 +316,13 @@ void WebHost::enterForeground() {
     if (!inBackground_ || ended_) return;
     inBackground_ = false;
     lastFrameMs_ = 0;  // the time away is no frame's time
+    if (recorder_) recorder_->foreground();
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
 void WebHost::back() {
     if (inBackground_ || ended_) return;
+    if (recorder_) recorder_->keyReleased(KeyCode::kBack);
     Director::instance().handleKeyReleased(KeyCode::kBack);
     if (Director::instance().isEndRequested()) endGame();
 }
@@ -317,12 +355,30 @@ void WebHost::frame() {
         const double intervalMs = static_cast<double>(director.getAnimationInterval()) * 1000.0;
         if (now - lastFrameMs_ < intervalMs - 4.0) return;
     }
-    const float dt = lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
+    float dt = lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
     lastFrameMs_ = now;
+    // A recorded session runs on the runner's clock, exactly one interval a frame, so its
+    // replay meets every touch on the same frame.
+    if (recorder_) dt = director.getAnimationInterval();
     updateSurfaceSize();
+    if (autoplay_) {
+        autoplay_->frame([this](TouchPhase phase, Vec2 design) { deliverTouch(phase, Director::instance().designToSurface(design)); });
+        if (autoplay_->isStuck()) {
+            // The page stays as it is for a person to look at, and to take over.
+            log(LogLevel::Error, kTag, "%s", autoplay_->message().c_str());
+            autoplay_.reset();
+        }
+    }
     director.tick(dt);
     // The network's clock is the director's: a stopped frame loop stops it too.
     if (network_) network_->update(director.getTotalTime());
+    if (recorder_) recorder_->frameDone(network_);
+    // The simulated network logs every call for tests that read it; nothing on the page does
+    // once the recorder has seen the frame's calls, and a page left playing would keep them all.
+    if (network_) {
+        network_->clearCalls();
+        if (recorder_) recorder_->hostLogCleared();
+    }
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         pd_web_first_frame();
@@ -340,6 +396,11 @@ bool WebHost::start() {
         log(LogLevel::Warning, kTag, "no game is linked: the page stays empty");
     }
     if (!createContext()) return false;
+    if (wantsRecording_) {
+        recorder_ = std::make_unique<SessionRecorder>(
+            kRecordingPath, recordSeed_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)});
+        if (!recorder_->isOpen()) recorder_.reset();
+    }
 
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, Events::mouse);
     // Moves and releases are followed outside the canvas too, so a drag that leaves it ends.
@@ -368,6 +429,20 @@ bool WebHost::start() {
     return true;
 }
 
+bool WebHost::downloadRecording() {
+    if (!recorder_) return false;
+    recorder_->finish();  // names the screen the session ended on
+    recorder_.reset();
+    std::ifstream in(kRecordingPath, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) {
+        log(LogLevel::Warning, kTag, "the recording is empty: nothing to download");
+        return false;
+    }
+    pd_web_download(kRecordingName, bytes.data(), bytes.size());
+    return true;
+}
+
 std::string WebHost::describeState() const {
     Director& director = Director::instance();
     nlohmann::json j;
@@ -386,6 +461,9 @@ std::string WebHost::describeState() const {
     j["canvas"] = {canvasWidth_, canvasHeight_};
     j["letterbox"] = {letterbox_.x, letterbox_.y, letterbox_.width, letterbox_.height};
     j["renderer"] = renderer_ ? renderer_->describe() : "none";
+    j["recording"] = recorder_ != nullptr;
+    j["autoplay"] = autoplay_ ? autoplay_->whereNow() : std::string();
+    j["autoplayLoops"] = autoplay_ ? autoplay_->loopsDone() : 0;
     j["audio"] = AudioEngine::instance().device().describe();
     j["voicesSounding"] = pd_audio_sounding();
     j["settingsSaved"] = pd_web_persist_idle() != 0;

@@ -5,16 +5,21 @@
 // the context and the renderer. Browser main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/base/Letterbox.h"
+#include "engine/base/Vec2.h"
 
 class SimulatedAdNetwork;
 
 namespace pd {
 
+enum class TouchPhase;
+class Autoplay;
 class GlesRenderer;
+class SessionRecorder;
 
 class WebHost {
 public:
@@ -32,6 +37,9 @@ public:
     /// The back gesture of the browser, delivered as the back key.
     void back();
     bool hasEnded() const { return ended_; }
+    /// With ?record: ends the recording and offers it as a download. False when the page is
+    /// not recording (or the recording was downloaded already).
+    bool downloadRecording();
 
 private:
     bool startServices();
@@ -41,6 +49,10 @@ private:
     void enterBackground();
     void enterForeground();
     void touch(int phase, int id, double pageX, double pageY);
+    /// Hands a touch to the engine (and to the recorder, in design units).
+    void deliverTouch(TouchPhase phase, Vec2 pixel);
+    /// The page's address switches: ?autoplay, ?record, ?seed=N.
+    void readPageOptions();
     void endGame();
 
     // The browser's event callbacks (WebHost.cpp), which call the members above.
@@ -48,6 +60,11 @@ private:
     friend struct Events;
 
     std::unique_ptr<GlesRenderer> renderer_;
+    std::unique_ptr<SessionRecorder> recorder_;  // with ?record, until downloaded
+    std::unique_ptr<Autoplay> autoplay_;         // with ?autoplay, until it gets stuck
+    bool wantsAutoplay_ = false;
+    bool wantsRecording_ = false;
+    uint32_t recordSeed_ = 0;
     SimulatedAdNetwork* network_ = nullptr;  // owned by JavaBridge::instance()
     int context_ = 0;         // the WebGL context handle
     double lastFrameMs_ = 0;  // time of the last frame run, 0 before the first

@@ -29,6 +29,9 @@ EMSCRIPTEN_KEEPALIVE const char* puppyday_state() {
 /// The browser's back gesture.
 EMSCRIPTEN_KEEPALIVE void puppyday_back() { host().back(); }
 
+/// With ?record: ends the recording and offers it as a download; 1 when it did.
+EMSCRIPTEN_KEEPALIVE int puppyday_download_recording() { return host().downloadRecording() ? 1 : 0; }
+
 /// 1 once the game has ended (it asked to, or the page lost its drawing context).
 EMSCRIPTEN_KEEPALIVE int puppyday_ended() { return host().hasEnded() ? 1 : 0; }
 

@@ -54,6 +54,10 @@ if (typeof window !== 'undefined') {
       var ptr = Module['_puppyday_state']();
       return ptr ? JSON.parse(UTF8ToString(ptr)) : null;
     },
+    // With ?record: ends the recording and offers it as a download. True when it did.
+    'downloadRecording': function() {
+      return runtimeInitialized && !!Module['_puppyday_download_recording'] && Module['_puppyday_download_recording']() === 1;
+    },
     // Milliseconds since navigation started: when this script ran and when the first frame
     // was drawn (null until then).
     'timing': function() {
@@ -63,4 +67,22 @@ if (typeof window !== 'undefined') {
       };
     },
   };
+}
+
+// With ?record the page offers the session as a download: a button over the game's corner.
+// The download ends the recording (the file's last line expects the screen it ended on).
+if (typeof window !== 'undefined' && new URLSearchParams(location.search).has('record')) {
+  var addDownloadButton = function() {
+    var button = document.createElement('button');
+    button.id = 'download-recording';
+    button.type = 'button';
+    button.textContent = 'Download the recording';
+    button.style.cssText = 'position:fixed;right:8px;bottom:8px;z-index:10;font:14px sans-serif;padding:6px 10px;opacity:0.85';
+    button.addEventListener('click', function() {
+      if (window['puppyday']['downloadRecording']()) button.remove();
+    });
+    document.body.appendChild(button);
+  };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', addDownloadButton);
+  else addDownloadButton();
 }

@@ -284,6 +284,15 @@ mergeInto(LibraryManager.library, {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },
 
+  // The page address's switches (?autoplay, ?record, ?seed=N) as the host reads them: -1 when
+  // absent, the whole number given, or 0 for a bare switch.
+  pd_web_page_option: function(namePtr) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(namePtr));
+    if (value === null) return -1;
+    var n = Number(value);
+    return value !== '' && Number.isInteger(n) && n >= 0 && n <= 4294967295 ? n : 0;
+  },
+
   // The least level of the game's log that reaches the console, as the page set it from its
   // address (?log=debug); warnings by default.
   pd_web_log_level: function() {

@@ -11,7 +11,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--window", "1920x1080", "--fullscreen", "--data-dir", "save", "--asset-dir",
                                        "pack", "--mute", "--seed", "4294967295", "--ad-slots", "--share-dir", "shared",
-                                       "--record", "session.scenario"},
+                                       "--record", "session.scenario", "--autoplay"},
                                       o, error))
         << error;
     EXPECT_EQ(o.windowWidth, 1920);
@@ -23,6 +23,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.showAdSlots);
     EXPECT_EQ(o.shareDir, "shared");
     EXPECT_EQ(o.recordPath, "session.scenario");
+    EXPECT_TRUE(o.autoplay);
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 4294967295u);
 
@@ -31,6 +32,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(defaults.windowWidth, 1280);  // 16:9, the shape the game was drawn for
     EXPECT_EQ(defaults.windowHeight, 720);
     EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_FALSE(defaults.autoplay);
 }
 
 TEST(DesktopOptions, RefusesBadValues) {

@@ -414,6 +414,59 @@ async function checkServer(port, bundle) {
   check(outside.length === 0, 'web-serve serves nothing outside the site', outside.join(', '));
 }
 
+// ?autoplay: a child plays the game by itself (the page reports where it is); ?record: the
+// session is offered as a download, a scenario that the headless runner replays to the same
+// screen.
+async function checkAutoplayAndRecording(browser, url) {
+  const context = await browser.newContext({viewport: kViewport, deviceScaleFactor: 1, acceptDownloads: true});
+  try {
+    const page = await context.newPage();
+    await page.goto(url + 'index.html?autoplay&seed=3');
+    let s = await waitFor(page, 'the autoplay in the room', (x) => /^View1, stage 0: /.test(x.autoplay || ''), 60000);
+    check(s !== null && s.globals.LevelNo === 2, '?autoplay plays through the title and the map into the room by itself',
+          s && s.autoplay);
+    if (s && shotsDir) await page.screenshot({path: path.join(shotsDir, 'web_autoplay_room.png')});
+    await page.close();
+
+    const recording = await context.newPage();
+    await recording.goto(url + 'index.html?record&seed=5');
+    s = await waitFor(recording, 'the title screen while recording', (x) => x.scene === 'HelloWorld' && !x.inTransition);
+    check(s !== null && s.recording === true, '?record records from the start');
+    s = await playToLevelMap(recording);
+    const downloaded = recording.waitForEvent('download', {timeout: 10000}).catch(() => null);
+    await recording.click('#download-recording');
+    const download = await downloaded;
+    if (!check(download !== null, 'the recording is offered as a download')) return;
+    const file = path.join(os.tmpdir(), `puppyday-web-session-${process.pid}.scenario`);
+    await download.saveAs(file);
+    const lines = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim() !== '' && !l.startsWith('#'));
+    check(lines[0] === 'seed 5' && /^surface \d+x\d+$/.test(lines[1]) && lines.some((l) => l.startsWith('press ')) &&
+          lines[lines.length - 1] === 'expect scene LevelScreen',
+          'the recording opens with the seed and the surface, holds the taps and ends on the level map',
+          `${lines.slice(0, 2).join(' | ')} ... ${lines[lines.length - 1]}`);
+    s = await state(recording);
+    check(s !== null && s.recording === false, 'the download ends the recording');
+    // The headless runner of this checkout's own build replays it to the same screen.
+    const runner = path.join(process.env.PUPPYDAY_BUILD_DIR || path.join(root, 'build'), 'platform/headless/puppyday-headless');
+    if (fs.existsSync(runner)) {
+      let replayed = true;
+      let output = '';
+      try {
+        output = execFileSync(runner, [file], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+      } catch (e) {
+        replayed = false;
+        output = `${e.stdout || ''}${e.stderr || ''}`;
+      }
+      check(replayed, 'the headless runner replays the page\'s recording to the same screen', output.trim());
+    } else {
+      console.log('note: no headless runner built here; the recording is not replayed');
+    }
+    fs.rmSync(file, {force: true});
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const executablePath = findChromium();
   if (!executablePath) {
@@ -687,6 +740,7 @@ async function main() {
   try {
     await checkLoadingScreen(browser, url);
     await checkFailedDownloads(browser, url);
+    await checkAutoplayAndRecording(browser, url);
   } finally {
     await browser.close();
   }
