@@ -8,18 +8,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/jni/JniJavaBridge.h"
 #include "platform/android/AndroidHost.h"
 #include "platform/android/HostPlatform.h"
 
 namespace {
-
-std::string utf8(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string out = chars ? chars : "";
-    if (chars) env->ReleaseStringUTFChars(text, chars);
-    return out;
-}
 
 pd::AndroidHost& host() { return pd::AndroidHost::instance(); }
 
@@ -40,7 +33,7 @@ extern "C" JNIEXPORT jintArray JNICALL Java_org_puppyday_app_GameNatives_context
 
 extern "C" JNIEXPORT void JNICALL Java_org_puppyday_app_GameNatives_init(JNIEnv* env, jclass, jobject assets,
                                                                         jstring filesDir) {
-    host().configure(pd::makeHostFileSystem(env, assets, utf8(env, filesDir)));
+    host().configure(pd::makeHostFileSystem(env, assets, pd::JniJavaBridge::utf8Of(env, filesDir)));
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_app_GameNatives_surfaceCreated(JNIEnv*, jclass) {

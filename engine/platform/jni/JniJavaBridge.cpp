@@ -190,6 +190,8 @@ jobject JniJavaBridge::classLoaderOf(JNIEnv* env, const char* className) {
     return loader;
 }
 
+std::string JniJavaBridge::utf8Of(JNIEnv* env, jstring text) { return toUtf8(env, text); }
+
 void JniJavaBridge::setClassLoader(jobject classLoader) {
     JNIEnv* env = getEnv();
     if (!env) return;

@@ -30,6 +30,9 @@ public:
     /// A new local reference, or null when the class is missing (the exception is cleared).
     static jobject classLoaderOf(JNIEnv* env, const char* className);
 
+    /// A Java string as standard UTF-8 (not JNI's modified UTF-8); null reads as "".
+    static std::string utf8Of(JNIEnv* env, jstring text);
+
     /// Switches to another class loader (null: FindClass).
     void setClassLoader(jobject classLoader);
 

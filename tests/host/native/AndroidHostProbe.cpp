@@ -19,6 +19,7 @@
 #include "engine/render/gl/EglHeadlessContext.h"
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/jni/JniJavaBridge.h"
 #include "platform/android/AndroidHost.h"
 
 namespace {
@@ -35,14 +36,6 @@ std::string sceneName(const pd::Scene* scene) {
         if (name != "Node" && name != "Layer") return name;
     }
     return scene->getClassName();
-}
-
-std::string utf8(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string out = chars ? chars : "";
-    if (chars) env->ReleaseStringUTFChars(text, chars);
-    return out;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ extern "C" JNIEXPORT jint JNICALL Java_org_puppyday_test_AndroidHostProbe_screen
     const std::vector<uint8_t> pixels = renderer->readSurfacePixels(width, height);
     const std::vector<uint8_t> png = pd::PngEncoder::encode(pixels, width, height);
     if (png.empty()) return 0;
-    std::ofstream out(utf8(env, path), std::ios::binary);
+    std::ofstream out(pd::JniJavaBridge::utf8Of(env, path), std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out.good()) return 0;
     std::set<uint32_t> colours;
