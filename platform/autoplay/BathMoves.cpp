@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -30,6 +31,21 @@ Vec2 fingerFor(const View3& s, const Node* target, Vec2 offset) {
 }
 
 bool isUsable(const Sprite* tool) { return tool && tool->isVisible() && tool->getOpacity() == View3::kLive; }
+
+// Moves the held finger over every spot, always to the nearest one left (as a child scrubs
+// round the puppy, not in table order), then lifts it and looks before the next move.
+void sweepNearestFirst(Gesture& g, std::vector<Vec2> spots) {
+    while (!spots.empty()) {
+        const Vec2 at = g.finger();
+        auto nearest = std::min_element(spots.begin(), spots.end(), [at](Vec2 a, Vec2 b) {
+            return std::hypot(a.x - at.x, a.y - at.y) < std::hypot(b.x - at.x, b.y - at.y);
+        });
+        g.moveTo(*nearest, 14.0f);
+        spots.erase(nearest);
+    }
+    g.release();
+    g.pause(kThinkPause);
+}
 
 }  // namespace
 
@@ -157,16 +173,7 @@ void BathMoves::soap(View3& s, Gesture& g, Visit& visit) {
     for (int i = 0; i < View3::kBubbles; ++i) {
         if (s.foamBubbles[i]->getOpacity() == View3::kLive) spots.push_back(SceneLook::centre(s.foamSpots[i]));
     }
-    while (!spots.empty()) {
-        const Vec2 at = g.finger();
-        auto nearest = std::min_element(spots.begin(), spots.end(), [at](Vec2 a, Vec2 b) {
-            return std::hypot(a.x - at.x, a.y - at.y) < std::hypot(b.x - at.x, b.y - at.y);
-        });
-        g.moveTo(*nearest, 14.0f);
-        spots.erase(nearest);
-    }
-    g.release();
-    g.pause(kThinkPause);
+    sweepNearestFirst(g, std::move(spots));
 }
 
 void BathMoves::rinse(View3& s, Gesture& g, Visit& visit) {
@@ -182,16 +189,7 @@ void BathMoves::rinse(View3& s, Gesture& g, Visit& visit) {
         finger.y = std::max(finger.y, lowest);
         spots.push_back(finger);
     }
-    while (!spots.empty()) {
-        const Vec2 at = g.finger();
-        auto nearest = std::min_element(spots.begin(), spots.end(), [at](Vec2 a, Vec2 b) {
-            return std::hypot(a.x - at.x, a.y - at.y) < std::hypot(b.x - at.x, b.y - at.y);
-        });
-        g.moveTo(*nearest, 14.0f);
-        spots.erase(nearest);
-    }
-    g.release();
-    g.pause(kThinkPause);
+    sweepNearestFirst(g, std::move(spots));
 }
 
 }  // namespace pd
