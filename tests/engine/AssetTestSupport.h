@@ -91,15 +91,7 @@ inline std::vector<uint8_t> solidPng(int width, int height, uint8_t r, uint8_t g
         pixels[i + 2] = b;
         pixels[i + 3] = a;
     }
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            bytes->insert(bytes->end(), p, p + size);
-        },
-        &out, width, height, 4, pixels.data(), width * 4);
-    return out;
+    return encodePngPixels(width, height, pixels);
 }
 
 }  // namespace pdtest
