@@ -329,6 +329,11 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 
 }  // namespace
 
+void Scenario::applyLaunchSettings(HeadlessOptions& options) const {
+    if (launchSeed_) options.seed = *launchSeed_;
+    if (launchSurface_) options.surface = *launchSurface_;
+}
+
 bool Scenario::parseLaunchSetting(const std::vector<std::string>& words, std::string& error) {
     if (words.size() != 2) {
         error = "'" + words[0] + "' takes one value";

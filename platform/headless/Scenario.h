@@ -12,6 +12,7 @@
 #include "engine/base/Size.h"
 
 class HeadlessDriver;
+struct HeadlessOptions;
 
 class Scenario {
 public:
@@ -28,6 +29,8 @@ public:
     /// command): a recorded session names the seed and surface it was played with.
     const std::optional<uint32_t>& launchSeed() const { return launchSeed_; }
     const std::optional<pd::Size>& launchSurface() const { return launchSurface_; }
+    /// `options` with the scenario's launch settings put over them, as a replay needs them.
+    void applyLaunchSettings(HeadlessOptions& options) const;
     /// Runs the commands. Paths of dumps and screenshots are relative to `outputDir`.
     Result run(HeadlessDriver& driver, const std::string& outputDir) const;
 

@@ -189,8 +189,7 @@ int main(int argc, char** argv) {
     }
 
     // A recording names the seed and surface it was played with: a replay needs exactly those.
-    if (scenario.launchSeed()) options.seed = *scenario.launchSeed();
-    if (scenario.launchSurface()) options.surface = *scenario.launchSurface();
+    scenario.applyLaunchSettings(options);
     std::unique_ptr<pd::SessionRecorder> recorder;
     if (!recordPath.empty()) {
         // A recording is only worth something with a seed: pick one when none was given.

@@ -55,8 +55,7 @@ Played play(const std::string& script, HeadlessOptions options, const std::strin
     Scenario scenario;
     std::string error;
     EXPECT_TRUE(scenario.parse(script, error)) << error;
-    if (scenario.launchSeed()) options.seed = *scenario.launchSeed();
-    if (scenario.launchSurface()) options.surface = *scenario.launchSurface();
+    scenario.applyLaunchSettings(options);
     options.quiet = true;
     std::unique_ptr<pd::SessionRecorder> recorder;
     if (!recording.empty()) {
