@@ -21,6 +21,10 @@ void NullRenderer::endFrame() {
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();
     stats_.textureBinds = frame_.textureBinds();
+    if (recordsRuns_) {
+        lastRuns_.clear();
+        frame_.describeRuns(lastRuns_);
+    }
     ++frames_;
 }
 

@@ -67,4 +67,8 @@ size_t QuadBatch::textureBinds() const {
     return binds;
 }
 
+void QuadBatch::describeRuns(std::vector<DrawRun>& out) const {
+    for (const Run& run : runs_) out.push_back({run.texture ? run.texture->getName() : std::string(), run.blend, run.count});
+}
+
 }  // namespace pd

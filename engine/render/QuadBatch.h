@@ -71,6 +71,8 @@ public:
     bool empty() const { return count_ == 0; }
     /// Texture changes between consecutive runs (the first run's texture counts as one).
     size_t textureBinds() const;
+    /// Appends a description of each run to `out` (textures by name).
+    void describeRuns(std::vector<DrawRun>& out) const;
 
 private:
     void grow(size_t needed);

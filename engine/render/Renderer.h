@@ -54,6 +54,14 @@ struct RenderStats {
     size_t textureBinds = 0;
 };
 
+/// One draw call of a finished frame, for dumps: what it binds (the texture's name, "" for
+/// plain colour), its blend and how many quads it draws.
+struct DrawRun {
+    std::string texture;
+    BlendFunc blend;
+    size_t quads = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -94,8 +102,16 @@ public:
     virtual bool drawsPixels() const { return true; }
 
     virtual RenderStats lastFrameStats() const = 0;
+    /// The draw calls of the last finished frame (off-screen passes excluded), kept only while
+    /// recordsRuns is on: the log costs a string a call, so frames are free of it otherwise.
+    void setRecordsRuns(bool on) { recordsRuns_ = on; }
+    const std::vector<DrawRun>& lastFrameRuns() const { return lastRuns_; }
     /// A short name for logs and dumps ("gles2 llvmpipe", "null").
     virtual std::string describe() const = 0;
+
+protected:
+    bool recordsRuns_ = false;
+    std::vector<DrawRun> lastRuns_;
 };
 
 }  // namespace pd

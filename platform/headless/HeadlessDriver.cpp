@@ -233,6 +233,7 @@ bool HeadlessDriver::boot(std::string& error) {
     if (options_.gl) pd::log(pd::LogLevel::Warning, "headless", "built without GL: running without pictures");
 #endif
     director.setSurfaceSize(options_.surface);
+    drawing_->renderer().setRecordsRuns(options_.recordDrawRuns);
     director.setRenderer(&drawing_->renderer());
     if (!app->applicationDidFinishLaunching()) {
         error = "the launch handler failed";
@@ -451,6 +452,17 @@ json HeadlessDriver::dump() const {
         largest.push_back({{"name", name}, {"bytes", bytes}});
     }
     j["frameStats"]["largestTextures"] = largest;
+    if (drawing_ && options_.recordDrawRuns) {
+        json runs = json::array();
+        for (const pd::DrawRun& run : drawing_->renderer().lastFrameRuns()) {
+            runs.push_back({{"texture", run.texture},
+                            {"blend", run.blend == pd::BlendFunc::alphaBlend() ? "alpha"
+                                      : run.blend == pd::BlendFunc::additive() ? "additive"
+                                                                                : "other"},
+                            {"quads", run.quads}});
+        }
+        j["frameStats"]["runs"] = runs;
+    }
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;

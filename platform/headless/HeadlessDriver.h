@@ -47,6 +47,7 @@ struct HeadlessOptions {
     pd::Size surface{1024.0f, 768.0f};  // pixels
     bool gl = false;               // draw with GL (needed for screenshots); else count only
     bool quiet = false;            // keep engine log lines off stderr
+    bool recordDrawRuns = false;   // keep each frame's draw calls for dumps (frameStats.runs)
 };
 
 class HeadlessDriver {

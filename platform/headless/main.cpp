@@ -113,6 +113,7 @@ int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir
 int main(int argc, char** argv) {
     HeadlessOptions options;
     options.quiet = true;
+    options.recordDrawRuns = true;  // the dumps list each draw call
     std::string scenarioPath, outputDir, recordPath;
     uint64_t monkeyEvents = 0;
     bool autoplay = false;

@@ -276,6 +276,7 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     frameProjection_ = projectionFor(0.0f, 0.0f, designSize);
     frame_.clear();
     pending_ = RenderStats{};
+    pendingRuns_.clear();
     inFrame_ = true;
 }
 
@@ -292,6 +293,7 @@ void GlesRenderer::endFrame() {
     flush(frame_, frameProjection_);
     inFrame_ = false;
     stats_ = pending_;
+    if (recordsRuns_) lastRuns_.swap(pendingRuns_);
     // No window swaps an off-screen surface, so nothing else makes the driver finish a frame:
     // left alone it queues frame after frame (memory grows, then one long stall drains them).
     if (surface_ == Surface::Offscreen) glFinish();
@@ -355,6 +357,7 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
 
+    if (recordsRuns_ && &batch == &frame_) batch.describeRuns(pendingRuns_);
     // Textures first: an upload binds, and the draw loop below keeps its own bind state.
     for (const QuadBatch::Run& run : batch.runs()) textureHandle(run.texture);
 

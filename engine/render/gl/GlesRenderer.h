@@ -108,6 +108,7 @@ private:
     Placement placement_;
     RenderStats stats_;
     RenderStats pending_;
+    std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on
     std::string description_;
 };
 
