@@ -124,8 +124,12 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
 
 /// A whole play-through of the scenario file `path` (`withGl`: with GL where this machine has
 /// it, so uploads, mipmaps and released CPU copies count as on a device): the worst frame in
-/// wall-clock time (scene changes included), the most draw calls of any frame and the peak
-/// texture memory, each with the screen it happened on in the label. One iteration is one play.
+/// wall-clock time (scene changes and the touches handled before the frame included), the most
+/// draw calls of any frame and the peak texture memory, each with the screen it happened on in
+/// the label. While anything is decoded ahead the frames keep a device's pace, so the worker
+/// has the time it would have there. A `start` line's jump to a screen, built with nothing
+/// decoded ahead, is no scene change of the game's: its frame is startJumpMs. One iteration is
+/// one play.
 inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool withGl) {
     std::ifstream file(path);
     std::stringstream text;
@@ -138,7 +142,9 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
     bool gl = false;
     std::string error;
     for (auto _ : state) {
-        HeadlessDriver driver(scenebench::benchOptions(withGl));
+        HeadlessOptions options = scenebench::benchOptions(withGl);
+        options.paceDecodingAhead = true;
+        HeadlessDriver driver(options);
         // The fresh data directory, removed with the driver, takes the script's screenshots.
         if (!driver.boot(error)) {
             state.SkipWithError(("the game did not start: " + error).c_str());
@@ -149,6 +155,7 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
         gl = driver.hasGl();
     }
     state.counters["worstFrameMs"] = watch.worstFrameMs;
+    state.counters["startJumpMs"] = watch.worstJumpMs;
     state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
     state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
     state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;

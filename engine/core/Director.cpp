@@ -204,6 +204,7 @@ void Director::tick(float dt) {
     scheduler_->update(dt);
     actionManager_->update(dt);
     AudioEngine::instance().update(dt);
+    prepareAhead();
     drawFrame();
     scheduler_->endFrame();
     actionManager_->endFrame();
@@ -214,6 +215,12 @@ void Director::tick(float dt) {
         releaseAfterFrame_ = false;
         TextureCache::instance().releaseUnusedTextures();
     }
+}
+
+void Director::prepareAhead() {
+    TextureCache& cache = TextureCache::instance();
+    cache.stageDecoded();
+    if (renderer_) renderer_->uploadAhead(cache.texturesDecodedAhead(), kUploadAheadBytesPerFrame);
 }
 
 void Director::drawFrame() {
@@ -253,6 +260,12 @@ void Director::drawFrame() {
 // --- Surface and design space --------------------------------------------------------------
 
 void Director::setOverlay(Node* overlay) { overlay_ = RefPtr<Node>(overlay); }
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    // A renderer that only counts would just hold the levels.
+    TextureCache::instance().setBuildsMipLevels(renderer && renderer->drawsPixels());
+}
 
 void Director::setSurfaceSize(Size pixels) {
     if (pixels.width <= 0.0f || pixels.height <= 0.0f) {

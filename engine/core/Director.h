@@ -37,6 +37,9 @@ struct Transition {
 class Director {
 public:
     static constexpr float kMaxFrameDelta = 1.0f / 15.0f;  // seconds; a stall never jumps further
+    /// Bytes of pictures made ahead for the next scenes that each frame uploads: about 2 ms of
+    /// a software driver, a 2048 × 1024 page in four frames.
+    static constexpr size_t kUploadAheadBytesPerFrame = 2u * 1024u * 1024u;
 
     static Director& instance();
 
@@ -104,7 +107,7 @@ public:
     ActionManager& getActionManager() { return *actionManager_; }
     EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
     /// The renderer frames are drawn with (not owned; null draws nothing).
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(Color4F color) { clearColor_ = color; }
     /// A node drawn over every scene, in screen design units (a host's debug outlines). It
@@ -132,6 +135,8 @@ private:
     void dropScenesBelowTop();
     void finishTransition();
     void drawFrame();
+    /// Pictures decoded ahead become textures, and a bounded part of them is uploaded.
+    void prepareAhead();
     void stepTransition(float dt);
 
     std::unique_ptr<Scheduler> scheduler_;

@@ -85,6 +85,7 @@ Texture* Texture::createFlat(std::string name, Texture* page, int width, int hei
 
 void Texture::releasePixels() {
     std::vector<uint8_t>().swap(pixels_);
+    std::vector<MipChain::Level>().swap(mipLevels_);
 }
 
 bool Texture::restorePixels(std::vector<uint8_t> pixels) {
@@ -95,7 +96,7 @@ bool Texture::restorePixels(std::vector<uint8_t> pixels) {
 
 size_t Texture::getByteCount() const {
     if (isView()) return 0;
-    size_t bytes = pixels_.size();
+    size_t bytes = pixels_.size() + MipChain::byteCount(mipLevels_);
     if (deviceHandle != 0) {
         const size_t level0 = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
         // A full chain of mipmaps adds a third.
@@ -109,6 +110,7 @@ bool Texture::updatePixels(int width, int height, std::vector<uint8_t> pixels) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
+    mipLevels_.clear();  // they were the old picture's
     ++generation_;
     return true;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Size.h"
+#include "engine/render/MipChain.h"
 #include "engine/scene/Ref.h"
 
 namespace pd {
@@ -57,6 +58,10 @@ public:
     /// (a size that is not a power of two on WebGL 1) filter linearly.
     bool isMipmapped() const { return mipmapped_; }
     void setMipmapped(bool mipmapped) { mipmapped_ = mipmapped; }
+    /// Mipmap levels 1 and below built ahead (MipChain), which a renderer uploads instead of
+    /// building them; empty when none were built. Released with the pixels.
+    const std::vector<MipChain::Level>& getMipLevels() const { return mipLevels_; }
+    void setMipLevels(std::vector<MipChain::Level> levels) { mipLevels_ = std::move(levels); }
     /// True when the pixels came from a file the TextureCache can read again, so the CPU copy
     /// may go once uploaded.
     bool isReloadable() const { return reloadable_; }
@@ -86,6 +91,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<MipChain::Level> mipLevels_;
     RefPtr<Texture> page_;
     float uOffset_ = 0.0f, vOffset_ = 0.0f, uScale_ = 1.0f, vScale_ = 1.0f;
     bool placeholder_ = false;
