@@ -127,9 +127,9 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
 /// wall-clock time (scene changes and the touches handled before the frame included), the most
 /// draw calls of any frame and the peak texture memory, each with the screen it happened on in
 /// the label. While anything is decoded ahead the frames keep a device's pace, so the worker
-/// has the time it would have there. A `start` line's jump to a screen, built with nothing
-/// decoded ahead, is no scene change of the game's: its frame is startJumpMs. One iteration is
-/// one play.
+/// has the time it would have there. The launch's first frame (launchFrameMs: the cold start)
+/// and a `start` line's jump to a screen built with nothing decoded ahead (startJumpMs) are no
+/// scene changes of the game's and are reported apart. One iteration is one play.
 inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool withGl) {
     std::ifstream file(path);
     std::stringstream text;
@@ -156,6 +156,7 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
     }
     state.counters["worstFrameMs"] = watch.worstFrameMs;
     state.counters["startJumpMs"] = watch.worstJumpMs;
+    state.counters["launchFrameMs"] = watch.launchFrameMs;
     state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
     state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
     state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;

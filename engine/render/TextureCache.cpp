@@ -190,7 +190,17 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const std::string& name : names) {
-            if (!isBareFileName(name) || textures_.count(name) || preloaded_.count(name) || busy_ == name ||
+            auto cached = textures_.find(name);
+            if (cached != textures_.end()) {
+                auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return k.name == name; });
+                if (kept == kept_.end()) {
+                    kept_.push_back(Staged{name, cached->second, generation_});
+                } else {
+                    kept->generation = generation_;
+                }
+                continue;
+            }
+            if (!isBareFileName(name) || preloaded_.count(name) || busy_ == name ||
                 std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
                 std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
                 continue;
@@ -256,6 +266,20 @@ std::optional<TextureCache::Decoded> TextureCache::takePreloaded(const std::stri
     return decoded;
 }
 
+void TextureCache::forgetPreloaded(const std::vector<std::string>& names) {
+    auto named = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    staged_.erase(std::remove_if(staged_.begin(), staged_.end(), [&](const Staged& s) { return named(s.name); }),
+                  staged_.end());
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return named(k.name); }), kept_.end());
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& job) { return named(job.name); }),
+                 queue_.end());
+    // One the worker decodes now lands in the results and goes two scene changes later.
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        it = named(it->first) ? preloaded_.erase(it) : std::next(it);
+    }
+}
+
 void TextureCache::stageDecoded() {
     std::vector<std::pair<std::string, Decoded>> ready;
     {
@@ -297,6 +321,7 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
 
 void TextureCache::dropPreloaded() {
     staged_.clear();
+    kept_.clear();
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.clear();
     done_.wait(lock, [&] { return busy_.empty(); });
@@ -516,6 +541,10 @@ void TextureCache::releaseUnused() {
     staged_.erase(std::remove_if(staged_.begin(), staged_.end(),
                                  [&](const Staged& s) { return generation_ - s.generation >= 2; }),
                   staged_.end());
+    // Kept for a screen that did not come back within two scene changes: the next pass frees
+    // them if no node took them meanwhile.
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return generation_ - k.generation >= 2; }),
+                kept_.end());
     for (auto it = preloaded_.begin(); it != preloaded_.end();) {
         if (generation_ - it->second.generation >= 2) {
             it = preloaded_.erase(it);
@@ -546,6 +575,7 @@ void TextureCache::releaseUnusedTextures() {
 void TextureCache::releaseAll() {
     stopWorker();
     staged_.clear();
+    kept_.clear();
     textures_.clear();
     table_.reset();
     tableSource_ = nullptr;

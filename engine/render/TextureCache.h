@@ -71,8 +71,13 @@ public:
     /// so the scene that shows them builds without decoding. Pictures already cached or queued
     /// are skipped. Decoded pictures nobody asked for are dropped two scene changes later.
     void preloadGroup(const std::string& group);
-    /// Decodes ahead the picture files `names` (asset names).
+    /// Decodes ahead the picture files `names` (asset names). A name already cached is kept
+    /// through the next scene changes instead, as one decoded ahead would be (the screen being
+    /// left shows it, the one that may come back needs it).
     void preload(const std::vector<std::string>& names);
+    /// Forgets what was decoded, queued or kept ahead for `names` (a screen that will not come
+    /// after all); textures that nodes use stay.
+    void forgetPreloaded(const std::vector<std::string>& names);
     /// Without a worker thread: decodes one queued picture. With one: nothing. The director
     /// calls it once a frame.
     void pumpPreloads();
@@ -159,6 +164,7 @@ private:
     std::thread worker_;
     bool stopping_ = false;
     std::vector<Staged> staged_;  // game thread only, oldest first
+    std::vector<Staged> kept_;    // cached textures kept for a screen that may come back
     bool buildsMipLevels_ = true;
 };
 

@@ -260,6 +260,12 @@ void HeadlessDriver::frames(int count) {
 
 void HeadlessDriver::watchFrame(double ms) {
     ++watch_.frames;
+    if (watch_.frames == 1 && pd::Director::instance().getFrameCount() == 1) {
+        // The launch's first frame builds the splash from nothing: the cold start, no change of
+        // scene, so it is kept apart too.
+        watch_.launchFrameMs = ms;
+        ms = 0.0;
+    }
     if (jumping_) {
         // A jump builds and first draws a screen with nothing made ahead: no scene change of
         // the game's own, so it is kept apart from the worst frame.

@@ -32,7 +32,8 @@ class Scene;
 /// most texture memory, each with the screen that ran it. Benchmarks and the runner read it to
 /// report a whole play-through.
 struct FrameWatch {
-    double worstFrameMs = 0.0;  // the frames of start() jumps left out
+    double worstFrameMs = 0.0;  // the launch's first frame and start() jumps left out
+    double launchFrameMs = 0.0; // the launch's first frame (the splash built cold)
     std::string worstFrameScene;
     double worstJumpMs = 0.0;   // the longest frame that a start() jump ran
     size_t maxDrawCalls = 0;

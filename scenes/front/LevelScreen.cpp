@@ -86,6 +86,9 @@ LevelScreen* LevelScreen::create() { return ScreenKit::createLayer<LevelScreen>(
 
 bool LevelScreen::init() {
     if (!pd::Layer::init()) return false;
+    // Home and back lead to the title: its pictures decode (or, coming from it, stay) while
+    // the map shows, until a pick makes them moot.
+    ScenePictures::preloadFor("HelloWorld");
     // Nothing of the activity left behind may stay on screen or hear rewarded-video news.
     Zentrova::hideIconAd();
     Zentrova::removeZentrovaRewardListener();
@@ -220,7 +223,9 @@ void LevelScreen::pickActivity(int index) {
         addChild(burst, kBurstZ);
     }
     LevelNo = activity.levelNo;
-    // The pause before the activity opens decodes its pictures off the frame.
+    // The pause before the activity opens decodes its pictures off the frame; the title's
+    // are no longer wanted.
+    if (const SceneRoute* route = findSceneRoute(LevelNo)) ScenePictures::forget("HelloWorld", route->sceneName);
     ScenePictures::preloadForLevel(LevelNo);
     scheduleOnce(&LevelScreen::openPickedLevel, kOpenDelay);
 }

@@ -317,6 +317,34 @@ TEST_F(PicturePagesTest, TexturesMadeAheadThatNoSceneTakesGoToo) {
     EXPECT_TRUE(cache.texturesDecodedAhead().empty());
 }
 
+// A picture already cached when a screen asks for it ahead is kept, not decoded again: it
+// outlives the scene change that would free it, then goes two changes later like any picture
+// decoded ahead; forgetting it lets it go at the next release.
+TEST_F(PicturePagesTest, ACachedPictureAskedForAheadIsKeptThroughTheSceneChange) {
+    TextureCache& cache = TextureCache::instance();
+    Texture* right = cache.getTexture("right.png");
+    AutoreleasePool::instance().drain();
+    cache.preload({"right.png"});
+    EXPECT_FALSE(cache.isDecodingAhead()) << "nothing to decode";
+    cache.releaseUnused();
+    ASSERT_TRUE(cache.contains("right.png"));
+    EXPECT_EQ(cache.getTexture("right.png"), right);
+    cache.releaseUnused();
+    cache.releaseUnused();
+    EXPECT_FALSE(cache.contains("right.png"));
+
+    cache.getTexture("right.png");
+    AutoreleasePool::instance().drain();
+    cache.preload({"right.png", "big.png"});
+    files->assets["big.png"] = pdtest::solidPng(32, 16, 9, 8, 7, 255);
+    cache.finishPreloads();
+    cache.stageDecoded();
+    cache.forgetPreloaded({"right.png", "big.png"});
+    EXPECT_TRUE(cache.texturesDecodedAhead().empty());
+    cache.releaseUnusedTextures();
+    EXPECT_FALSE(cache.contains("right.png"));
+}
+
 // A renderer that only counts gets no mipmap levels built for it: it would just hold them.
 TEST_F(PicturePagesTest, NoMipLevelsAreBuiltWhenNothingUploadsThem) {
     TextureCache& cache = TextureCache::instance();
