@@ -270,7 +270,11 @@ void TextureCache::forgetPreloaded(const std::vector<std::string>& names) {
     auto named = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     staged_.erase(std::remove_if(staged_.begin(), staged_.end(), [&](const Staged& s) { return named(s.name); }),
                   staged_.end());
+    const size_t keptBefore = kept_.size();
     kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return named(k.name); }), kept_.end());
+    // Kept pictures no node shows go now, not at the next scene change: the screen that asks
+    // for its own pictures next should not find the forgotten ones still taking room.
+    if (kept_.size() != keptBefore) releaseUnusedTextures();
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& job) { return named(job.name); }),
                  queue_.end());

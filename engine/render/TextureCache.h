@@ -76,7 +76,7 @@ public:
     /// left shows it, the one that may come back needs it).
     void preload(const std::vector<std::string>& names);
     /// Forgets what was decoded, queued or kept ahead for `names` (a screen that will not come
-    /// after all); textures that nodes use stay.
+    /// after all); textures that nodes use stay, kept ones that none uses are released at once.
     void forgetPreloaded(const std::vector<std::string>& names);
     /// Without a worker thread: decodes one queued picture. With one: nothing. The director
     /// calls it once a frame.

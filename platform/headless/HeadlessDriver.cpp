@@ -258,19 +258,31 @@ void HeadlessDriver::frames(int count) {
     }
 }
 
+HeadlessDriver::StackState HeadlessDriver::stackState() {
+    const pd::Director& director = pd::Director::instance();
+    return {director.getRunningScene(), director.isSceneChangePending(), director.isInTransition()};
+}
+
 void HeadlessDriver::watchFrame(double ms) {
     ++watch_.frames;
-    if (watch_.frames == 1 && pd::Director::instance().getFrameCount() == 1) {
-        // The launch's first frame builds the splash from nothing: the cold start, no change of
-        // scene, so it is kept apart too.
-        watch_.launchFrameMs = ms;
-        ms = 0.0;
-    }
+    const StackState stack = stackState();
+    // A fade's frames count whole: the incoming scene's first draw falls in its middle.
+    const bool changedScene = stack != lastStack_ || stack.inTransition;
+    lastStack_ = stack;
     if (jumping_) {
         // A jump builds and first draws a screen with nothing made ahead: no scene change of
         // the game's own, so it is kept apart from the worst frame.
         watch_.worstJumpMs = std::max(watch_.worstJumpMs, ms);
         ms = 0.0;
+    } else if (watch_.frames == 1 && pd::Director::instance().getFrameCount() == 1) {
+        // The launch's first frame builds the splash from nothing: the cold start, no change of
+        // scene, so it is kept apart too.
+        watch_.launchFrameMs = ms;
+        ms = 0.0;
+    }
+    if (changedScene && ms > watch_.worstChangeMs) {
+        watch_.worstChangeMs = ms;
+        watch_.worstChangeScene = runningSceneName();
     }
     const size_t drawCalls = lastFrameStats().drawCalls;
     const size_t textureBytes = pd::TextureCache::instance().getTotalBytes();

@@ -36,6 +36,11 @@ struct FrameWatch {
     double launchFrameMs = 0.0; // the launch's first frame (the splash built cold)
     std::string worstFrameScene;
     double worstJumpMs = 0.0;   // the longest frame that a start() jump ran
+    // The longest frame that changed scene: one whose touches, timers or transitions asked
+    // for a new scene or put it on, and every frame of a transition (the incoming scene's
+    // first draw, the old one freed at its end).
+    double worstChangeMs = 0.0;
+    std::string worstChangeScene;
     size_t maxDrawCalls = 0;
     std::string maxDrawCallsScene;
     size_t peakTextureBytes = 0;
@@ -149,4 +154,16 @@ private:
     // at the start of the frame that follows, so that frame's time includes them.
     double inputMs_ = 0.0;
     bool jumping_ = false;  // the frame that start() runs
+    // The scene stack's state at the end of the last frame: a frame that leaves another one
+    // changed scene.
+    struct StackState {
+        const pd::Scene* running = nullptr;
+        bool changePending = false;
+        bool inTransition = false;
+        bool operator!=(const StackState& o) const {
+            return running != o.running || changePending != o.changePending || inTransition != o.inTransition;
+        }
+    };
+    static StackState stackState();
+    StackState lastStack_;
 };
