@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <new>
 
 namespace pd {
@@ -86,6 +87,13 @@ Texture* Texture::createFlat(std::string name, Texture* page, int width, int hei
 void Texture::releasePixels() {
     std::vector<uint8_t>().swap(pixels_);
     std::vector<MipChain::Level>().swap(mipLevels_);
+}
+
+void Texture::keepTopRows(int rows) {
+    const size_t bytes = static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(width_) * 4u;
+    if (bytes >= pixels_.size()) return;
+    pixels_.resize(bytes);
+    pixels_.shrink_to_fit();
 }
 
 bool Texture::restorePixels(std::vector<uint8_t> pixels) {

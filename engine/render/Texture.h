@@ -42,6 +42,10 @@ public:
     /// empty for a view (its page holds them).
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     void releasePixels();
+    /// Keeps the first `rows` rows of the CPU copy and frees the rest: a renderer that sent
+    /// the others to the GPU (an upload in strips, bottom up). The copy is no whole picture
+    /// until released or restored.
+    void keepTopRows(int rows);
     /// Gives back pixels released after upload (read again from the file), same size only.
     bool restorePixels(std::vector<uint8_t> pixels);
 

@@ -285,6 +285,9 @@ TEST_P(GlesUploadAhead, StripsAddUpToThePicture) {
     const std::vector<Texture*> ahead{texture.get()};
     for (int i = 0; i < c.calls; ++i) renderer->uploadAhead(ahead, c.budgetRows * 64u * 4u);
     EXPECT_EQ(texture->getPixels().empty(), c.completeAhead);
+    // Sent bottom up, the rows that went have left the CPU copy.
+    const int rowsLeft = std::max(0, 32 - static_cast<int>(c.budgetRows) * c.calls);
+    EXPECT_EQ(texture->getPixels().size(), static_cast<size_t>(rowsLeft) * 64u * 4u);
     const test::Picture p = drawFrame(*renderer, {64, 32}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
                                       texture.get());
     EXPECT_TRUE(texture->getPixels().empty()) << "uploaded, the CPU copy goes";
@@ -322,6 +325,43 @@ TEST(GlesRendererUploads, AheadUploadsGoInOrderWithinTheBudget) {
     EXPECT_EQ(renderer->uploadedTextureCount(), before + 1);
     first = nullptr;
     EXPECT_EQ(renderer->uploadedTextureCount(), before);
+}
+
+// The context is lost halfway through an upload ahead: the cut CPU copy is not drawn from;
+// the next renderer reads the file again and shows the whole picture.
+TEST(GlesRendererUploads, AContextLostHalfwayThroughAnUploadAheadReadsTheFileAgain) {
+    PD_REQUIRE_GL(renderer);
+    test::ScopedMemoryFileSystem files;
+    test::Picture rows;
+    rows.width = 4;
+    rows.height = 8;
+    rows.pixels.resize(4 * 8 * 4);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &rows.pixels[static_cast<size_t>(y * 4 + x) * 4];
+            p[0] = y < 4 ? 255 : 0;
+            p[2] = y < 4 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    files.files().assets["halves.png"] = test::encodePng(rows);
+    TextureCache::instance().releaseAll();
+    RefPtr<Texture> texture(TextureCache::instance().getTexture("halves.png"));
+    {
+        std::string error;
+        std::unique_ptr<GlesRenderer> lost = GlesRenderer::create(GlesRenderer::Surface::Offscreen, error);
+        ASSERT_NE(lost, nullptr) << error;
+        lost->uploadAhead({texture.get()}, 2u * 4u * 4u);  // the two bottom rows
+        lost->abandonContext();
+    }
+    EXPECT_EQ(texture->deviceHandle, 0u);
+    EXPECT_TRUE(texture->getPixels().empty());
+    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
+                                      texture.get());
+    EXPECT_GT(p.at(32, 2)[0], 200) << "the top half, read again";
+    EXPECT_GT(p.at(32, 45)[2], 200) << "the bottom half";
+    texture = nullptr;
+    TextureCache::instance().releaseAll();
 }
 
 // Levels built ahead are uploaded as they are: a mipmapped picture drawn far below its size

@@ -195,11 +195,14 @@ GlesRenderer::~GlesRenderer() {
         texture->deviceOwner = nullptr;
     }
     for (const auto& entry : partial_) {
-        const Texture* texture = entry.first;
+        // Half sent, its CPU copy holds only the rows still to go: the next renderer reads the
+        // file again.
+        Texture* texture = const_cast<Texture*>(entry.first);
         GLuint handle = texture->deviceHandle;
         if (handle) glDeleteTextures(1, &handle);
         texture->deviceHandle = 0;
         texture->deviceOwner = nullptr;
+        texture->releasePixels();
     }
     destroyTarget(surfaceTarget_);
     destroyTarget(offscreenTarget_);
@@ -315,7 +318,10 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     if (partial_.count(texture)) {
         // Drawn before its upload ahead was done: the rest goes now.
         uploadPartAhead(const_cast<Texture&>(*texture), SIZE_MAX);
-        if (texture->deviceHandle != 0 && !partial_.count(texture)) return texture->deviceHandle;
+        if (!partial_.count(texture)) return texture->deviceHandle;
+        // It could not go on (its copy no longer fits its rows): read the file again below.
+        partial_.erase(texture);
+        const_cast<Texture*>(texture)->releasePixels();
     }
     GLuint handle = texture->deviceHandle;
     if (handle == 0) glGenTextures(1, &handle);
@@ -398,17 +404,18 @@ void GlesRenderer::uploadAhead(const std::vector<Texture*>& textures, size_t byt
 size_t GlesRenderer::uploadPartAhead(Texture& texture, size_t byteBudget) {
     const int width = texture.getPixelsWide();
     const int height = texture.getPixelsHigh();
-    const std::vector<uint8_t>& pixels = texture.getPixels();
     const size_t rowBytes = static_cast<size_t>(width) * 4u;
-    // What cannot be uploaded from its pixels here is left to the first draw, which logs it.
-    if (pixels.size() != rowBytes * static_cast<size_t>(height) || width > maxTextureSize_ || height > maxTextureSize_) {
-        partial_.erase(&texture);
-        return byteBudget;
-    }
     auto found = partial_.find(&texture);
     if (found != partial_.end() && found->second.generation != texture.getGeneration()) {
-        partial_.erase(found);
+        partial_.erase(found);  // new pixels since: start again
         found = partial_.end();
+    }
+    const int rowsLeft = found == partial_.end() ? height : found->second.rowsLeft;
+    // Only a file's picture, whose CPU copy may go, is uploaded ahead; anything that cannot be
+    // uploaded from its pixels here is left to the first draw, which logs it.
+    if (!texture.isReloadable() || texture.getPixels().size() != rowBytes * static_cast<size_t>(rowsLeft) ||
+        width > maxTextureSize_ || height > maxTextureSize_ || rowsLeft <= 0) {
+        return byteBudget;
     }
     GLuint handle = texture.deviceHandle;
     if (found == partial_.end()) {
@@ -420,20 +427,26 @@ size_t GlesRenderer::uploadPartAhead(Texture& texture, size_t byteBudget) {
         setSampling(mipmapsFor(texture));
         // Storage first; the rows follow in strips over the next frames.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        found = partial_.emplace(&texture, PartialUpload{texture.getGeneration(), 0}).first;
+        found = partial_.emplace(&texture, PartialUpload{texture.getGeneration(), height}).first;
     } else {
         glBindTexture(GL_TEXTURE_2D, handle);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     PartialUpload& upload = found->second;
+    // From the bottom up, so that the rows sent can leave the CPU copy strip by strip: while a
+    // page uploads over a few frames it is not held twice.
     const size_t rowsInBudget = byteBudget == SIZE_MAX ? static_cast<size_t>(height) : byteBudget / rowBytes;
-    const int rows = static_cast<int>(std::min(static_cast<size_t>(height - upload.rows), std::max<size_t>(1, rowsInBudget)));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, upload.rows, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.data() + static_cast<size_t>(upload.rows) * rowBytes);
-    upload.rows += rows;
+    const int rows = static_cast<int>(std::min(static_cast<size_t>(upload.rowsLeft), std::max<size_t>(1, rowsInBudget)));
+    const int top = upload.rowsLeft - rows;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.getPixels().data() + static_cast<size_t>(top) * rowBytes);
+    upload.rowsLeft = top;
     const size_t spent = static_cast<size_t>(rows) * rowBytes;
     byteBudget = byteBudget == SIZE_MAX ? SIZE_MAX : byteBudget - std::min(byteBudget, spent);
-    if (upload.rows < height) return 0;  // the budget ran out inside this texture
+    if (upload.rowsLeft > 0) {
+        texture.keepTopRows(upload.rowsLeft);
+        return 0;  // the budget ran out inside this texture
+    }
     if (mipmapsFor(texture)) {
         uploadMipLevels(texture);
         const size_t levelBytes = MipChain::byteCount(texture.getMipLevels());
@@ -594,8 +607,10 @@ void GlesRenderer::abandonContext() {
     }
     uploaded_.clear();
     for (const auto& entry : partial_) {
-        entry.first->deviceHandle = 0;
-        entry.first->deviceOwner = nullptr;
+        Texture* texture = const_cast<Texture*>(entry.first);
+        texture->deviceHandle = 0;
+        texture->deviceOwner = nullptr;
+        texture->releasePixels();  // only the rows still to go were left: read the file again
     }
     partial_.clear();
     surfaceTarget_ = {};

@@ -83,8 +83,9 @@ private:
     /// The bound texture's levels below 0: those built ahead when they are all there, else
     /// the driver builds them.
     static void uploadMipLevels(const Texture& texture);
-    /// Uploads up to `byteBudget` bytes more of `texture` ahead (rows of level 0, then its
-    /// mipmap levels at once) and returns what is left of the budget.
+    /// Uploads up to `byteBudget` bytes more of `texture` ahead (rows of level 0 from the
+    /// bottom, each strip leaving the CPU copy, then its mipmap levels at once) and returns
+    /// what is left of the budget.
     size_t uploadPartAhead(Texture& texture, size_t byteBudget);
     /// The upload is complete: the texture is ready to draw and its file-backed CPU copy goes.
     void finishUpload(Texture& texture, uint32_t handle);
@@ -110,7 +111,7 @@ private:
     std::unordered_map<const Texture*, uint32_t> uploaded_;  // texture → generation uploaded
     struct PartialUpload {
         uint32_t generation = 0;
-        int rows = 0;  // rows of level 0 uploaded so far, from the top
+        int rowsLeft = 0;  // rows of level 0 still to upload, from the top (sent bottom up)
     };
     std::unordered_map<const Texture*, PartialUpload> partial_;  // uploads ahead under way
 
