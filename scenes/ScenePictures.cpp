@@ -14,22 +14,21 @@ struct Row {
     const char* sceneName;
     const char* groups[3];   // atlas page groups, then null
     const char* singles[3];  // skeleton pages, then null
-    const char* other;       // a page of another group the screen draws from, or null
 };
 
-// Every screen shows the "common" group's buttons and hints too.
+// Every screen may show the "common" group's buttons and hints too (the activities' pages hold
+// copies of them, drawn from there while the page is drawn); the front screens share "front".
 constexpr Row kRows[] = {
-    {"HelloWorld", {"title", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
-    {"LevelScreen", {"map", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"LoadingScreen", {nullptr, nullptr, nullptr}, {"Loading.png", nullptr, nullptr}, nullptr},
-    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
-    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
-    // The race's start sign, V5Start.png, is packed with the studio's pictures.
-    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}, "Page_photo_0.png"},
+    {"HelloWorld", {"title", "front", nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"LevelScreen", {"map", "front", nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"LoadingScreen", {"front", nullptr, nullptr}, {"Loading.png", nullptr, nullptr}},
+    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}},
 };
 
 const Row* findRow(const std::string& sceneName) {
@@ -54,7 +53,6 @@ std::vector<std::string> ScenePictures::picturesOf(const std::string& sceneName)
     for (const char* single : row->singles) {
         if (single) names.emplace_back(single);
     }
-    if (row->other) names.emplace_back(row->other);
     return names;
 }
 
