@@ -9,6 +9,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -220,7 +221,21 @@ void Director::tick(float dt) {
 void Director::prepareAhead() {
     TextureCache& cache = TextureCache::instance();
     cache.stageDecoded();
-    if (renderer_) renderer_->uploadAhead(cache.texturesDecodedAhead(), kUploadAheadBytesPerFrame);
+    if (!renderer_) return;
+    std::vector<Texture*> ahead = cache.texturesDecodedAhead();
+    if (ahead.empty()) return;
+    size_t total = cache.getTotalBytes();
+    size_t fitting = 0;
+    for (; fitting < ahead.size(); ++fitting) {
+        const Texture* texture = ahead[fitting];
+        if (texture->deviceHandle != 0) continue;  // begun or done: already counted
+        const size_t level0 = static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4u;
+        const size_t storage = texture->isMipmapped() ? level0 + level0 / 3u : level0;
+        if (total + storage > kUploadAheadMemoryBytes) break;
+        total += storage;
+    }
+    ahead.resize(fitting);
+    renderer_->uploadAhead(ahead, kUploadAheadBytesPerFrame);
 }
 
 void Director::drawFrame() {

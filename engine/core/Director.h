@@ -40,6 +40,10 @@ public:
     /// Bytes of pictures made ahead for the next scenes that each frame uploads: about 2 ms of
     /// a software driver, a 2048 × 1024 page in four frames.
     static constexpr size_t kUploadAheadBytesPerFrame = 2u * 1024u * 1024u;
+    /// Texture memory that uploading ahead stays within: while a picture uploads ahead both
+    /// its CPU copy and its GPU storage exist, so one that would pass this waits for its first
+    /// draw (after which only the GPU copy is left).
+    static constexpr size_t kUploadAheadMemoryBytes = 48u * 1024u * 1024u;
 
     static Director& instance();
 

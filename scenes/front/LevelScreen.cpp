@@ -86,9 +86,6 @@ LevelScreen* LevelScreen::create() { return ScreenKit::createLayer<LevelScreen>(
 
 bool LevelScreen::init() {
     if (!pd::Layer::init()) return false;
-    // Home and back lead to the title: its pictures decode (or, coming from it, stay) while
-    // the map shows, until a pick makes them moot.
-    ScenePictures::preloadFor("HelloWorld");
     // Nothing of the activity left behind may stay on screen or hear rewarded-video news.
     Zentrova::hideIconAd();
     Zentrova::removeZentrovaRewardListener();
@@ -199,6 +196,14 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
             return;
         }
     }
+}
+
+void LevelScreen::onEnterTransitionDidFinish() {
+    pd::Layer::onEnterTransitionDidFinish();
+    // Home and back lead to the title: its pictures decode (or, coming from it, stay) while
+    // the map shows, until a pick makes them moot. Not before the fade in is over: the screen
+    // before (a race, an activity) still holds its own pictures then.
+    ScenePictures::preloadFor("HelloWorld");
 }
 
 void LevelScreen::pickActivity(int index) {
