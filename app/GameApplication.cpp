@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "host/BannerFit.h"
@@ -65,10 +66,18 @@ bool GameApplication::applicationDidFinishLaunching() {
     SCALE_RATIO_Y = 1.0f;
     SCALE_RATIO = 1.0f;
 
-    if (MUSIC == 1) pd::AudioEngine::instance().play2d("BGFSSound.mp3", true, static_cast<float>(MUSIC));
+    if (MUSIC == 1) {
+        pd::StartupTimeline::Span span("background music started");
+        pd::AudioEngine::instance().play2d("BGFSSound.mp3", true, static_cast<float>(MUSIC));
+    }
 
     setAnimationInterval(kFrameInterval);
-    director.runWithScene(createFirstScene());
+    pd::Scene* first = nullptr;
+    {
+        pd::StartupTimeline::Span span("first scene built");
+        first = createFirstScene();
+    }
+    director.runWithScene(first);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
@@ -218,6 +219,7 @@ void Director::tick(float dt) {
 
 void Director::drawFrame() {
     if (!renderer_) return;
+    StartupTimeline::Span span("frames drawn (uploads included)");
     renderer_->beginFrame(surface_, getVisibleSize(), clearColor_);
     DrawContext context;
     context.renderer = renderer_;

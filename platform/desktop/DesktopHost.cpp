@@ -10,6 +10,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/SharedRandom.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
@@ -116,6 +117,8 @@ bool DesktopHost::createWindow() {
         log(LogLevel::Error, kTag, "cannot start the video system: %s", SDL_GetError());
         return false;
     }
+    StartupTimeline& timeline = StartupTimeline::instance();
+    timeline.mark("SDL video (display connection)");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const GLContextAttrs asked = Application::getGLContextAttrs();
@@ -147,6 +150,7 @@ bool DesktopHost::createWindow() {
     if (!glContext_) return false;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
     SDL_GL_SetSwapInterval(0);  // the loop paces frames at the director's interval itself
+    timeline.mark("window and GL context");
     std::string error;
     renderer_ = GlesRenderer::create(GlesRenderer::Surface::Window, error);
     if (!renderer_) {
@@ -154,6 +158,7 @@ bool DesktopHost::createWindow() {
         return false;
     }
     log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
+    timeline.mark("renderer (shaders compiled)");
     updateSurfaceSize();
     Director::instance().setRenderer(renderer_.get());
     if (options_.showAdSlots && network_) Director::instance().setOverlay(AdSlotOverlay::create(*network_));
@@ -306,11 +311,24 @@ void DesktopHost::loop() {
         if (recorder_) dt = director.getAnimationInterval();
         runAutoplay();
         director.tick(dt);
+        StartupTimeline& timeline = StartupTimeline::instance();
+        const bool firstFrame = timeline.isOpen();
+        if (firstFrame) timeline.mark("first frame drawn");
         // The network keeps the director's clock, so a stopped frame loop stops it too.
         if (network_) network_->update(director.getTotalTime());
         if (recorder_) recorder_->frameDone(network_);
         forgetHostCalls();
         SDL_GL_SwapWindow(window_);
+        if (firstFrame) {
+            timeline.close("first frame presented");
+            log(LogLevel::Info, kTag, "first frame on the screen %.1f ms after %s", timeline.now(),
+                timeline.fromLaunch() ? "the launch" : "the program's first code");
+            if (options_.firstFrame) {
+                std::fputs(timeline.report().c_str(), stdout);
+                std::fflush(stdout);
+                break;
+            }
+        }
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
@@ -319,6 +337,7 @@ void DesktopHost::loop() {
 
 int DesktopHost::run() {
     if (!startServices()) return 1;
+    StartupTimeline::instance().mark("services (files, host, sound device)");
     appInit(nullptr);
     Application* app = Application::getInstance();
     if (app) {
@@ -342,6 +361,7 @@ int DesktopHost::run() {
         log(LogLevel::Error, kTag, "the game did not start");
         return 1;
     }
+    StartupTimeline::instance().mark("launch handler (first scene built)");
     loop();
     if (recorder_) recorder_->finish();  // names the screen the session ended on
     Director::instance().reset();

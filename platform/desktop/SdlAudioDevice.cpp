@@ -10,6 +10,7 @@
 
 #include "engine/audio/Mp3Info.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 
 namespace pd {
@@ -65,6 +66,7 @@ DecodedPcm decodeMp3(const std::vector<uint8_t>& bytes, std::string& error) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::create(bool muted, std::string& error) {
+    StartupTimeline::Span span("audio device opened");
     if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -102,6 +104,7 @@ std::string SdlAudioDevice::describe() const {
 SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
     auto found = sounds_.find(file);
     if (found != sounds_.end()) return found->second.get();
+    StartupTimeline::Span span("sounds read and decoded");
     std::unique_ptr<Sound> sound;
     std::string error;
     std::optional<std::vector<uint8_t>> bytes;
