@@ -15,11 +15,12 @@ struct Row {
     const char* singles[3];  // skeleton pages and other single pictures, then null
 };
 
-// Every screen shows the "common" group's buttons and hints too.
+// Every screen may show the "common" group's buttons and hints too (the activities' pages hold
+// copies of them, drawn from there while the page is drawn); the front screens share "front".
 constexpr Row kRows[] = {
-    {"HelloWorld", {"title", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
-    {"LevelScreen", {"map", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
-    {"LoadingScreen", {nullptr, nullptr, nullptr}, {"Loading.png", nullptr, nullptr}},
+    {"HelloWorld", {"title", "front", nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"LevelScreen", {"map", "front", nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"LoadingScreen", {"front", nullptr, nullptr}, {"Loading.png", nullptr, nullptr}},
     {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
     {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
     {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},

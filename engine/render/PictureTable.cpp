@@ -1,5 +1,7 @@
 #include "engine/render/PictureTable.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace pd {
@@ -49,7 +51,19 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
                 bad("the picture's rectangle is not inside its page");
                 continue;
             }
-            table.entries_[name] = entry;
+            auto known = table.entries_.find(name);
+            if (known == table.entries_.end()) {
+                table.entries_[name] = entry;
+                continue;
+            }
+            // A later line is a copy: it must show the same picture (its size) on another page.
+            Entry& home = known->second;
+            if (home.flat || entry.width != home.width || entry.height != home.height || entry.page == home.page ||
+                std::any_of(home.copies.begin(), home.copies.end(), [&](const Copy& c) { return c.page == entry.page; })) {
+                bad("a second line of a picture must be a copy of its size on another page");
+                continue;
+            }
+            home.copies.push_back(Copy{entry.page, entry.x, entry.y});
         } else if (kind == "flat") {
             std::string name;
             Entry entry;
@@ -65,6 +79,19 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
             entry.rgba[2] = static_cast<uint8_t>(b);
             entry.rgba[3] = static_cast<uint8_t>(a);
             table.entries_[name] = entry;
+        } else if (kind == "white") {
+            std::string file;
+            int x = -1, y = -1, w = 0, h = 0;
+            auto page = table.pages_.end();
+            if (!(words >> file >> x >> y >> w >> h) || (page = table.pages_.find(file)) == table.pages_.end() ||
+                x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > page->second.width || y + h > page->second.height) {
+                bad("a white block needs a listed page and a rectangle inside it");
+                continue;
+            }
+            page->second.whiteX = x;
+            page->second.whiteY = y;
+            page->second.whiteWidth = w;
+            page->second.whiteHeight = h;
         } else if (kind == "alone") {
             std::string file, group;
             if (!(words >> file >> group)) {
@@ -94,6 +121,11 @@ const PictureTable::Entry* PictureTable::find(const std::string& name) const {
 const PictureTable::Page* PictureTable::findPage(const std::string& file) const {
     auto found = pages_.find(file);
     return found == pages_.end() ? nullptr : &found->second;
+}
+
+int PictureTable::pageIndex(const std::string& file) const {
+    auto found = pages_.find(file);
+    return found == pages_.end() ? -1 : static_cast<int>(std::distance(pages_.begin(), found));
 }
 
 bool PictureTable::isMipmapped(const std::string& file) const { return mipmapped_.count(file) != 0; }

@@ -1,6 +1,8 @@
 // PictureTable: the asset pack's table of atlas pages (PicturePages.txt, written by the asset
 // generator): for each picture name, the page and rectangle that hold it, or the one colour a
-// flat picture is made of; and which pages and single pictures are mipmapped. The texture
+// flat picture is made of; and which pages and single pictures are mipmapped. A picture may
+// have copies on other pages (a shared button on each scene's page): the first line is its
+// home, later lines its copies. A page may name a white block, sampled by plain colour. The texture
 // cache owns one and reads it from the assets once; a value type, any thread once read.
 #pragma once
 
@@ -21,6 +23,13 @@ public:
         int width = 0;
         int height = 0;
         bool mipmap = false;
+        int whiteX = -1, whiteY = -1, whiteWidth = 0, whiteHeight = 0;  // no white block: -1
+        bool hasWhite() const { return whiteX >= 0; }
+    };
+    /// A copy of a picture on another page.
+    struct Copy {
+        std::string page;
+        int x = 0, y = 0;
     };
     /// Where a picture lives: `page` names a page file (x, y, width, height in its pixels,
     /// origin top-left), or the picture is `flat`: width × height of the colour rgba.
@@ -29,6 +38,7 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         bool flat = false;
         uint8_t rgba[4] = {0, 0, 0, 0};
+        std::vector<Copy> copies;  // same size as the home rectangle
     };
 
     /// Reads the table's text. Lines it cannot use are skipped and listed in `problems` (with
@@ -38,6 +48,9 @@ public:
     /// The entry of `name`; null when the table does not know it (the picture loads alone).
     const Entry* find(const std::string& name) const;
     const Page* findPage(const std::string& file) const;
+    /// The page's place in the table (pages in name order), or -1: a small number a texture
+    /// carries so drawing can tell pages apart without comparing names.
+    int pageIndex(const std::string& file) const;
     /// True for pages and single pictures the table marks for mipmaps.
     bool isMipmapped(const std::string& file) const;
     const std::map<std::string, Page>& pages() const { return pages_; }

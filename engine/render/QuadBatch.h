@@ -1,6 +1,12 @@
 // QuadBatch: the quads of one frame (or one off-screen pass) grouped into draw calls. The
 // batching rule every renderer shares: consecutive quads with the same texture and blend go
-// out in one draw call, up to kMaxQuadsPerDraw (16-bit indices). Its storage only grows, so
+// out in one draw call, up to kMaxQuadsPerDraw (16-bit indices). Three things keep quads in the
+// draw call before them that would otherwise start one: a picture with a copy on the page
+// being drawn is drawn from that copy; plain colour and flat pictures sample the page's white
+// texel (their colour goes into the vertices); and additive quads are drawn in the "over"
+// call, marked by kAdditiveU added to their u, which the GL renderer's shaders read (over and
+// additive differ only in how much of the destination stays, so one blend state serves both
+// when the shader writes premultiplied colour). Its storage only grows, so
 // a steady scene writes its quads into memory it had last frame. Owned by a renderer; game
 // thread only.
 #pragma once
@@ -34,6 +40,9 @@ class QuadBatch {
 public:
     /// 65,536 vertices are addressable with 16-bit indices: 16,384 quads.
     static constexpr size_t kMaxQuadsPerDraw = 16384;
+    /// Added to the u of every vertex of an additive quad drawn in an "over" run. Texture
+    /// coordinates are 0..1 otherwise, so u above 1.5 tells an additive vertex.
+    static constexpr float kAdditiveU = 2.0f;
 
     /// One draw call: `count` quads from `first` with one texture and blend.
     struct Run {
@@ -47,14 +56,19 @@ public:
         count_ = 0;
         runs_.clear();
         last_ = nullptr;
+        lastPage_ = nullptr;
     }
     /// Appends quads, extending the last run when texture and blend match. Quads of a view
-    /// (a picture on an atlas page) are mapped onto its page and batched with the page's.
+    /// (a picture on an atlas page) are mapped onto its page, or onto its copy on the page of
+    /// the last run, and batched with that page's; plain colour (null) and flat pictures go
+    /// into the last run when its page has a white texel; additive quads join "over" runs.
     void add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count);
     /// Appends `count` quads for the caller to write in place, drawn with `texture` as it is
     /// (a page, not a view: the caller writes page coordinates). Their contents are undefined
-    /// until written.
+    /// until written. Null for any blend but "over" (the caller submits those with add, which
+    /// marks additive quads).
     Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) {
+        if (blend != BlendFunc::alphaBlend()) return nullptr;
         if (count_ + count > capacity_) grow(count_ + count);
         Quad* quads = storage_.data() + count_;
         count_ += count;
@@ -76,6 +90,9 @@ public:
 
 private:
     void grow(size_t needed);
+    /// Maps the texture coordinates (and, for flat colour, the colours) of `count` quads at
+    /// `quads` for drawing `texture`; returns the texture the run binds.
+    const Texture* place(const Texture* texture, Quad* quads, size_t count) const;
     /// Runs for the last `count` quads of the storage.
     void appendRuns(const Texture* texture, BlendFunc blend, size_t count);
     std::vector<Quad> storage_;  // its size is the capacity; count_ quads are in use
@@ -83,6 +100,7 @@ private:
     size_t count_ = 0;
     std::vector<Run> runs_;
     Run* last_ = nullptr;  // runs_.back(), or null when there is no run
+    const Texture* lastPage_ = nullptr;  // the atlas page of the latest "over" run that drew one
 };
 
 }  // namespace pd

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <new>
 
 namespace pd {
@@ -79,6 +80,8 @@ Texture* Texture::createFlat(std::string name, Texture* page, int width, int hei
     texture->vOffset_ = 0.5f / static_cast<float>(page->getPixelsHigh());
     texture->uScale_ = 0.0f;
     texture->vScale_ = 0.0f;
+    texture->flat_ = true;
+    if (page->getPixels().size() >= 4) std::copy_n(page->getPixels().data(), 4, texture->flatColor_);
     texture->autorelease();
     return texture;
 }

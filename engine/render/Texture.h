@@ -2,7 +2,9 @@
 // has uploaded it, the renderer's handle for it; or a view: a picture that lives in a rectangle
 // of another texture (an atlas page) or is one flat colour stretched from a single pixel. A
 // view has its picture's size, and texture coordinates over it (0..1) are mapped onto its page
-// by mapU/mapV, so callers address every picture as if it were alone. Shared by reference
+// by mapU/mapV, so callers address every picture as if it were alone. A view may know copies of
+// its picture on other pages, and a page may hold a white texel: drawing uses them to keep a
+// shared picture, a flat colour or plain colour in the draw call of the page drawn before it. Shared by reference
 // counting between the sprites that show it; the TextureCache holds one per file name, and a
 // view holds its page. The CPU copy of a picture read from a file is released once a renderer
 // uploaded it (the renderer reads the file again after a lost context); generated pictures
@@ -53,6 +55,45 @@ public:
     float mapV(float v) const { return vOffset_ + v * vScale_; }
     bool isView() const { return page_ != nullptr; }
 
+    /// Texture coordinates over a picture (0..1) onto a page: offset + coordinate * scale.
+    struct PageMapping {
+        float uOffset = 0.0f, vOffset = 0.0f, uScale = 1.0f, vScale = 1.0f;
+        float u(float pictureU) const { return uOffset + pictureU * uScale; }
+        float v(float pictureV) const { return vOffset + pictureV * vScale; }
+    };
+    /// A copy of this view's picture on another page, which is known by its index only: the
+    /// copy is used only while that page is drawn anyway.
+    struct PageCopy {
+        int pageIndex = -1;
+        PageMapping mapping;
+    };
+    PageMapping mapping() const { return {uOffset_, vOffset_, uScale_, vScale_}; }
+    /// The copy on the page of index `pageIndex`, or null.
+    const PageCopy* copyOn(int pageIndex) const {
+        for (const PageCopy& copy : copies_) {
+            if (copy.pageIndex == pageIndex) return &copy;
+        }
+        return nullptr;
+    }
+    bool hasCopies() const { return !copies_.empty(); }
+    void addCopy(const PageCopy& copy) { copies_.push_back(copy); }
+    /// A page's index in the picture table (-1 for a texture that is no page).
+    int getPageIndex() const { return pageIndex_; }
+    void setPageIndex(int index) { pageIndex_ = index; }
+    /// A texel of the page that is opaque white (texture coordinates of its middle), for
+    /// plain-colour quads drawn in the page's draw call.
+    bool hasWhiteTexel() const { return whiteU_ >= 0.0f; }
+    float whiteU() const { return whiteU_; }
+    float whiteV() const { return whiteV_; }
+    void setWhiteTexel(float u, float v) {
+        whiteU_ = u;
+        whiteV_ = v;
+    }
+    /// A flat picture (createFlat): one colour all over, drawn as plain colour.
+    bool isFlat() const { return flat_; }
+    /// The flat picture's colour (RGBA, straight alpha).
+    const uint8_t* flatColor() const { return flatColor_; }
+
     /// Mipmapped when uploaded (pictures drawn far below their size); renderers that cannot
     /// (a size that is not a power of two on WebGL 1) filter linearly.
     bool isMipmapped() const { return mipmapped_; }
@@ -91,6 +132,11 @@ private:
     bool placeholder_ = false;
     bool mipmapped_ = false;
     bool reloadable_ = false;
+    bool flat_ = false;
+    uint8_t flatColor_[4] = {255, 255, 255, 255};
+    int pageIndex_ = -1;
+    float whiteU_ = -1.0f, whiteV_ = -1.0f;
+    std::vector<PageCopy> copies_;
     uint32_t generation_ = 0;
     friend class TextureCache;
 };

@@ -324,6 +324,18 @@ Texture* TextureCache::loadFromTable(const std::string& name, const PictureTable
     Texture* page = getTexture(entry.page);
     if (!page || page->isPlaceholder()) return nullptr;  // logged with the page's name; the picture loads alone
     Texture* view = Texture::createView(name, page, entry.x, entry.y, entry.width, entry.height);
+    if (view) {
+        // Copies on other pages are known by the page's index and mapping only: a copy is
+        // drawn while its page is drawn anyway, so nothing here loads or holds that page.
+        for (const PictureTable::Copy& copy : entry.copies) {
+            const PictureTable::Page* other = pictureTable().findPage(copy.page);
+            if (!other) continue;
+            const float pw = static_cast<float>(other->width), ph = static_cast<float>(other->height);
+            view->addCopy({pictureTable().pageIndex(copy.page),
+                           {static_cast<float>(copy.x) / pw, static_cast<float>(copy.y) / ph,
+                            static_cast<float>(entry.width) / pw, static_cast<float>(entry.height) / ph}});
+        }
+    }
     if (!view) {
         logOnce("texture:view:" + name, LogLevel::Warning, "texture",
                 "picture \"%s\" lies outside its page \"%s\" (%d x %d): loading it alone", name.c_str(),
@@ -443,8 +455,21 @@ Texture* TextureCache::getTexture(const std::string& name) {
         texture = Texture::createPlaceholder(name, 1, 1);
         if (!texture) return nullptr;
     }
+    if (!texture->isPlaceholder()) describePage(*texture);
     textures_[name] = RefPtr<Texture>(texture);
     return texture;
+}
+
+void TextureCache::describePage(Texture& texture) {
+    const PictureTable::Page* page = pictureTable().findPage(texture.getName());
+    if (!page || page->width != texture.getPixelsWide() || page->height != texture.getPixelsHigh()) return;
+    texture.setPageIndex(pictureTable().pageIndex(page->file));
+    if (page->hasWhite()) {
+        texture.setWhiteTexel((static_cast<float>(page->whiteX) + 0.5f * static_cast<float>(page->whiteWidth)) /
+                                  static_cast<float>(page->width),
+                              (static_cast<float>(page->whiteY) + 0.5f * static_cast<float>(page->whiteHeight)) /
+                                  static_cast<float>(page->height));
+    }
 }
 
 bool TextureCache::contains(const std::string& name) const {

@@ -102,6 +102,8 @@ private:
         unsigned generation = 0;
     };
     Texture* load(const std::string& name);
+    /// Gives a page of the table its index and white texel (a page read as a file).
+    void describePage(Texture& texture);
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
     /// Reads and decodes the asset `name`, bleeding colour into its transparent pixels unless

@@ -128,6 +128,13 @@ void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
         quad.tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
         quad.tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
     };
+    if (texture_->isFlat() || texture_->hasCopies()) {
+        // The batch picks where such a picture is drawn from (a copy on the page drawn last,
+        // or that page's white texel): hand it the picture with coordinates over the picture.
+        Quad built = makeQuad(textureRect_, Rect(0.0f, 0.0f, size.width, size.height), nodeToWorld);
+        context.renderer->submitQuads(texture_.get(), blend_, &built, 1);
+        return;
+    }
     if (Quad* quad = context.renderer->reserveQuads(page, blend_, 1)) {
         write(*quad);
         return;

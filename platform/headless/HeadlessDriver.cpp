@@ -278,6 +278,7 @@ void HeadlessDriver::watchFrame(double ms) {
     if (moreCalls) {
         watch_.maxDrawCalls = drawCalls;
         watch_.maxDrawCallsScene = scene;
+        if (options_.recordDrawRuns) watch_.maxDrawCallsRuns = drawing_->renderer().lastFrameRuns();
     }
     if (moreBytes) {
         watch_.peakTextureBytes = textureBytes;
@@ -435,6 +436,17 @@ std::string HeadlessDriver::sceneStackProblem() const {
 
 std::string HeadlessDriver::runningSceneName() const { return sceneName(pd::Director::instance().getRunningScene()); }
 
+namespace {
+
+json drawRunJson(const pd::DrawRun& run) {
+    const char* blend = run.blend == pd::BlendFunc::alphaBlend() ? "alpha"
+                        : run.blend == pd::BlendFunc::additive() ? "additive"
+                                                                  : "other";
+    return {{"texture", run.texture}, {"blend", blend}, {"quads", run.quads}};
+}
+
+}  // namespace
+
 json HeadlessDriver::dump() const {
     pd::Director& director = pd::Director::instance();
     json j;
@@ -461,14 +473,11 @@ json HeadlessDriver::dump() const {
     j["frameStats"]["largestTextures"] = largest;
     if (drawing_ && options_.recordDrawRuns) {
         json runs = json::array();
-        for (const pd::DrawRun& run : drawing_->renderer().lastFrameRuns()) {
-            runs.push_back({{"texture", run.texture},
-                            {"blend", run.blend == pd::BlendFunc::alphaBlend() ? "alpha"
-                                      : run.blend == pd::BlendFunc::additive() ? "additive"
-                                                                                : "other"},
-                            {"quads", run.quads}});
-        }
+        for (const pd::DrawRun& run : drawing_->renderer().lastFrameRuns()) runs.push_back(drawRunJson(run));
         j["frameStats"]["runs"] = runs;
+        json busiest = json::array();
+        for (const pd::DrawRun& run : watch_.maxDrawCallsRuns) busiest.push_back(drawRunJson(run));
+        j["frameStats"]["busiestFrame"] = {{"scene", watch_.maxDrawCallsScene}, {"runs", busiest}};
     }
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));

@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/render/Renderer.h"
 
 class SimulatedAdNetwork;
 
@@ -34,6 +36,7 @@ struct FrameWatch {
     std::string worstFrameScene;
     size_t maxDrawCalls = 0;
     std::string maxDrawCallsScene;
+    std::vector<pd::DrawRun> maxDrawCallsRuns;  // that frame's draw calls, when runs are recorded
     size_t peakTextureBytes = 0;
     size_t peakPreloadedBytes = 0;  // of peakTextureBytes, pictures decoded ahead
     std::string peakTextureScene;

@@ -251,7 +251,9 @@ TEST_F(ParticleSystemTest, AFinishedBurstRemovesItselfFromItsParent) {
     frames(40);
     EXPECT_EQ(system->getParticleCount(), 4u);
     EXPECT_EQ(renderer.batch().quads().size(), 4u);
-    EXPECT_EQ(renderer.batch().runs()[0].blend, BlendFunc::additive());
+    // Additive particles are drawn in an "over" run, each vertex marked for the shader.
+    EXPECT_EQ(renderer.batch().runs()[0].blend, BlendFunc::alphaBlend());
+    EXPECT_GT(renderer.batch().quads()[0].bl.u, 1.5f);
     EXPECT_EQ(renderer.batch().runs()[0].texture, TextureCache::instance().getTexture("spark.png"));
     frames(60);
     EXPECT_EQ(scene->getChildrenCount(), 0u);

@@ -70,6 +70,55 @@ TEST_P(PictureTableBadLine, IsSkippedWithItsLineNumber) {
     EXPECT_EQ(table.find("bad.png"), nullptr);
 }
 
+TEST(PictureTable, ReadsCopiesAndWhiteBlocks) {
+    std::vector<std::string> problems;
+    const PictureTable table = PictureTable::parse(
+        "page Page_common_0.png 64 64\n"
+        "page Page_bath_0.png 128 64\n"
+        "white Page_bath_0.png 120 0 8 8\n"
+        "picture star.png Page_common_0.png 0 0 16 16\n"
+        "picture star.png Page_bath_0.png 32 8 16 16\n",
+        problems);
+    EXPECT_TRUE(problems.empty());
+    const PictureTable::Entry* star = table.find("star.png");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->page, "Page_common_0.png");  // the first line is its home
+    ASSERT_EQ(star->copies.size(), 1u);
+    EXPECT_EQ(star->copies[0].page, "Page_bath_0.png");
+    EXPECT_EQ(star->copies[0].x, 32);
+    EXPECT_EQ(star->copies[0].y, 8);
+    EXPECT_TRUE(table.findPage("Page_bath_0.png")->hasWhite());
+    EXPECT_EQ(table.findPage("Page_bath_0.png")->whiteX, 120);
+    EXPECT_FALSE(table.findPage("Page_common_0.png")->hasWhite());
+    // Pages are numbered in name order.
+    EXPECT_EQ(table.pageIndex("Page_bath_0.png"), 0);
+    EXPECT_EQ(table.pageIndex("Page_common_0.png"), 1);
+    EXPECT_EQ(table.pageIndex("Page_room_0.png"), -1);
+}
+
+// A later line of a picture is a copy: one of its size, on a page that holds no other copy.
+TEST(PictureTable, ACopyMustMatchItsHomeOnAnotherPage) {
+    std::vector<std::string> problems;
+    const PictureTable table = PictureTable::parse(
+        "page P.png 64 64\n"
+        "page Q.png 64 64\n"
+        "picture ok.png P.png 0 0 8 8\n"
+        "picture ok.png Q.png 0 0 4 4\n"
+        "picture ok.png P.png 8 8 8 8\n"
+        "picture ok.png Q.png 16 16 8 8\n"
+        "picture ok.png Q.png 32 32 8 8\n",
+        problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].rfind("line 4:", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[1].rfind("line 5:", 0), 0u) << problems[1];
+    EXPECT_EQ(problems[2].rfind("line 7:", 0), 0u) << problems[2];
+    const PictureTable::Entry* ok = table.find("ok.png");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->page, "P.png");
+    ASSERT_EQ(ok->copies.size(), 1u);
+    EXPECT_EQ(ok->copies[0].x, 16);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, PictureTableBadLine,
     ::testing::Values(BadLine{"RectangleOutsideThePage", "picture bad.png P.png 60 0 8 8"},
@@ -78,10 +127,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"NegativeCorner", "picture bad.png P.png -1 0 8 8"},
                       BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"},
                       BadLine{"PageWithoutSize", "page R.png"},
-                      BadLine{"UnknownKind", "sprite bad.png"}),
+                      BadLine{"UnknownKind", "sprite bad.png"},
+                      BadLine{"WhiteOutsideThePage", "white P.png 60 60 8 8"},
+                      BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- The cache ------------------------------------------------------------------------------
+
+// A renderer that hands what nodes draw to one QuadBatch, so tests read the batch directly.
+struct BatchRecorder : Renderer {
+    QuadBatch* batch = nullptr;
+    void beginFrame(Size, Size, Color4F) override {}
+    void submitQuads(const Texture* t, BlendFunc b, const Quad* q, size_t n) override { batch->add(t, b, q, n); }
+    Quad* reserveQuads(const Texture* t, BlendFunc b, size_t n) override { return batch->reserveQuads(t, b, n); }
+    void endFrame() override {}
+    bool beginOffscreen(Size, float, float, Size, Color4F) override { return false; }
+    std::vector<uint8_t> endOffscreen() override { return {}; }
+    std::vector<uint8_t> readSurfacePixels(int&, int&) override { return {}; }
+    RenderStats lastFrameStats() const override { return {}; }
+    std::string describe() const override { return "recorder"; }
+};
+
+// A unit quad with coordinates over the whole picture and one colour.
+Quad pictureQuad(Color4B color = {255, 255, 255, 255}) {
+    Quad quad;
+    quad.bl = {0, 0, color, 0.0f, 1.0f};
+    quad.br = {1, 0, color, 1.0f, 1.0f};
+    quad.tl = {0, 1, color, 0.0f, 0.0f};
+    quad.tr = {1, 1, color, 1.0f, 0.0f};
+    return quad;
+}
 
 // A 16 × 8 page: the left half red, the right half blue; "left.png" and "right.png" are its
 // halves, "white.png" a flat picture.
@@ -217,18 +292,7 @@ TEST_F(PicturePagesTest, ASpriteOfAViewWritesPageCoordinatesAndFlips) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), (Size{8.0f, 8.0f}));
     sprite->setFlippedX(true);
-    struct Recorder : Renderer {
-        QuadBatch* batch;
-        void beginFrame(Size, Size, Color4F) override {}
-        void submitQuads(const Texture* t, BlendFunc b, const Quad* q, size_t n) override { batch->add(t, b, q, n); }
-        Quad* reserveQuads(const Texture* t, BlendFunc b, size_t n) override { return batch->reserveQuads(t, b, n); }
-        void endFrame() override {}
-        bool beginOffscreen(Size, float, float, Size, Color4F) override { return false; }
-        std::vector<uint8_t> endOffscreen() override { return {}; }
-        std::vector<uint8_t> readSurfacePixels(int&, int&) override { return {}; }
-        RenderStats lastFrameStats() const override { return {}; }
-        std::string describe() const override { return "recorder"; }
-    } recorder;
+    BatchRecorder recorder;
     recorder.batch = &batch;
     DrawContext context;
     context.renderer = &recorder;
@@ -288,6 +352,124 @@ TEST_F(PicturePagesTest, AReleasedCopyIsReadAgainFromItsFile) {
     Texture* placeholder = TextureCache::instance().getTexture("missing.png");
     EXPECT_FALSE(placeholder->isReloadable());
     EXPECT_FALSE(TextureCache::instance().reloadPixels(*placeholder));
+}
+
+// --- Sharing the draw call of the page drawn last ---------------------------------------------
+
+// Beside the fixture's page, a scene's 32 × 8 page: its own "scene.png" (green), a copy of
+// "right.png" and a white block; and a flat half-transparent red picture.
+class SharedDrawCallTest : public PicturePagesTest {
+protected:
+    void SetUp() override {
+        PicturePagesTest::SetUp();
+        std::vector<uint8_t> page(32 * 8 * 4, 255);
+        files->assets["Page_scene_0.png"] = pdtest::encodePngPixels(32, 8, page);
+        files->assets["scene.png"] = pdtest::solidPng(8, 8, 0, 255, 0, 255);
+        files->assets["own.png"] = pdtest::solidPng(4, 4, 9, 9, 9, 255);
+        setTable(
+            "page Page_scene_0.png 32 8\n"
+            "page Page_test_0.png 16 8 mipmap\n"
+            "white Page_scene_0.png 24 0 8 8\n"
+            "picture left.png Page_test_0.png 0 0 8 8\n"
+            "picture right.png Page_test_0.png 8 0 8 8\n"
+            "picture scene.png Page_scene_0.png 0 0 8 8\n"
+            "picture right.png Page_scene_0.png 8 0 8 8\n"
+            "flat tint.png 300 200 255 0 0 128\n");
+    }
+    Texture* get(const char* name) { return TextureCache::instance().getTexture(name); }
+    void add(const char* name, BlendFunc blend = BlendFunc::alphaBlend(), Color4B color = {255, 255, 255, 255}) {
+        const Quad quad = pictureQuad(color);
+        batch.add(name ? get(name) : nullptr, blend, &quad, 1);
+    }
+    QuadBatch batch;
+};
+
+TEST_F(SharedDrawCallTest, ASharedPictureIsDrawnFromItsCopyOnThePageDrawnLast) {
+    const Texture* scenePage = get("scene.png")->getPage();
+    EXPECT_EQ(scenePage->getPageIndex(), 0);
+    add("scene.png");
+    add("right.png");
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_EQ(batch.runs()[0].texture, scenePage);
+    EXPECT_FLOAT_EQ(batch.quads()[1].bl.u, 8.0f / 32.0f);  // the copy's corner, not the home's
+    EXPECT_FLOAT_EQ(batch.quads()[1].br.u, 16.0f / 32.0f);
+    // A texture of its own between them (a skeleton's page): the copy still goes with the
+    // scene's page, so the scene's next picture joins it.
+    add("own.png");
+    add("right.png");
+    add("scene.png");
+    ASSERT_EQ(batch.runs().size(), 3u);
+    EXPECT_EQ(batch.runs()[2].texture, scenePage);
+    EXPECT_EQ(batch.runs()[2].count, 2u);
+    // With no page drawn yet the picture is drawn from its home.
+    batch.clear();
+    add("right.png");
+    EXPECT_EQ(batch.runs()[0].texture, get("left.png")->getPage());
+    EXPECT_FLOAT_EQ(batch.quads()[0].bl.u, 0.5f);
+}
+
+TEST_F(SharedDrawCallTest, PlainColourAndFlatPicturesSampleTheWhiteTexelOfThePageDrawnLast) {
+    add("scene.png");
+    add(nullptr, BlendFunc::alphaBlend(), {10, 20, 30, 200});
+    add("tint.png", BlendFunc::alphaBlend(), {255, 255, 255, 128});
+    ASSERT_EQ(batch.runs().size(), 1u);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_FLOAT_EQ(batch.quads()[i].tr.u, 28.0f / 32.0f);  // the middle of the white block
+        EXPECT_FLOAT_EQ(batch.quads()[i].bl.v, 4.0f / 8.0f);
+    }
+    EXPECT_EQ(batch.quads()[1].bl.color, (Color4B{10, 20, 30, 200}));
+    EXPECT_EQ(batch.quads()[2].bl.color, (Color4B{255, 0, 0, 64}));  // the flat colour times the vertex's
+    // A page without a white block keeps them apart: plain colour on the renderer's white
+    // texture, the flat picture on its own pixel, its colour left to that pixel.
+    batch.clear();
+    add("left.png");
+    add(nullptr);
+    add("tint.png");
+    ASSERT_EQ(batch.runs().size(), 3u);
+    EXPECT_EQ(batch.runs()[1].texture, nullptr);
+    EXPECT_EQ(batch.runs()[2].texture, get("tint.png")->getPage());
+    EXPECT_EQ(batch.quads()[2].bl.color, (Color4B{255, 255, 255, 255}));
+}
+
+TEST_F(SharedDrawCallTest, AdditiveQuadsJoinTheOverRunMarkedOtherBlendsDoNot) {
+    add("scene.png");
+    add("scene.png", BlendFunc::additive());
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_EQ(batch.runs()[0].blend, BlendFunc::alphaBlend());
+    EXPECT_FLOAT_EQ(batch.quads()[1].br.u, QuadBatch::kAdditiveU + 8.0f / 32.0f);
+    EXPECT_FLOAT_EQ(batch.quads()[0].br.u, 8.0f / 32.0f);
+    const BlendFunc multiply{BlendFactor::DstColor, BlendFactor::OneMinusSrcAlpha};
+    add("scene.png", multiply);
+    ASSERT_EQ(batch.runs().size(), 2u);
+    EXPECT_EQ(batch.runs()[1].blend, multiply);
+    EXPECT_LT(batch.quads()[2].br.u, 1.5f);
+    // Quads written in place cannot be marked: only "over" lends its storage.
+    EXPECT_EQ(batch.reserveQuads(get("own.png"), BlendFunc::additive(), 1), nullptr);
+    EXPECT_NE(batch.reserveQuads(get("own.png"), BlendFunc::alphaBlend(), 1), nullptr);
+}
+
+TEST_F(SharedDrawCallTest, SpritesOfSharedAndFlatPicturesJoinTheScenesDrawCall) {
+    BatchRecorder recorder;
+    recorder.batch = &batch;
+    DrawContext context;
+    context.renderer = &recorder;
+    Sprite* scene = Sprite::create("scene.png");
+    Sprite* shared = Sprite::create("right.png");
+    Sprite* flat = Sprite::create("tint.png");
+    ASSERT_TRUE(scene && shared && flat);
+    shared->setFlippedX(true);
+    scene->draw(context, AffineTransform::translation(0.0f, 0.0f));
+    shared->draw(context, AffineTransform::translation(10.0f, 0.0f));
+    flat->draw(context, AffineTransform::translation(0.0f, 0.0f));
+    ASSERT_EQ(batch.runs().size(), 1u);
+    const Quad& q = batch.quads()[1];
+    EXPECT_FLOAT_EQ(q.bl.x, 10.0f);
+    EXPECT_FLOAT_EQ(q.tr.x, 18.0f);
+    EXPECT_FLOAT_EQ(q.bl.u, 16.0f / 32.0f);  // flipped, on the copy
+    EXPECT_FLOAT_EQ(q.br.u, 8.0f / 32.0f);
+    EXPECT_FLOAT_EQ(batch.quads()[2].tr.x, 300.0f);
+    EXPECT_EQ(batch.quads()[2].tr.color, (Color4B{255, 0, 0, 128}));
+    AutoreleasePool::instance().drain();
 }
 
 // --- Curves ---------------------------------------------------------------------------------

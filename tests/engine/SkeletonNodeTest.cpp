@@ -179,10 +179,12 @@ TEST_F(SkeletonNodeTest, DrawsRegionsInSlotOrderWithTheirColours) {
     ASSERT_EQ(quads.size(), 4u);  // body, arm, dirt, glow; the hat slot is empty
     const Texture* page = TextureCache::instance().getTexture("TestRig.png");
     const auto& runs = renderer.batch().runs();
-    ASSERT_EQ(runs.size(), 2u);
+    // One draw call: the glow slot's additive quad joins the "over" run, marked for the shader.
+    ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].texture, page);
-    EXPECT_EQ(runs[0].count, 3u);
-    EXPECT_EQ(runs[1].blend, BlendFunc::additive());  // the glow slot
+    EXPECT_EQ(runs[0].count, 4u);
+    EXPECT_LT(quads[2].bl.u, 1.5f);
+    EXPECT_GT(quads[3].bl.u, 1.5f);
 
     // body first, at the back: its quad and its picture's corner in the page.
     EXPECT_NEAR(quads[0].bl.x, 0.0f, 1e-4);

@@ -164,27 +164,49 @@ TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
             }
             continue;
         }
-        const pd::PictureTable::Page* page = table.findPage(entry.page);
-        ASSERT_NE(page, nullptr);
-        int pw = 0, ph = 0;
-        if (!pages.count(entry.page)) pages[entry.page] = decodeAsset(entry.page, pw, ph);
-        const std::vector<uint8_t>& pixels = pages[entry.page];
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(page->width) * page->height * 4u);
-        int mismatches = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* a = &own[(static_cast<size_t>(y) * w + x) * 4u];
-                const uint8_t* b = &pixels[(static_cast<size_t>(entry.y + y) * page->width + entry.x + x) * 4u];
-                const bool same = a[3] == b[3] && (a[3] == 0 || std::memcmp(a, b, 3) == 0);
-                if (!same) ++mismatches;
+        // The picture's rectangle on a page, at home or in a copy, holds its file's pixels.
+        auto mismatchesOn = [&](const std::string& file, int px, int py) {
+            const pd::PictureTable::Page* page = table.findPage(file);
+            if (!page) return -1;
+            int pw = 0, ph = 0;
+            if (!pages.count(file)) pages[file] = decodeAsset(file, pw, ph);
+            const std::vector<uint8_t>& pixels = pages[file];
+            if (pixels.size() != static_cast<size_t>(page->width) * page->height * 4u) return -1;
+            int mismatches = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* a = &own[(static_cast<size_t>(y) * w + x) * 4u];
+                    const uint8_t* b = &pixels[(static_cast<size_t>(py + y) * page->width + px + x) * 4u];
+                    const bool same = a[3] == b[3] && (a[3] == 0 || std::memcmp(a, b, 3) == 0);
+                    if (!same) ++mismatches;
+                }
             }
+            return mismatches;
+        };
+        EXPECT_EQ(mismatchesOn(entry.page, entry.x, entry.y), 0);
+        for (const pd::PictureTable::Copy& copy : entry.copies) {
+            EXPECT_EQ(mismatchesOn(copy.page, copy.x, copy.y), 0) << "its copy on " << copy.page;
         }
-        EXPECT_EQ(mismatches, 0);
         // The picture served by name is a view of that rectangle of the page.
         pd::Texture* texture = pd::TextureCache::instance().getTexture(name);
         ASSERT_TRUE(texture->isView());
         EXPECT_EQ(texture->getPixelsWide(), w);
         EXPECT_EQ(texture->getPage()->getName(), entry.page);
+    }
+    // Every page's white block, which plain colour samples, is opaque white.
+    for (const auto& [file, page] : table.pages()) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(page.hasWhite());
+        int pw = 0, ph = 0;
+        if (!pages.count(file)) pages[file] = decodeAsset(file, pw, ph);
+        const std::vector<uint8_t>& pixels = pages[file];
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(page.width) * page.height * 4u);
+        for (int y = page.whiteY; y < page.whiteY + page.whiteHeight; ++y) {
+            for (int x = page.whiteX; x < page.whiteX + page.whiteWidth; ++x) {
+                const uint8_t* p = &pixels[(static_cast<size_t>(y) * page.width + x) * 4u];
+                ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) << "at " << x << ", " << y;
+            }
+        }
     }
     // Every picture of the manifest is on a page, flat, or too large and named with its group.
     for (const std::string& name : names) {

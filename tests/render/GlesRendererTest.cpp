@@ -151,6 +151,29 @@ TEST(GlesRenderer, ManyQuadsOfOneTextureAreOneDrawCall) {
     EXPECT_EQ(renderer->lastFrameStats().textureBinds, 1u);
 }
 
+// Additive quads go out in the "over" run beside ordinary ones: over blends as ever, additive
+// adds its light, and both are one draw call.
+TEST(GlesRenderer, AdditiveQuadsInAnOverRunAddTheirLight) {
+    PD_REQUIRE_GL(renderer);
+    RefPtr<Texture> dot(Texture::createWithPixels("dot", 1, 1, {255, 255, 255, 255}));
+    renderer->beginFrame({64, 48}, {1024, 768}, Color4F{0.4f, 0.4f, 0.4f, 1});  // grey 102
+    const Quad over = rectQuad(0, 0, 512, 768, {255, 0, 0, 128});
+    const Quad glow = rectQuad(512, 0, 512, 768, {0, 200, 0, 128});
+    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &over, 1);
+    renderer->submitQuads(dot.get(), BlendFunc::additive(), &glow, 1);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1u);
+    test::Picture p;
+    p.pixels = renderer->readSurfacePixels(p.width, p.height);
+    ASSERT_EQ(p.width, 64);
+    const uint8_t* left = p.at(16, 24);
+    EXPECT_NEAR(left[0], 179, 2);  // 255 × 128/255 + 102 × (1 - 128/255)
+    EXPECT_NEAR(left[1], 51, 2);
+    const uint8_t* right = p.at(48, 24);
+    EXPECT_NEAR(right[0], 102, 2);  // the grey stays whole under added light
+    EXPECT_NEAR(right[1], 202, 2);  // 102 + 200 × 128/255
+}
+
 TEST(GlesRenderer, ReleasesDeadTexturesAndUploadsChangedPixels) {
     PD_REQUIRE_GL(renderer);
     AutoreleasePool::instance().drain();

@@ -18,6 +18,10 @@ constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kColorAttribute = 1;
 constexpr GLuint kUvAttribute = 2;
 
+// Runs of the "over" blend carry additive quads too, marked by QuadBatch::kAdditiveU added to
+// u (2.0; real coordinates are 0..1): the vertex shader takes the mark off in full precision
+// and passes how much of the destination the quad covers (1 over, 0 additive); u above 1.5
+// is the mark, since real coordinates reach 1.0.
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
@@ -26,20 +30,30 @@ uniform vec2 u_scale;
 uniform vec2 u_offset;
 varying vec4 v_color;
 varying vec2 v_uv;
+varying float v_covers;
 void main() {
     gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    float additive = step(1.5, a_uv.x);
     v_color = a_color;
-    v_uv = a_uv;
+    v_uv = vec2(a_uv.x - 2.0 * additive, a_uv.y);
+    v_covers = 1.0 - additive;
 }
 )";
 
+// "Over" runs blend premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA): colour times its alpha,
+// and as alpha what the quad covers; an additive quad covers nothing, so its light is added.
+// Other blends get the straight colour their factors expect (u_premultiplied 0).
 const char* const kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
+uniform float u_premultiplied;
 varying vec4 v_color;
 varying vec2 v_uv;
+varying float v_covers;
 void main() {
-    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+    vec4 c = texture2D(u_texture, v_uv) * v_color;
+    vec4 premultiplied = vec4(c.rgb * c.a, c.a * v_covers);
+    gl_FragColor = mix(c, premultiplied, u_premultiplied);
 }
 )";
 
@@ -157,6 +171,7 @@ bool GlesRenderer::init(Surface surface, std::string& error) {
     projectionScale_ = glGetUniformLocation(program_, "u_scale");
     projectionOffset_ = glGetUniformLocation(program_, "u_offset");
     sampler_ = glGetUniformLocation(program_, "u_texture");
+    premultiplied_ = glGetUniformLocation(program_, "u_premultiplied");
 
     // Indices address at most 16,384 quads from where the vertex pointers were placed (see
     // flush), so one index buffer for the largest batch serves every draw call.
@@ -388,9 +403,16 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
             ++pending_.textureBinds;
         }
         if (!anyBlend || run.blend != blend) {
-            // Colour by the node's blend; alpha always "over", so the drawn picture keeps the
-            // coverage a reader of the pixels expects (straight alpha, not squared).
-            glBlendFuncSeparate(glFactor(run.blend.src), glFactor(run.blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            // "Over" (with its additive quads) blends premultiplied colour; other blends take
+            // the node's factors for colour. Alpha is always "over", so the drawn picture keeps
+            // the coverage a reader of the pixels expects (straight alpha, not squared).
+            if (run.blend == BlendFunc::alphaBlend()) {
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glUniform1f(premultiplied_, 1.0f);
+            } else {
+                glBlendFuncSeparate(glFactor(run.blend.src), glFactor(run.blend.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glUniform1f(premultiplied_, 0.0f);
+            }
             blend = run.blend;
             anyBlend = true;
         }

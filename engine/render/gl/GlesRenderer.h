@@ -89,6 +89,7 @@ private:
     int projectionScale_ = -1;   // uniform locations
     int projectionOffset_ = -1;
     int sampler_ = -1;
+    int premultiplied_ = -1;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     int maxTextureSize_ = 2048;  // pixels per side

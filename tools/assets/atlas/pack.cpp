@@ -6,6 +6,13 @@
 // or a dark fringe. Pictures too large for a page stay single files; pictures of one flat
 // colour are written to the table as that colour (no pixels at all).
 //
+// A picture's home is the first group that names it; a group may also take copies of pictures
+// at home elsewhere ("+common": every picture of the group common; "+V5Start.png": one picture),
+// so a scene that draws shared buttons over its own pictures draws them all from one page. The
+// table lists a picture once per page that holds it, its home page first. Every page also holds
+// a small white block (its "white" line), which plain-colour quads and flat pictures sample,
+// so they join the page's draw call too.
+//
 // Usage: pack ASSETDIR GROUPSFILE. Deterministic: the same pictures give the same bytes.
 #include <algorithm>
 #include <cstdint>
@@ -36,19 +43,27 @@ constexpr int kLargestPage = 2048;
 constexpr int kSmallestPage = 64;
 const char* const kTable = "PicturePages.txt";
 const char* const kPagePrefix = "Page_";
+constexpr int kWhiteSize = 8;    // the white block's side, margin included
 
 struct Picture {
     std::string name;
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // RGBA, row 0 at the top
-    int x = 0, y = 0;             // in its page, once placed
+    std::string home;             // the group it is at home in
+};
+
+// One picture's place on one page (a picture with copies has several).
+struct Cell {
+    Picture* picture = nullptr;  // null for the page's white block
+    int x = 0, y = 0;            // the picture's top-left in its page, once placed
 };
 
 struct Group {
     std::string name;
     std::vector<std::string> patterns;
+    std::vector<std::string> copies;  // "+" words: groups or picture patterns copied in
     bool mipmap = false;
-    std::vector<Picture*> pictures;
+    std::vector<Picture*> pictures;   // at home here, then the copies
 };
 
 struct Page {
@@ -60,6 +75,16 @@ struct Page {
 int roundUp(int v, int to) { return (v + to - 1) / to * to; }
 int cellWidth(const Picture& p) { return roundUp(p.width + 2 * kMargin, kAlign); }
 int cellHeight(const Picture& p) { return roundUp(p.height + 2 * kMargin, kAlign); }
+int cellWidth(const Cell& c) { return c.picture ? cellWidth(*c.picture) : kWhiteSize; }
+int cellHeight(const Cell& c) { return c.picture ? cellHeight(*c.picture) : kWhiteSize; }
+
+// A background of a quarter of the largest page or more stays a file of its own: a scene
+// shows one or two of them, and pages that held them would be mostly background.
+bool staysAlone(const Picture& p) {
+    const long area = static_cast<long>(cellWidth(p)) * cellHeight(p);
+    return cellWidth(p) > kLargestPage || cellHeight(p) > kLargestPage ||
+           area * 4 > static_cast<long>(kLargestPage) * kLargestPage / 2;
+}
 
 bool isFlat(const Picture& p) {
     const uint32_t* px = reinterpret_cast<const uint32_t*>(p.pixels.data());
@@ -120,29 +145,35 @@ std::vector<uint8_t> makeCell(const Picture& p, int cw, int ch) {
     return cell;
 }
 
-// Packs `pictures` into one page of width × height; returns the pictures that fit (all of them
-// or, with `partial`, as many as go).
-bool packInto(const std::vector<Picture*>& pictures, int width, int height, bool partial, std::vector<Picture*>& placed) {
+// Packs the white block and `pictures` into one page of width × height; returns the cells
+// that fit (all of them or, with `partial`, as many as go; the white block always goes first).
+bool packInto(const std::vector<Picture*>& pictures, int width, int height, bool partial, std::vector<Cell>& placed) {
+    std::vector<Cell> cells(pictures.size() + 1);
+    for (size_t i = 0; i < pictures.size(); ++i) cells[i + 1].picture = pictures[i];
     std::vector<stbrp_node> nodes(static_cast<size_t>(width));
     stbrp_context context;
     stbrp_init_target(&context, width, height, nodes.data(), static_cast<int>(nodes.size()));
-    std::vector<stbrp_rect> rects(pictures.size());
-    for (size_t i = 0; i < pictures.size(); ++i) {
+    std::vector<stbrp_rect> rects(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
         rects[i].id = static_cast<int>(i);
-        rects[i].w = cellWidth(*pictures[i]);
-        rects[i].h = cellHeight(*pictures[i]);
+        rects[i].w = cellWidth(cells[i]);
+        rects[i].h = cellHeight(cells[i]);
     }
     const bool all = stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size())) == 1;
-    if (!all && !partial) return false;
+    if (!all && (!partial || !rects[0].was_packed)) return false;
     placed.clear();
     for (const stbrp_rect& r : rects) {
         if (!r.was_packed) continue;
-        Picture* p = pictures[static_cast<size_t>(r.id)];
-        p->x = r.x + kMargin;
-        p->y = r.y + kMargin;
-        placed.push_back(p);
+        Cell cell = cells[static_cast<size_t>(r.id)];
+        const int margin = cell.picture ? kMargin : 0;
+        cell.x = r.x + margin;
+        cell.y = r.y + margin;
+        placed.push_back(cell);
     }
-    std::sort(placed.begin(), placed.end(), [](const Picture* a, const Picture* b) { return a->name < b->name; });
+    std::sort(placed.begin(), placed.end(), [](const Cell& a, const Cell& b) {
+        if (!a.picture || !b.picture) return a.picture == nullptr && b.picture != nullptr;
+        return a.picture->name < b.picture->name;
+    });
     return all;
 }
 
@@ -237,12 +268,13 @@ int main(int argc, char** argv) {
             }
             for (std::string w; words >> w;) {
                 if (w == "mipmap") g.mipmap = true;
+                else if (w.size() > 1 && w[0] == '+') g.copies.push_back(w.substr(1));
                 else g.patterns.push_back(w);
             }
             groups.push_back(g);
         }
     }
-    groups.push_back(Group{"misc", {"*"}, false, {}});
+    groups.push_back(Group{"misc", {"*"}, {}, false, {}});
 
     // Old pages go first, so a group that shrank leaves none behind.
     if (DIR* d = opendir(dir.c_str())) {
@@ -271,7 +303,8 @@ int main(int argc, char** argv) {
     std::ostringstream table;
     table << "# Made by tools/assets/atlas from the pictures of this folder; regenerate, do not edit.\n"
           << "# page FILE WIDTH HEIGHT [mipmap] | picture NAME PAGE X Y WIDTH HEIGHT | flat NAME WIDTH HEIGHT R G B A\n"
-          << "# | mipmap FILE (a single picture drawn far below its size) | alone FILE GROUP (too large for a page)\n";
+          << "# | mipmap FILE (a single picture drawn far below its size) | alone FILE GROUP (too large for a page)\n"
+          << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n";
     std::vector<std::string> flats;
     std::vector<std::string> alones;
     for (Picture& p : pictures) {
@@ -283,9 +316,9 @@ int main(int argc, char** argv) {
             flats.push_back(line.str());
             continue;
         }
-        // A background too large for half a page stays alone; the table still names its group,
-        // so the group's scene decodes it ahead with its pages.
-        const bool alone = cellWidth(p) > kLargestPage / 2 || cellHeight(p) > kLargestPage / 2;
+        // A large background stays alone; the table still names its group, so the group's
+        // scene decodes it ahead with its pages.
+        const bool alone = staysAlone(p);
         for (Group& g : groups) {
             bool taken = false;
             for (const std::string& pattern : g.patterns) {
@@ -294,19 +327,48 @@ int main(int argc, char** argv) {
             if (taken) {
                 if (alone) alones.push_back("alone " + p.name + " " + g.name + "\n");
                 else g.pictures.push_back(&p);
+                p.home = g.name;
                 break;
             }
         }
     }
 
+    // Copies, after every picture found its home: a group's copies are the pictures at home in
+    // the groups it names, or the pictures its patterns match, never its own or a large one.
+    std::vector<std::vector<Picture*>> copies(groups.size());
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        for (const std::string& word : groups[gi].copies) {
+            bool isGroup = false;
+            for (const Group& other : groups) {
+                if (other.name != word) continue;
+                isGroup = true;
+                copies[gi].insert(copies[gi].end(), other.pictures.begin(), other.pictures.end());
+            }
+            if (isGroup) continue;
+            for (const Group& other : groups) {
+                for (Picture* p : other.pictures) {
+                    if (fnmatch(word.c_str(), p->name.c_str(), 0) == 0) copies[gi].push_back(p);
+                }
+            }
+        }
+    }
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        std::vector<Picture*>& own = groups[gi].pictures;
+        for (Picture* p : copies[gi]) {
+            if (std::find(own.begin(), own.end(), p) == own.end()) own.push_back(p);
+        }
+    }
+
     std::vector<Page> pages;
     std::ostringstream entries;
+    std::ostringstream copyEntries;
+    std::ostringstream whites;
     const auto sizes = pageSizes();
     for (Group& g : groups) {
         std::vector<Picture*> left = g.pictures;
         int index = 0;
         while (!left.empty()) {
-            std::vector<Picture*> placed;
+            std::vector<Cell> placed;
             int width = kLargestPage, height = kLargestPage;
             bool all = false;
             for (auto [w, h] : sizes) {
@@ -318,18 +380,32 @@ int main(int argc, char** argv) {
                 }
             }
             if (!all) packInto(left, width, height, true, placed);
-            if (placed.empty()) break;  // cannot happen: every cell fits an empty page
+            if (std::none_of(placed.begin(), placed.end(), [](const Cell& c) { return c.picture != nullptr; })) {
+                std::fprintf(stderr, "pack: group %s: a picture fits no page\n", g.name.c_str());
+                return 1;
+            }
             Page page{std::string(kPagePrefix) + g.name + "_" + std::to_string(index++) + ".png", width, height, g.mipmap};
             std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4u, 0);
-            for (Picture* p : placed) {
-                const int cw = cellWidth(*p), ch = cellHeight(*p);
-                const std::vector<uint8_t> cell = makeCell(*p, cw, ch);
+            for (const Cell& c : placed) {
+                if (!c.picture) {
+                    for (int y = 0; y < kWhiteSize; ++y) {
+                        std::memset(&pixels[(static_cast<size_t>(c.y + y) * width + c.x) * 4u], 255,
+                                    static_cast<size_t>(kWhiteSize) * 4u);
+                    }
+                    whites << "white " << page.file << ' ' << c.x << ' ' << c.y << ' ' << kWhiteSize << ' ' << kWhiteSize
+                           << '\n';
+                    continue;
+                }
+                const Picture& p = *c.picture;
+                const int cw = cellWidth(p), ch = cellHeight(p);
+                const std::vector<uint8_t> cell = makeCell(p, cw, ch);
                 for (int y = 0; y < ch; ++y) {
-                    std::memcpy(&pixels[(static_cast<size_t>(p->y - kMargin + y) * width + (p->x - kMargin)) * 4u],
+                    std::memcpy(&pixels[(static_cast<size_t>(c.y - kMargin + y) * width + (c.x - kMargin)) * 4u],
                                 &cell[static_cast<size_t>(y) * cw * 4u], static_cast<size_t>(cw) * 4u);
                 }
-                entries << "picture " << p->name << ' ' << page.file << ' ' << p->x << ' ' << p->y << ' ' << p->width
-                        << ' ' << p->height << '\n';
+                const bool copy = p.home != g.name;
+                (copy ? copyEntries : entries) << "picture " << p.name << ' ' << page.file << ' ' << c.x << ' ' << c.y
+                                               << ' ' << p.width << ' ' << p.height << '\n';
             }
             stbi_write_png_compression_level = 9;
             if (!stbi_write_png((dir + "/" + page.file).c_str(), width, height, 4, pixels.data(), width * 4)) {
@@ -339,7 +415,9 @@ int main(int argc, char** argv) {
             pages.push_back(page);
             std::vector<Picture*> rest;
             for (Picture* p : left) {
-                if (std::find(placed.begin(), placed.end(), p) == placed.end()) rest.push_back(p);
+                if (std::none_of(placed.begin(), placed.end(), [p](const Cell& c) { return c.picture == p; })) {
+                    rest.push_back(p);
+                }
             }
             left.swap(rest);
         }
@@ -347,7 +425,7 @@ int main(int argc, char** argv) {
     for (const Page& page : pages) {
         table << "page " << page.file << ' ' << page.width << ' ' << page.height << (page.mipmap ? " mipmap" : "") << '\n';
     }
-    table << entries.str();
+    table << whites.str() << entries.str() << copyEntries.str();
     for (const std::string& m : mipmapped) table << "mipmap " << m << '\n';
     for (const std::string& f : flats) table << f;
     for (const std::string& a : alones) table << a;
