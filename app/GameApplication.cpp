@@ -49,6 +49,8 @@ void GameApplication::initGLContextAttrs() {
     attrs.stencilBits = 8;
     attrs.multisamplingCount = 0;
     setGLContextAttrs(attrs);
+    // The host makes its context next, which takes the driver longer than decoding the splash.
+    preloadFirstScene();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
