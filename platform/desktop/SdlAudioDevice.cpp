@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include <SDL.h>
@@ -101,52 +102,74 @@ std::string SdlAudioDevice::describe() const {
     return std::string("sdl-mixer ") + std::to_string(frequency_) + " Hz" + (muted_ ? " muted" : "");
 }
 
+SdlAudioDevice::Decoded SdlAudioDevice::decode(const std::string& file) {
+    Decoded out;
+    out.file = file;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (isBareFileName(file)) bytes = FileSystem::instance().readAsset(file);
+    if (!bytes) {
+        out.error = isBareFileName(file) ? "missing" : "not an asset name";
+        return out;
+    }
+    // The decoder plays what frames it finds and says nothing of a cut-short file.
+    const std::optional<Mp3Info> info = Mp3Info::parse(bytes->data(), bytes->size());
+    if (info && info->cutShort) {
+        char warning[160];
+        std::snprintf(warning, sizeof warning, "%s is cut short: its frames end at byte %zu of %zu, %.2f s play",
+                      file.c_str(), info->audioEnd, bytes->size(), info->durationSeconds);
+        out.warning = warning;
+    }
+    DecodedPcm pcm = decodeMp3(*bytes, out.error);
+    out.samples = std::move(pcm.samples);
+    out.rate = pcm.rate;
+    out.channels = pcm.channels;
+    return out;
+}
+
+void SdlAudioDevice::addDecoded(Decoded decoded) {
+    if (sounds_.count(decoded.file) || decoded.samples.empty()) return;
+    keep(std::move(decoded));
+}
+
 SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
     auto found = sounds_.find(file);
     if (found != sounds_.end()) return found->second.get();
     StartupTimeline::Span span("sounds read and decoded");
+    return keep(decode(file));
+}
+
+SdlAudioDevice::Sound* SdlAudioDevice::keep(Decoded decoded) {
+    // Logged here, on the game thread, whichever thread decoded it.
+    if (!decoded.warning.empty()) log(LogLevel::Warning, "audio", "%s", decoded.warning.c_str());
     std::unique_ptr<Sound> sound;
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes;
-    if (isBareFileName(file)) bytes = FileSystem::instance().readAsset(file);
-    if (!bytes) {
-        error = isBareFileName(file) ? "missing" : "not an asset name";
-    } else {
-        // The decoder plays what frames it finds and says nothing of a cut-short file.
-        const std::optional<Mp3Info> info = Mp3Info::parse(bytes->data(), bytes->size());
-        if (info && info->cutShort) {
-            log(LogLevel::Warning, "audio", "%s is cut short: its frames end at byte %zu of %zu, %.2f s play",
-                file.c_str(), info->audioEnd, bytes->size(), info->durationSeconds);
-        }
-        DecodedPcm pcm = decodeMp3(*bytes, error);
-        if (!pcm.samples.empty()) {
-            SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), static_cast<int>(pcm.rate),
-                                  format_, static_cast<Uint8>(outputChannels_), frequency_) < 0) {
+    std::string error = decoded.error;
+    if (!decoded.samples.empty()) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(decoded.channels), static_cast<int>(decoded.rate),
+                              format_, static_cast<Uint8>(outputChannels_), frequency_) < 0) {
+            error = SDL_GetError();
+        } else {
+            sound = std::make_unique<Sound>();
+            const size_t length = decoded.samples.size();
+            sound->pcm.resize(length * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+            std::copy(decoded.samples.begin(), decoded.samples.end(), sound->pcm.begin());
+            cvt.len = static_cast<int>(length);
+            cvt.buf = sound->pcm.data();
+            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
                 error = SDL_GetError();
+                sound.reset();
             } else {
-                sound = std::make_unique<Sound>();
-                const size_t length = pcm.samples.size();
-                sound->pcm.resize(length * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-                std::copy(pcm.samples.begin(), pcm.samples.end(), sound->pcm.begin());
-                cvt.len = static_cast<int>(length);
-                cvt.buf = sound->pcm.data();
-                if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-                    error = SDL_GetError();
+                sound->pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
+                sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
+                if (!sound->chunk) {
+                    error = Mix_GetError();
                     sound.reset();
-                } else {
-                    sound->pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
-                    sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
-                    if (!sound->chunk) {
-                        error = Mix_GetError();
-                        sound.reset();
-                    }
                 }
             }
         }
     }
+    const std::string file = decoded.file;
     if (!sound) {
-        // Remember the failure so that a sound played every tap is not decoded every tap.
         logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (%s)", file.c_str(),
                 error.c_str());
         sounds_[file] = nullptr;
