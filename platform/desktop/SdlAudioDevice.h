@@ -1,10 +1,12 @@
-// SdlAudioDevice: the desktop's sound output. MP3 assets are decoded once with libmpg123
-// (gapless: encoder delay and padding trimmed) into the mixer's format and kept per file;
-// each start plays the whole decoded sound on one of 32 mixer channels, looped by the mixer
-// for music, so loops have no gap. A sound can be decoded ahead on another thread (decode)
+// SdlAudioDevice: the desktop's sound output: an SDL audio device (44.1 kHz, 16-bit stereo;
+// SDL converts for the hardware) fed by a small mixer of 32 channels. MP3 assets are decoded
+// once with libmpg123 (gapless: encoder delay and padding trimmed) into that format and kept
+// per file; each start plays the whole decoded sound on a free channel, looped by the mixer for
+// music, so loops have no gap. Mixing here rather than through a mixer library keeps that
+// library's codecs (dozens of shared libraries) out of the program's start-up. A sound can be decoded ahead on another thread (decode)
 // and handed in (addDecoded) so that its first start does not wait for the decoder. Made by
 // the desktop host after SDL's audio is initialised; the AudioEngine owns it. Game thread
-// (decode: any thread); the mixer mixes on SDL's audio thread.
+// (decode: any thread); the mixer mixes on SDL's audio thread, under the device's lock.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +17,13 @@
 
 #include "engine/audio/AudioDevice.h"
 
-struct Mix_Chunk;
-
 namespace pd {
 
 class SdlAudioDevice : public AudioDevice {
 public:
     static constexpr int kChannels = 32;
 
-    /// Opens the mixer (44.1 kHz stereo). Null with `error` set when there is no sound output.
+    /// Opens the sound output (44.1 kHz stereo). Null with `error` set when there is no sound output.
     /// `muted` plays everything at volume 0 (the sounds still run and finish).
     static std::unique_ptr<SdlAudioDevice> create(bool muted, std::string& error);
 
@@ -56,10 +56,21 @@ public:
 
 private:
     struct Sound {
-        std::vector<uint8_t> pcm;  // in the mixer's format
-        Mix_Chunk* chunk = nullptr;
+        std::vector<int16_t> pcm;  // in the mixer's format: interleaved stereo
     };
+    struct Channel {
+        const Sound* sound = nullptr;  // null: free (never playing nor paused)
+        size_t position = 0;           // in samples of pcm
+        bool loop = false;
+        bool paused = false;
+        int volume = kFullVolume;
+    };
+    static constexpr int kFullVolume = 256;  // a channel's volume at 1.0
+    static constexpr int kFrequency = 44100;
+    static constexpr int kOutputChannels = 2;
     SdlAudioDevice() = default;
+    /// SDL's audio thread asks for `length` bytes of sound.
+    static void mix(void* device, uint8_t* stream, int length);
     Sound* load(const std::string& file);
     /// Converts `decoded` into the mixer's format and keeps it (null when it cannot be played:
     /// logged once, and kept as a failure so that a sound played every tap is not decoded every tap).
@@ -72,9 +83,9 @@ private:
     uint32_t channelVoices_[kChannels] = {};
     uint32_t nextVoice_ = 1;
     bool muted_ = false;
-    int frequency_ = 0;
-    uint16_t format_ = 0;
-    int outputChannels_ = 0;
+    uint32_t output_ = 0;                  // the SDL audio device
+    Channel channels_[kChannels];          // shared with the audio thread: under its lock
+    std::vector<int32_t> mixBuffer_;       // the audio thread's sums
 };
 
 }  // namespace pd
