@@ -106,6 +106,33 @@ TEST_F(SdlAudioDeviceTest, ManySoundsAtOnce) {
     EXPECT_FALSE(device->isFinished(voices[4]));
 }
 
+// The desktop decodes the music on another thread while its first frames run, then hands it in.
+TEST_F(SdlAudioDeviceTest, ASoundDecodedAheadOnAnotherThreadStartsWithoutDecoding) {
+    std::vector<SdlAudioDevice::Decoded> decoded;
+    std::thread worker([&] {
+        for (const char* file : {"tone_22k_stereo_vbr.mp3", "not_an_mp3.mp3", "missing.mp3"}) {
+            decoded.push_back(SdlAudioDevice::decode(file));
+        }
+    });
+    worker.join();
+    ASSERT_EQ(decoded.size(), 3u);
+    EXPECT_TRUE(decoded[0].error.empty()) << decoded[0].error;
+    EXPECT_EQ(decoded[0].channels, 2);
+    EXPECT_EQ(decoded[0].rate, 22050);
+    EXPECT_FALSE(decoded[1].error.empty());
+    EXPECT_EQ(decoded[2].error, "missing");
+    for (SdlAudioDevice::Decoded& d : decoded) device->addDecoded(std::move(d));
+    EXPECT_TRUE(device->hasSound("tone_22k_stereo_vbr.mp3"));
+    EXPECT_FALSE(device->hasSound("not_an_mp3.mp3")) << "a failure waits for its first start, which logs it";
+    EXPECT_TRUE(lines.empty());
+
+    const uint32_t voice = device->start("tone_22k_stereo_vbr.mp3", false, 1.0f);
+    EXPECT_NE(voice, 0u);
+    EXPECT_TRUE(finishesWithin(voice, 10.0));
+    EXPECT_EQ(device->start("not_an_mp3.mp3", false, 1.0f), 0u);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
 // What the mixer hands to SDL, written to a file by SDL's disk driver: 16-bit stereo at 44.1 kHz.
 class SdlAudioDeviceOutput : public ::testing::Test {
 protected:
