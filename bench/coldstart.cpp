@@ -253,8 +253,21 @@ int main(int argc, char** argv) {
                 if (std::find(rows.begin(), rows.end(), key) == rows.end()) rows.push_back(key);
             }
         }
-        // Steps in the order of the launch, then the kinds of work.
-        std::stable_partition(rows.begin(), rows.end(), [](const std::string& k) { return k.rfind("step", 0) == 0; });
+        // Steps in the order of the launch (by their median in the last build that has them, so a
+        // step only one build takes sits in its place), then the kinds of work.
+        const auto stepEnd =
+            std::stable_partition(rows.begin(), rows.end(), [](const std::string& k) { return k.rfind("step", 0) == 0; });
+        const auto when = [&](const std::string& key) {
+            for (auto s = samples.rbegin(); s != samples.rend(); ++s) {
+                const auto found = s->ms.find(key);
+                if (found == s->ms.end()) continue;
+                std::vector<double> v = found->second;
+                std::sort(v.begin(), v.end());
+                return v[v.size() / 2];
+            }
+            return 0.0;
+        };
+        std::stable_sort(rows.begin(), stepEnd, [&](const std::string& a, const std::string& b) { return when(a) < when(b); });
         std::printf("  %-52s", "");
         for (const Programs& b : builds) std::printf(" | %-23s", b.label == "other" ? "compared build" : "this build");
         std::printf("\n");

@@ -377,7 +377,7 @@ void DesktopHost::loop() {
 
 int DesktopHost::run() {
     if (!startServices()) return 1;
-    StartupTimeline::instance().mark("services (files, host, sound device)");
+    StartupTimeline::instance().mark("services (files, host; sound output after the first frame)");
     appInit(nullptr);
     Application* app = Application::getInstance();
     if (app) {
