@@ -27,7 +27,11 @@ enum class BlendFactor : uint8_t {
 struct BlendFunc {
     BlendFactor src = BlendFactor::SrcAlpha;
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
-    constexpr bool operator==(BlendFunc o) const { return src == o.src && dst == o.dst; }
+    // Compared as one 16-bit key: blends are compared for every quad a frame batches.
+    constexpr uint16_t key() const {
+        return static_cast<uint16_t>(static_cast<uint16_t>(src) | static_cast<uint16_t>(dst) << 8);
+    }
+    constexpr bool operator==(BlendFunc o) const { return key() == o.key(); }
     constexpr bool operator!=(BlendFunc o) const { return !(*this == o); }
     /// Straight-alpha "over": the default for every picture.
     static constexpr BlendFunc alphaBlend() { return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha}; }

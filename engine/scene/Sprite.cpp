@@ -75,6 +75,8 @@ void Sprite::updateTextureCoordinates() {
     }
     if (flippedX_) std::swap(u0, u1);
     if (flippedY_) std::swap(v0, v1);
+    // Known when the picture is set, so drawing tests one flag.
+    placedByBatch_ = texture && (texture->isFlat() || texture->hasCopies());
     u0_ = u0;
     v0_ = v0;
     u1_ = u1;
@@ -110,6 +112,14 @@ Quad Sprite::makeQuad(const Rect& region, const Rect& target, const AffineTransf
     return quad;
 }
 
+void Sprite::drawPlacedByBatch(DrawContext& context, const AffineTransform& nodeToWorld) const {
+    // The batch picks where such a picture is drawn from (a copy on the page drawn last, or
+    // that page's white texel): hand it the picture with coordinates over the picture.
+    const Size size = getContentSize();
+    const Quad built = makeQuad(textureRect_, Rect(0.0f, 0.0f, size.width, size.height), nodeToWorld);
+    context.renderer->submitQuads(texture_.get(), blend_, &built, 1);
+}
+
 void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
     if (!texture_ || !context.renderer || getOpacity() == 0) return;
     const Size size = getContentSize();
@@ -128,11 +138,8 @@ void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
         quad.tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
         quad.tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
     };
-    if (texture_->isFlat() || texture_->hasCopies()) {
-        // The batch picks where such a picture is drawn from (a copy on the page drawn last,
-        // or that page's white texel): hand it the picture with coordinates over the picture.
-        Quad built = makeQuad(textureRect_, Rect(0.0f, 0.0f, size.width, size.height), nodeToWorld);
-        context.renderer->submitQuads(texture_.get(), blend_, &built, 1);
+    if (placedByBatch_) {
+        drawPlacedByBatch(context, nodeToWorld);
         return;
     }
     if (Quad* quad = context.renderer->reserveQuads(page, blend_, 1)) {

@@ -56,6 +56,8 @@ protected:
     /// Builds the quad of `region` (pixels, origin top-left) of the texture over `target`
     /// (node space), with the node's colour and opacity.
     Quad makeQuad(const Rect& region, const Rect& target, const AffineTransform& nodeToWorld) const;
+    /// Out of line, so the common path of draw() stays small.
+    [[gnu::noinline]] void drawPlacedByBatch(DrawContext& context, const AffineTransform& nodeToWorld) const;
 
 private:
     /// The corners' coordinates on the texture a renderer binds (the page of a picture on an
@@ -64,6 +66,9 @@ private:
 
     RefPtr<Texture> texture_;
     float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
+    // A flat picture or one with copies on other pages: the batch picks its page and
+    // coordinates, so it is submitted over the picture rather than written in place.
+    bool placedByBatch_ = false;
     Rect textureRect_;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -21,13 +21,15 @@ using pdtest::MemoryFileSystem;
 
 // --- The table ------------------------------------------------------------------------------
 
-TEST(PictureTable, ReadsPagesPicturesFlatsAndMipmaps) {
+TEST(PictureTable, ReadsPagesPicturesCopiesFlatsAndMipmaps) {
     std::vector<std::string> problems;
     const PictureTable table = PictureTable::parse(
         "# a comment\n"
         "page Page_room_0.png 256 128 mipmap\r\n"
-        "page Page_map_0.png 64 64\n"
+        "page Page_map_0.png 128 128\n"
+        "white Page_room_0.png 248 0 8 8\n"
         "picture V1Dust_1.png Page_room_0.png 4 8 72 72\n"
+        "picture V1Dust_1.png Page_map_0.png 0 0 72 72\n"
         "flat flash.png 1344 800 255 255 255 255\n"
         "mipmap Puppy.png\n"
         "alone V1BG.png room\n",
@@ -39,6 +41,16 @@ TEST(PictureTable, ReadsPagesPicturesFlatsAndMipmaps) {
     EXPECT_EQ(dust->x, 4);
     EXPECT_EQ(dust->y, 8);
     EXPECT_FALSE(dust->flat);
+    ASSERT_EQ(dust->copies.size(), 1u);  // the first line is its home, the second a copy
+    EXPECT_EQ(dust->copies[0].page, "Page_map_0.png");
+    EXPECT_EQ(dust->copies[0].x, 0);
+    EXPECT_TRUE(table.findPage("Page_room_0.png")->hasWhite());
+    EXPECT_EQ(table.findPage("Page_room_0.png")->whiteX, 248);
+    EXPECT_FALSE(table.findPage("Page_map_0.png")->hasWhite());
+    // Pages are numbered in name order.
+    EXPECT_EQ(table.pageIndex("Page_map_0.png"), 0);
+    EXPECT_EQ(table.pageIndex("Page_room_0.png"), 1);
+    EXPECT_EQ(table.pageIndex("Page_bath_0.png"), -1);
     const PictureTable::Entry* flash = table.find("flash.png");
     ASSERT_NE(flash, nullptr);
     EXPECT_TRUE(flash->flat);
@@ -68,32 +80,6 @@ TEST_P(PictureTableBadLine, IsSkippedWithItsLineNumber) {
     EXPECT_EQ(problems[0].rfind("line 2:", 0), 0u) << problems[0];
     EXPECT_NE(table.find("ok.png"), nullptr);
     EXPECT_EQ(table.find("bad.png"), nullptr);
-}
-
-TEST(PictureTable, ReadsCopiesAndWhiteBlocks) {
-    std::vector<std::string> problems;
-    const PictureTable table = PictureTable::parse(
-        "page Page_common_0.png 64 64\n"
-        "page Page_bath_0.png 128 64\n"
-        "white Page_bath_0.png 120 0 8 8\n"
-        "picture star.png Page_common_0.png 0 0 16 16\n"
-        "picture star.png Page_bath_0.png 32 8 16 16\n",
-        problems);
-    EXPECT_TRUE(problems.empty());
-    const PictureTable::Entry* star = table.find("star.png");
-    ASSERT_NE(star, nullptr);
-    EXPECT_EQ(star->page, "Page_common_0.png");  // the first line is its home
-    ASSERT_EQ(star->copies.size(), 1u);
-    EXPECT_EQ(star->copies[0].page, "Page_bath_0.png");
-    EXPECT_EQ(star->copies[0].x, 32);
-    EXPECT_EQ(star->copies[0].y, 8);
-    EXPECT_TRUE(table.findPage("Page_bath_0.png")->hasWhite());
-    EXPECT_EQ(table.findPage("Page_bath_0.png")->whiteX, 120);
-    EXPECT_FALSE(table.findPage("Page_common_0.png")->hasWhite());
-    // Pages are numbered in name order.
-    EXPECT_EQ(table.pageIndex("Page_bath_0.png"), 0);
-    EXPECT_EQ(table.pageIndex("Page_common_0.png"), 1);
-    EXPECT_EQ(table.pageIndex("Page_room_0.png"), -1);
 }
 
 // A later line of a picture is a copy: one of its size, on a page that holds no other copy.
