@@ -138,6 +138,7 @@ bool DesktopHost::createWindow() {
             log(LogLevel::Warning, kTag, "cannot open a window: %s", SDL_GetError());
             continue;
         }
+        timeline.mark("window (GL library loaded, visual chosen)");
         glContext_ = SDL_GL_CreateContext(window_);
         if (!glContext_) {
             log(LogLevel::Warning, kTag, "no OpenGL ES 2.0 context%s: %s", attempt == 0 ? " with the game's attributes" : "",
@@ -149,7 +150,7 @@ bool DesktopHost::createWindow() {
     if (!glContext_) return false;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
     SDL_GL_SetSwapInterval(0);  // the loop paces frames at the director's interval itself
-    timeline.mark("window and GL context");
+    timeline.mark("GL context");
     std::string error;
     renderer_ = GlesRenderer::create(GlesRenderer::Surface::Window, error);
     if (!renderer_) {
@@ -377,7 +378,7 @@ void DesktopHost::loop() {
 
 int DesktopHost::run() {
     if (!startServices()) return 1;
-    StartupTimeline::instance().mark("services (files, host; sound output after the first frame)");
+    StartupTimeline::instance().mark("services (files, host; sound comes later)");
     appInit(nullptr);
     Application* app = Application::getInstance();
     if (app) {
