@@ -206,6 +206,7 @@ void Director::tick(float dt) {
     actionManager_->update(dt);
     AudioEngine::instance().update(dt);
     drawFrame();
+    runWorkAfterFrame();
     scheduler_->endFrame();
     actionManager_->endFrame();
     AutoreleasePool::instance().drain();
@@ -215,6 +216,17 @@ void Director::tick(float dt) {
         releaseAfterFrame_ = false;
         TextureCache::instance().releaseUnusedTextures();
     }
+}
+
+void Director::runAfterFrame(std::function<void()> work) {
+    if (work) afterFrame_.push_back(std::move(work));
+}
+
+void Director::runWorkAfterFrame() {
+    // Work asked for by this work waits for the next frame.
+    std::vector<std::function<void()>> work;
+    work.swap(afterFrame_);
+    for (const auto& w : work) w();
 }
 
 void Director::drawFrame() {
@@ -312,6 +324,7 @@ void Director::reset() {
         stack_.pop_back();
     }
     pending_.clear();
+    afterFrame_.clear();
     actionManager_->removeAll();
     scheduler_->removeAll();
     eventDispatcher_->removeAll();

@@ -96,9 +96,6 @@ void lodingscreen_Landscape_Vellmoor::preloadPictures() {
 
 bool lodingscreen_Landscape_Vellmoor::init() {
     if (!pd::Layer::init()) return false;
-    // The splash runs for seconds: the title and the map decode meanwhile.
-    ScenePictures::preloadFor("HelloWorld");
-    ScenePictures::preloadFor("LevelScreen");
     const pd::Size visible = pd::Director::instance().getVisibleSize();
     ratioX = visible.width / 1024.0f;
     ratioY = visible.height / 768.0f;
@@ -166,6 +163,15 @@ bool lodingscreen_Landscape_Vellmoor::init() {
 
     FrontEndKit::listenToKeys(this, &lodingscreen_Landscape_Vellmoor::onKeyReleased);
     FrontEndKit::listenToTouches(this, &lodingscreen_Landscape_Vellmoor::onTouchBegan);
+
+    // The splash runs for seconds: the title and the map decode meanwhile, from its first frame
+    // on, so they do not compete with drawing it. A splash left before then (a jump straight to
+    // a screen) asks for nothing.
+    pd::Director::instance().runAfterFrame([splash = pd::RefPtr<pd::Layer>(this)] {
+        if (!splash->isRunning()) return;
+        ScenePictures::preloadFor("HelloWorld");
+        ScenePictures::preloadFor("LevelScreen");
+    });
     return true;
 }
 

@@ -5,6 +5,11 @@
 #include "SceneTestSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/TestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,29 @@ TEST_F(SceneTest, ReplaceInsideATouchHandlerKeepsTheOldSceneAliveForTheHandler) 
     Director::instance().handleTouch(pd::TouchPhase::Ended, 1, {10.0f, 10.0f});
     frames(1);
     EXPECT_NE(Director::instance().getRunningScene(), old);
+}
+
+TEST_F(SceneTest, WorkAfterTheFrameRunsOnceTheFrameIsDrawnAndOnlyOnce) {
+    pd::Layer* layer = runNewScene();
+    pdtest::LogCapture quiet;
+    layer->addChild(pd::Sprite::create("no_such_picture.png"));  // its placeholder: one quad to draw
+    std::vector<std::string> done;
+    Director::instance().runAfterFrame([&] {
+        done.push_back("drawn " + std::to_string(renderer.lastFrameStats().quads));
+        // Asked for during that work: it waits for the frame after.
+        Director::instance().runAfterFrame([&] { done.push_back("next"); });
+    });
+    Director::instance().runAfterFrame({});  // no work: nothing to run
+    EXPECT_TRUE(done.empty());
+    frames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1"})) << "after the frame's quads were counted";
+    frames(2);
+    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1", "next"}));
+
+    Director::instance().runAfterFrame([&] { done.push_back("dropped"); });
+    Director::instance().reset();
+    frames(1);
+    EXPECT_EQ(done.size(), 2u) << "a reset drops the waiting work";
 }
 
 TEST_F(SceneTest, FadeOfZeroSwitchesOnTheNextFrame) {
