@@ -202,11 +202,15 @@ void Director::tick(float dt) {
     // starts this frame shows its first state.
     stepTransition(dt);
     applyPendingChanges();
+    // After the scene changes asked for between the frames, so work for a scene already left
+    // can tell.
+    runWorkAfterFrame();
     scheduler_->update(dt);
     actionManager_->update(dt);
     AudioEngine::instance().update(dt);
     drawFrame();
-    runWorkAfterFrame();
+    // The frame is drawn: what waited for it runs once the host has presented it.
+    afterLastFrame_.swap(afterFrame_);
     scheduler_->endFrame();
     actionManager_->endFrame();
     AutoreleasePool::instance().drain();
@@ -223,9 +227,9 @@ void Director::runAfterFrame(std::function<void()> work) {
 }
 
 void Director::runWorkAfterFrame() {
-    // Work asked for by this work waits for the next frame.
+    // Work asked for by this work waits for the end of this frame.
     std::vector<std::function<void()>> work;
-    work.swap(afterFrame_);
+    work.swap(afterLastFrame_);
     for (const auto& w : work) w();
 }
 
@@ -325,6 +329,7 @@ void Director::reset() {
     }
     pending_.clear();
     afterFrame_.clear();
+    afterLastFrame_.clear();
     actionManager_->removeAll();
     scheduler_->removeAll();
     eventDispatcher_->removeAll();

@@ -164,9 +164,9 @@ bool lodingscreen_Landscape_Vellmoor::init() {
     FrontEndKit::listenToKeys(this, &lodingscreen_Landscape_Vellmoor::onKeyReleased);
     FrontEndKit::listenToTouches(this, &lodingscreen_Landscape_Vellmoor::onTouchBegan);
 
-    // The splash runs for seconds: the title and the map decode meanwhile, from its first frame
-    // on, so they do not compete with drawing it. A splash left before then (a jump straight to
-    // a screen) asks for nothing.
+    // The splash runs for seconds: the title and the map decode meanwhile, once its first frame
+    // is on the screen, so they do not compete with drawing it. A splash left by then (a jump
+    // straight to a screen) asks for nothing.
     pd::Director::instance().runAfterFrame([splash = pd::RefPtr<pd::Layer>(this)] {
         if (!splash->isRunning()) return;
         ScenePictures::preloadFor("HelloWorld");

@@ -58,19 +58,23 @@ TEST_F(SceneTest, WorkAfterTheFrameRunsOnceTheFrameIsDrawnAndOnlyOnce) {
     std::vector<std::string> done;
     Director::instance().runAfterFrame([&] {
         done.push_back("drawn " + std::to_string(renderer.lastFrameStats().quads));
-        // Asked for during that work: it waits for the frame after.
+        // Asked for during that work: it waits for this frame to be drawn.
         Director::instance().runAfterFrame([&] { done.push_back("next"); });
     });
     Director::instance().runAfterFrame({});  // no work: nothing to run
-    EXPECT_TRUE(done.empty());
     frames(1);
-    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1"})) << "after the frame's quads were counted";
-    frames(2);
-    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1", "next"}));
+    EXPECT_TRUE(done.empty()) << "the host has not presented the frame yet";
+    frames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1"})) << "first thing in the frame after it";
+    frames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1", "next"})) << "asked for during a frame: after that frame";
+    frames(3);
+    EXPECT_EQ(done.size(), 2u) << "once only";
 
     Director::instance().runAfterFrame([&] { done.push_back("dropped"); });
-    Director::instance().reset();
     frames(1);
+    Director::instance().reset();
+    frames(2);
     EXPECT_EQ(done.size(), 2u) << "a reset drops the waiting work";
 }
 
