@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ScenePictures {
 public:
@@ -14,4 +15,7 @@ public:
     static void preloadFor(const std::string& sceneName);
     /// The same for the scene LevelNo `levelNo` names.
     static void preloadForLevel(int levelNo);
+    /// Asks the texture cache to decode ahead the files the pictures `names` come from: the
+    /// atlas page of a picture on a page, else the picture's own file (flat colours need none).
+    static void preloadPictures(const std::vector<std::string>& names);
 };
