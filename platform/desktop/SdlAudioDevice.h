@@ -3,8 +3,9 @@
 // once with libmpg123 (gapless: encoder delay and padding trimmed) into that format and kept
 // per file; each start plays the whole decoded sound on a free channel, looped by the mixer for
 // music, so loops have no gap. Mixing here rather than through a mixer library keeps that
-// library's codecs (dozens of shared libraries) out of the program's start-up. A sound can be decoded ahead on another thread (decode)
-// and handed in (addDecoded) so that its first start does not wait for the decoder. Made by
+// library's codecs (dozens of shared libraries) out of the program's start-up. A sound can be
+// decoded ahead on another thread (decode) and handed in (addDecoded), so that its first start
+// does not wait for the decoder. Made by
 // the desktop host after SDL's audio is initialised; the AudioEngine owns it. Game thread
 // (decode: any thread); the mixer mixes on SDL's audio thread, under the device's lock.
 #pragma once
