@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(StartupTimeline, LaunchClock,
                                            ClockCase{"blank", " 12", false},                    //
                                            ClockCase{"tooLong", "99999999999999999999", false}  // past 64 bits
                                            ),
-                         [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClockCase>& param) { return std::string(param.param.name); });
 
 TEST(StartupTimeline, AnUnsetVariableIsRefused) {
     EXPECT_EQ(pd::StartupTimeline::parseLaunchClock(nullptr, kSecond), -1);
