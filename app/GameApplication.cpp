@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "host/BannerFit.h"
@@ -48,6 +49,8 @@ void GameApplication::initGLContextAttrs() {
     attrs.stencilBits = 8;
     attrs.multisamplingCount = 0;
     setGLContextAttrs(attrs);
+    // The host makes its context next, which takes the driver longer than decoding the splash.
+    preloadFirstScene();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -65,10 +68,18 @@ bool GameApplication::applicationDidFinishLaunching() {
     SCALE_RATIO_Y = 1.0f;
     SCALE_RATIO = 1.0f;
 
-    if (MUSIC == 1) pd::AudioEngine::instance().play2d("BGFSSound.mp3", true, static_cast<float>(MUSIC));
+    if (MUSIC == 1) {
+        pd::StartupTimeline::Span span("background music started");
+        pd::AudioEngine::instance().play2d("BGFSSound.mp3", true, static_cast<float>(MUSIC));
+    }
 
     setAnimationInterval(kFrameInterval);
-    director.runWithScene(createFirstScene());
+    pd::Scene* first = nullptr;
+    {
+        pd::StartupTimeline::Span span("first scene built");
+        first = createFirstScene();
+    }
+    director.runWithScene(first);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop; sounds stay paused.
     void applicationWillEnterForeground() override;
-    /// 8-bit RGBA, 24-bit depth, 8-bit stencil, no multisampling.
+    /// 8-bit RGBA, 24-bit depth, 8-bit stencil, no multisampling; the first scene's pictures
+    /// start decoding on a worker meanwhile.
     void initGLContextAttrs() override;
 
     /// Shrinks an activity's root layer from the top to make room for the top banner.

@@ -84,6 +84,19 @@ void ScenePictures::forget(const std::string& sceneName, const std::string& keep
     pd::TextureCache::instance().forgetPreloaded(names);
 }
 
+void ScenePictures::preloadPictures(const std::vector<std::string>& names) {
+    pd::TextureCache& cache = pd::TextureCache::instance();
+    const pd::PictureTable& table = cache.pictureTable();
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        const pd::PictureTable::Entry* entry = table.find(name);
+        if (entry && entry->flat) continue;
+        const std::string& file = entry ? entry->page : name;
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    cache.preload(files);
+}
+
 void ScenePictures::preloadForLevel(int levelNo) {
     if (const SceneRoute* route = findSceneRoute(levelNo)) preloadFor(route->sceneName);
 }

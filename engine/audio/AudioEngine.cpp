@@ -18,6 +18,26 @@ void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
     device_ = std::move(device);
 }
 
+void AudioEngine::handOverDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) return;
+    if (device_) {
+        for (const auto& entry : sounds_) device_->stop(entry.second.voice);
+    }
+    device_ = std::move(device);
+    for (auto it = sounds_.begin(); it != sounds_.end();) {
+        Entry& entry = it->second;
+        entry.voice = device_->start(entry.info.file, entry.info.loop, entry.info.volume);
+        if (entry.voice == 0) {
+            logOnce("audio:" + entry.info.file, LogLevel::Warning, "audio", "cannot play %s on the new sound output",
+                    entry.info.file.c_str());
+            it = sounds_.erase(it);
+            continue;
+        }
+        if (entry.info.state == State::Paused) device_->pause(entry.voice);
+        ++it;
+    }
+}
+
 void AudioEngine::reset() {
     stopAll();
     nextId_ = 1;

@@ -30,6 +30,11 @@ public:
     /// of the old device first.
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device();
+    /// Moves every sound to `device`, keeping ids and states: each starts again there from its
+    /// beginning, a paused one paused; one the new device cannot play ends (logged). For a host
+    /// that opens its sound output after its first frame, a moment after the first sounds
+    /// started on a silent device. Null does nothing.
+    void handOverDevice(std::unique_ptr<AudioDevice> device);
     /// A new launch in the same process (the headless runner, tests): every sound stops and
     /// ids start again from 1, as in a fresh process.
     void reset();

@@ -6,6 +6,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
@@ -202,11 +203,16 @@ void Director::tick(float dt) {
     // starts this frame shows its first state.
     stepTransition(dt);
     applyPendingChanges();
+    // After the scene changes asked for between the frames, so work for a scene already left
+    // can tell.
+    runWorkAfterFrame();
     scheduler_->update(dt);
     actionManager_->update(dt);
     AudioEngine::instance().update(dt);
     prepareAhead();
     drawFrame();
+    // The frame is drawn: what waited for it runs once the host has presented it.
+    afterLastFrame_.swap(afterFrame_);
     scheduler_->endFrame();
     actionManager_->endFrame();
     AutoreleasePool::instance().drain();
@@ -238,8 +244,20 @@ void Director::prepareAhead() {
     renderer_->uploadAhead(ahead, kUploadAheadBytesPerFrame);
 }
 
+void Director::runAfterFrame(std::function<void()> work) {
+    if (work) afterFrame_.push_back(std::move(work));
+}
+
+void Director::runWorkAfterFrame() {
+    // Work asked for by this work waits for the end of this frame.
+    std::vector<std::function<void()>> work;
+    work.swap(afterLastFrame_);
+    for (const auto& w : work) w();
+}
+
 void Director::drawFrame() {
     if (!renderer_) return;
+    StartupTimeline::Span span("frames drawn (uploads included)");
     renderer_->beginFrame(surface_, getVisibleSize(), clearColor_);
     DrawContext context;
     context.renderer = renderer_;
@@ -338,6 +356,8 @@ void Director::reset() {
         stack_.pop_back();
     }
     pending_.clear();
+    afterFrame_.clear();
+    afterLastFrame_.clear();
     actionManager_->removeAll();
     scheduler_->removeAll();
     eventDispatcher_->removeAll();

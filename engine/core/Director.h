@@ -4,6 +4,7 @@
 // The process has one director; hosts drive it with tick() once per frame. Game thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     void popScene();
     /// Asks the host to end the application.
     void end();
+    /// Runs `work` once the frame running now (or, between frames, the next one) has been drawn
+    /// and handed to the host: in the frame after it, once that frame's scene changes are made
+    /// and before its routines and actions run. For work that can wait until
+    /// a frame is on the screen, such as decoding the pictures of a later screen while the
+    /// first frame still has to be drawn and presented.
+    void runAfterFrame(std::function<void()> work);
     bool isEndRequested() const { return endRequested_; }
     /// The scene the player sees and touches (during a transition: the one being left).
     Scene* getRunningScene() const;
@@ -141,6 +148,7 @@ private:
     void drawFrame();
     /// Pictures decoded ahead become textures, and a bounded part of them is uploaded.
     void prepareAhead();
+    void runWorkAfterFrame();
     void stepTransition(float dt);
 
     std::unique_ptr<Scheduler> scheduler_;
@@ -158,6 +166,8 @@ private:
     bool endRequested_ = false;
     bool displayStats_ = false;
     bool releaseAfterFrame_ = false;  // a scene changed: free its textures once the frame let go
+    std::vector<std::function<void()>> afterFrame_;  // asked for before or during this frame
+    std::vector<std::function<void()>> afterLastFrame_;  // to run first thing in the next frame
     float animationInterval_ = 1.0f / 60.0f;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;

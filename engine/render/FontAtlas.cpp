@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/TrueTypeCheck.h"
 
@@ -60,6 +61,7 @@ FontAtlas* FontAtlas::get(const std::string& fontFile, float size, int outline) 
     if (loaded != fonts().end()) {
         font = loaded->second;
     } else {
+        StartupTimeline::Span span("font read and checked");
         auto bytes = FileSystem::instance().readAsset(fontFile);
         font = std::make_shared<FontData>();
         // The rasteriser trusts every offset in the file: it only sees a font that was checked.
@@ -140,6 +142,7 @@ const FontAtlas::Glyph& FontAtlas::glyph(uint32_t codepoint) {
     auto found = glyphs_.find(codepoint);
     if (found != glyphs_.end()) return found->second;
 
+    StartupTimeline::Span span("glyphs rasterised");
     Glyph g;
     const int index = font_->glyphIndex(codepoint);
     int advance = 0, bearing = 0;

@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/FontAtlas.h"
 
@@ -468,6 +469,7 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
 }
 
 Texture* TextureCache::load(const std::string& name) {
+    StartupTimeline::Span span("pictures read and decoded");
     FileSystem& fs = FileSystem::instance();
     std::optional<std::vector<uint8_t>> bytes;
     std::string problem;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 
 // The file is text, one entry a line, so a person can read it:
@@ -226,6 +227,7 @@ std::optional<std::map<std::string, KeyValueStore::Value>> KeyValueStore::parse(
 
 void KeyValueStore::ensureLoaded() {
     if (loaded_) return;
+    StartupTimeline::Span span("settings read");
     loaded_ = true;
     values_.clear();
     setAsidePending_ = false;

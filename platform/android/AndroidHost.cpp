@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Application.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/gl/GlesRenderer.h"
@@ -104,7 +105,14 @@ bool AndroidHost::drawFrame() {
     lastFrame_ = now;
     haveLastFrame_ = true;
     // The director caps a long gap (a stall, the first frame after a pause) itself.
-    if (launched_ && !paused_ && director.isAnimating()) director.tick(dt);
+    if (launched_ && !paused_ && director.isAnimating()) {
+        director.tick(dt);
+        StartupTimeline& timeline = StartupTimeline::instance();
+        if (timeline.isOpen()) {
+            timeline.close("first frame drawn");
+            log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the library's first code", timeline.steps().back().ms);
+        }
+    }
     return !director.isEndRequested();
 }
 

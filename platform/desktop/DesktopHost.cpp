@@ -1,8 +1,9 @@
 #include "platform/desktop/DesktopHost.h"
 
 #include <algorithm>
-#include <random>
+#include <chrono>
 #include <cstdio>
+#include <random>
 
 #include <SDL.h>
 
@@ -10,6 +11,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/SharedRandom.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
@@ -52,6 +54,8 @@ DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) 
 
 DesktopHost::~DesktopHost() {
     autoplay_.reset();
+    if (soundsDecoding_.valid()) soundsDecoding_.wait();
+    openingSound_.reset();
     Director& director = Director::instance();
     director.setRenderer(nullptr);
     director.setOverlay(nullptr);
@@ -94,14 +98,9 @@ bool DesktopHost::startServices() {
     network_ = network.get();
     JavaBridge::setInstance(std::move(network));
 
-    std::string error;
-    auto audio = SdlAudioDevice::create(options_.muted, error);
-    if (audio) {
-        AudioEngine::instance().setDevice(std::move(audio));
-    } else {
-        log(LogLevel::Warning, kTag, "no sound output (%s): sounds run silently", error.c_str());
-        AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
-    }
+    // Silent until the first frame is on the screen: the sounds started before it (the music)
+    // keep their time here and move to the sound output once it is open (openSound).
+    AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
     // A recording replays only from its seed: pick one when none was given.
     if (!options_.recordPath.empty() && !options_.seed) options_.seed = std::random_device{}();
     if (options_.seed) {
@@ -116,7 +115,10 @@ bool DesktopHost::createWindow() {
         log(LogLevel::Error, kTag, "cannot start the video system: %s", SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    StartupTimeline& timeline = StartupTimeline::instance();
+    timeline.mark("SDL video (display connection)");
+    // Hidden until its first frame is drawn, so it never shows empty while the game starts.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const GLContextAttrs asked = Application::getGLContextAttrs();
     // First the game's surface attributes; a display that cannot give them (no alpha or
@@ -136,6 +138,7 @@ bool DesktopHost::createWindow() {
             log(LogLevel::Warning, kTag, "cannot open a window: %s", SDL_GetError());
             continue;
         }
+        timeline.mark("window (GL library loaded, visual chosen)");
         glContext_ = SDL_GL_CreateContext(window_);
         if (!glContext_) {
             log(LogLevel::Warning, kTag, "no OpenGL ES 2.0 context%s: %s", attempt == 0 ? " with the game's attributes" : "",
@@ -147,6 +150,7 @@ bool DesktopHost::createWindow() {
     if (!glContext_) return false;
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
     SDL_GL_SetSwapInterval(0);  // the loop paces frames at the director's interval itself
+    timeline.mark("GL context");
     std::string error;
     renderer_ = GlesRenderer::create(GlesRenderer::Surface::Window, error);
     if (!renderer_) {
@@ -154,10 +158,48 @@ bool DesktopHost::createWindow() {
         return false;
     }
     log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
+    timeline.mark("renderer (shaders compiled)");
     updateSurfaceSize();
     Director::instance().setRenderer(renderer_.get());
     if (options_.showAdSlots && network_) Director::instance().setOverlay(AdSlotOverlay::create(*network_));
     return true;
+}
+
+void DesktopHost::openSound() {
+    std::string error;
+    std::unique_ptr<SdlAudioDevice> audio = SdlAudioDevice::create(options_.muted, error);
+    if (!audio) {
+        log(LogLevel::Warning, kTag, "no sound output (%s): sounds run silently", error.c_str());
+        return;
+    }
+    std::vector<std::string> files;
+    for (const AudioEngine::SoundInfo& sound : AudioEngine::instance().activeSounds()) {
+        if (std::find(files.begin(), files.end(), sound.file) == files.end()) files.push_back(sound.file);
+    }
+    openingSound_ = std::move(audio);
+    soundsDecoding_ = std::async(std::launch::async, [files] {
+        std::vector<SdlAudioDevice::Decoded> decoded;
+        for (const std::string& file : files) decoded.push_back(SdlAudioDevice::decode(file));
+        return decoded;
+    });
+}
+
+void DesktopHost::finishOpeningSound() {
+    if (!openingSound_ || !soundsDecoding_.valid() ||
+        soundsDecoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    for (SdlAudioDevice::Decoded& decoded : soundsDecoding_.get()) openingSound_->addDecoded(std::move(decoded));
+    log(LogLevel::Info, kTag, "sound output %s open %.0f ms after the start", openingSound_->describe().c_str(),
+        StartupTimeline::instance().now());
+    AudioEngine::instance().handOverDevice(std::move(openingSound_));
+}
+
+void DesktopHost::showWindow() {
+    if (windowShown_) return;
+    windowShown_ = true;
+    SDL_ShowWindow(window_);
+    StartupTimeline::instance().mark("window shown");
 }
 
 void DesktopHost::updateSurfaceSize() {
@@ -293,7 +335,9 @@ void DesktopHost::loop() {
         handleEvents(quit);
         if (quit) break;
         const Uint64 frameStart = SDL_GetPerformanceCounter();
+        finishOpeningSound();
         if (inBackground_ || !director.isAnimating()) {
+            showWindow();
             // Stopped: wait for the window to come back without spinning.
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
@@ -306,11 +350,26 @@ void DesktopHost::loop() {
         if (recorder_) dt = director.getAnimationInterval();
         runAutoplay();
         director.tick(dt);
+        StartupTimeline& timeline = StartupTimeline::instance();
+        const bool firstFrame = timeline.isOpen();
+        if (firstFrame) timeline.mark("first frame drawn");
         // The network keeps the director's clock, so a stopped frame loop stops it too.
         if (network_) network_->update(director.getTotalTime());
         if (recorder_) recorder_->frameDone(network_);
         forgetHostCalls();
+        showWindow();
         SDL_GL_SwapWindow(window_);
+        if (firstFrame) {
+            timeline.close("first frame presented");
+            log(LogLevel::Info, kTag, "first frame on the screen %.1f ms after %s", timeline.steps().back().ms,
+                timeline.fromLaunch() ? "the launch" : "the program's first code");
+            if (options_.firstFrame) {
+                std::fputs(timeline.report().c_str(), stdout);
+                std::fflush(stdout);
+                break;
+            }
+            openSound();
+        }
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
@@ -319,6 +378,7 @@ void DesktopHost::loop() {
 
 int DesktopHost::run() {
     if (!startServices()) return 1;
+    StartupTimeline::instance().mark("services (files, host; sound comes later)");
     appInit(nullptr);
     Application* app = Application::getInstance();
     if (app) {
@@ -342,6 +402,7 @@ int DesktopHost::run() {
         log(LogLevel::Error, kTag, "the game did not start");
         return 1;
     }
+    StartupTimeline::instance().mark("launch handler (first scene built)");
     loop();
     if (recorder_) recorder_->finish();  // names the screen the session ended on
     Director::instance().reset();

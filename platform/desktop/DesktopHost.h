@@ -5,12 +5,15 @@
 // the window, the context and the renderer. Main thread only.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Letterbox.h"
 #include "engine/base/Vec2.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/SdlAudioDevice.h"
 
 struct SDL_Window;
 class SimulatedAdNetwork;
@@ -39,6 +42,13 @@ private:
     void loop();
     void handleEvents(bool& quit);
     void updateSurfaceSize();
+    /// After the first frame: opens the sound output and decodes the sounds already playing
+    /// (the music) on another thread, so neither waits in front of the first frame.
+    void openSound();
+    /// Once those are decoded: the engine's sounds move to the sound output.
+    void finishOpeningSound();
+    /// The window appears once its first frame is drawn (it is made hidden).
+    void showWindow();
     void enterBackground();
     void enterForeground();
     /// Hands a touch to the engine (and to the recorder, in design units).
@@ -56,6 +66,9 @@ private:
     std::unique_ptr<Autoplay> autoplay_;         // with --autoplay, until it gets stuck
     int autoplayLoops_ = 0;
     SimulatedAdNetwork* network_ = nullptr;  // owned by the Java bridge slot
+    std::unique_ptr<SdlAudioDevice> openingSound_;  // opened, until its first sounds are decoded
+    std::future<std::vector<SdlAudioDevice::Decoded>> soundsDecoding_;
+    bool windowShown_ = false;
     bool inBackground_ = false;
     bool mouseDown_ = false;
     int drawableWidth_ = 0;

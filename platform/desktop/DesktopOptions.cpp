@@ -18,7 +18,7 @@ bool parseUnsigned(const std::string& text, unsigned long max, unsigned long& va
 
 const char* DesktopOptions::usage() {
     return "usage: puppyday [--window WxH] [--fullscreen] [--data-dir DIR] [--asset-dir DIR] [--mute] [--seed N]\n"
-           "                [--ad-slots] [--share-dir DIR] [--record FILE] [--autoplay]\n";
+           "                [--ad-slots] [--share-dir DIR] [--record FILE] [--autoplay] [--first-frame]\n";
 }
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
@@ -56,6 +56,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             if (!value(out.recordPath)) return false;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--first-frame") {
+            out.firstFrame = true;
         } else if (a == "--mute") {
             out.muted = true;
         } else if (a == "--ad-slots") {

@@ -20,6 +20,7 @@ struct DesktopOptions {
     std::optional<uint32_t> seed;
     std::string recordPath;    // write the session as a replayable scenario; empty: no recording
     bool autoplay = false;     // a child plays the whole game, loop after loop; the mouse is ignored
+    bool firstFrame = false;   // quit once the first frame is on the screen and print the start-up timeline
     bool showHelp = false;
 
     /// Parses `args` (without the program name). Returns false with `error` set on a bad option.

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <mpg123.h>
 
 #include "engine/audio/Mp3Info.h"
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 
 namespace pd {
@@ -65,6 +67,7 @@ DecodedPcm decodeMp3(const std::vector<uint8_t>& bytes, std::string& error) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::create(bool muted, std::string& error) {
+    StartupTimeline::Span span("audio device opened");
     if (!(SDL_WasInit(SDL_INIT_AUDIO) & SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -73,77 +76,137 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::create(bool muted, std::string& 
         error = "the MP3 decoder does not start";
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
-        return nullptr;
-    }
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     device->muted_ = muted;
-    Mix_AllocateChannels(kChannels);
-    int channels = 0;
-    Mix_QuerySpec(&device->frequency_, &device->format_, &channels);
-    device->outputChannels_ = channels;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = 1024;
+    wanted.callback = &SdlAudioDevice::mix;
+    wanted.userdata = device.get();
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the hardware takes, so the mixer works in
+    // one format only.
+    const SDL_AudioDeviceID output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (output == 0) {
+        error = SDL_GetError();
+        mpg123_exit();
+        return nullptr;
+    }
+    device->output_ = output;
+    device->mixBuffer_.reserve(static_cast<size_t>(obtained.samples) * kOutputChannels);
+    SDL_PauseAudioDevice(output, 0);
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
-    for (auto& entry : sounds_) {
-        if (entry.second && entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
-    }
-    Mix_CloseAudio();
+    // Closing waits for the audio thread's last call, so no channel outlives its sound.
+    if (output_ != 0) SDL_CloseAudioDevice(output_);
     mpg123_exit();
 }
 
 std::string SdlAudioDevice::describe() const {
-    return std::string("sdl-mixer ") + std::to_string(frequency_) + " Hz" + (muted_ ? " muted" : "");
+    return std::string("sdl-audio ") + std::to_string(kFrequency) + " Hz" + (muted_ ? " muted" : "");
+}
+
+void SdlAudioDevice::mix(void* device, uint8_t* stream, int length) {
+    auto* self = static_cast<SdlAudioDevice*>(device);
+    const size_t samples = static_cast<size_t>(std::max(length, 0)) / sizeof(int16_t);
+    std::vector<int32_t>& sum = self->mixBuffer_;
+    sum.assign(samples, 0);
+    for (Channel& channel : self->channels_) {
+        if (!channel.sound || channel.paused) continue;
+        const std::vector<int16_t>& pcm = channel.sound->pcm;
+        size_t done = 0;
+        while (done < samples && channel.sound) {
+            const size_t take = std::min(samples - done, pcm.size() - channel.position);
+            const int16_t* from = pcm.data() + channel.position;
+            for (size_t i = 0; i < take; ++i) sum[done + i] += from[i] * channel.volume;
+            done += take;
+            channel.position += take;
+            if (channel.position < pcm.size()) continue;
+            // At the end: a loop goes round without a gap, anything else has finished.
+            channel.position = 0;
+            if (!channel.loop || pcm.empty()) channel.sound = nullptr;
+        }
+    }
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    for (size_t i = 0; i < samples; ++i) {
+        out[i] = static_cast<int16_t>(std::clamp(sum[i] / kFullVolume, -32768, 32767));
+    }
+}
+
+SdlAudioDevice::Decoded SdlAudioDevice::decode(const std::string& file) {
+    Decoded out;
+    out.file = file;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (isBareFileName(file)) bytes = FileSystem::instance().readAsset(file);
+    if (!bytes) {
+        out.error = isBareFileName(file) ? "missing" : "not an asset name";
+        return out;
+    }
+    // The decoder plays what frames it finds and says nothing of a cut-short file.
+    const std::optional<Mp3Info> info = Mp3Info::parse(bytes->data(), bytes->size());
+    if (info && info->cutShort) {
+        char warning[160];
+        std::snprintf(warning, sizeof warning, "%s is cut short: its frames end at byte %zu of %zu, %.2f s play",
+                      file.c_str(), info->audioEnd, bytes->size(), info->durationSeconds);
+        out.warning = warning;
+    }
+    DecodedPcm pcm = decodeMp3(*bytes, out.error);
+    out.samples = std::move(pcm.samples);
+    out.rate = pcm.rate;
+    out.channels = pcm.channels;
+    return out;
+}
+
+void SdlAudioDevice::addDecoded(Decoded decoded) {
+    if (sounds_.count(decoded.file) || decoded.samples.empty()) return;
+    keep(std::move(decoded));
 }
 
 SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
     auto found = sounds_.find(file);
     if (found != sounds_.end()) return found->second.get();
+    StartupTimeline::Span span("sounds read and decoded");
+    return keep(decode(file));
+}
+
+SdlAudioDevice::Sound* SdlAudioDevice::keep(Decoded decoded) {
+    // Logged here, on the game thread, whichever thread decoded it.
+    if (!decoded.warning.empty()) log(LogLevel::Warning, "audio", "%s", decoded.warning.c_str());
     std::unique_ptr<Sound> sound;
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes;
-    if (isBareFileName(file)) bytes = FileSystem::instance().readAsset(file);
-    if (!bytes) {
-        error = isBareFileName(file) ? "missing" : "not an asset name";
-    } else {
-        // The decoder plays what frames it finds and says nothing of a cut-short file.
-        const std::optional<Mp3Info> info = Mp3Info::parse(bytes->data(), bytes->size());
-        if (info && info->cutShort) {
-            log(LogLevel::Warning, "audio", "%s is cut short: its frames end at byte %zu of %zu, %.2f s play",
-                file.c_str(), info->audioEnd, bytes->size(), info->durationSeconds);
-        }
-        DecodedPcm pcm = decodeMp3(*bytes, error);
-        if (!pcm.samples.empty()) {
-            SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), static_cast<int>(pcm.rate),
-                                  format_, static_cast<Uint8>(outputChannels_), frequency_) < 0) {
+    std::string error = decoded.error;
+    if (!decoded.samples.empty()) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(decoded.channels), static_cast<int>(decoded.rate),
+                              AUDIO_S16SYS, kOutputChannels, kFrequency) < 0) {
+            error = SDL_GetError();
+        } else {
+            const size_t length = decoded.samples.size();
+            std::vector<uint8_t> bytes(length * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+            std::copy(decoded.samples.begin(), decoded.samples.end(), bytes.begin());
+            cvt.len = static_cast<int>(length);
+            cvt.buf = bytes.data();
+            if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
                 error = SDL_GetError();
             } else {
+                bytes.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
                 sound = std::make_unique<Sound>();
-                const size_t length = pcm.samples.size();
-                sound->pcm.resize(length * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-                std::copy(pcm.samples.begin(), pcm.samples.end(), sound->pcm.begin());
-                cvt.len = static_cast<int>(length);
-                cvt.buf = sound->pcm.data();
-                if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-                    error = SDL_GetError();
+                // Whole stereo frames only: a stray byte or sample would swap left and right on a loop.
+                const size_t frameBytes = sizeof(int16_t) * kOutputChannels;
+                sound->pcm.resize(bytes.size() / frameBytes * kOutputChannels);
+                std::memcpy(sound->pcm.data(), bytes.data(), sound->pcm.size() * sizeof(int16_t));
+                if (sound->pcm.empty()) {
+                    error = "no audio frames";
                     sound.reset();
-                } else {
-                    sound->pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
-                    sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
-                    if (!sound->chunk) {
-                        error = Mix_GetError();
-                        sound.reset();
-                    }
                 }
             }
         }
     }
+    const std::string file = decoded.file;
     if (!sound) {
-        // Remember the failure so that a sound played every tap is not decoded every tap.
         logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (%s)", file.c_str(),
                 error.c_str());
         sounds_[file] = nullptr;
@@ -157,14 +220,20 @@ SdlAudioDevice::Sound* SdlAudioDevice::load(const std::string& file) {
 uint32_t SdlAudioDevice::start(const std::string& file, bool loop, float volume) {
     Sound* sound = load(file);
     if (!sound) return 0;
-    const int channel = Mix_PlayChannel(-1, sound->chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) {
+    const float level = muted_ ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    int channel = -1;
+    SDL_LockAudioDevice(output_);
+    for (int c = 0; c < kChannels && channel < 0; ++c) {
+        if (channels_[c].sound) continue;
+        channel = c;
+        channels_[c] = Channel{sound, 0, loop, false, static_cast<int>(std::lround(level * kFullVolume))};
+    }
+    SDL_UnlockAudioDevice(output_);
+    if (channel < 0) {
         logOnce("sound:channels", LogLevel::Warning, "audio", "all %d sound channels busy: \"%s\" not played",
                 kChannels, file.c_str());
         return 0;
     }
-    const float level = muted_ ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(level * static_cast<float>(MIX_MAX_VOLUME))));
     const uint32_t voice = nextVoice_++;
     // A channel freed by a finished sound is reused; its old voice reads as finished.
     if (channelVoices_[channel] != 0) voiceChannels_.erase(channelVoices_[channel]);
@@ -182,29 +251,39 @@ int SdlAudioDevice::channelOf(uint32_t voice) const {
 void SdlAudioDevice::stop(uint32_t voice) {
     const int channel = channelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    SDL_LockAudioDevice(output_);
+    channels_[channel].sound = nullptr;
+    SDL_UnlockAudioDevice(output_);
     channelVoices_[channel] = 0;
     voiceChannels_.erase(voice);
 }
 
 void SdlAudioDevice::pause(uint32_t voice) {
     const int channel = channelOf(voice);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel < 0) return;
+    SDL_LockAudioDevice(output_);
+    channels_[channel].paused = true;
+    SDL_UnlockAudioDevice(output_);
 }
 
 void SdlAudioDevice::resume(uint32_t voice) {
     const int channel = channelOf(voice);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel < 0) return;
+    SDL_LockAudioDevice(output_);
+    channels_[channel].paused = false;
+    SDL_UnlockAudioDevice(output_);
 }
 
 bool SdlAudioDevice::isFinished(uint32_t voice) {
     const int channel = channelOf(voice);
-    // Mix_Playing counts paused channels as playing, so a paused sound never reads finished.
-    if (channel >= 0 && Mix_Playing(channel)) return false;
-    if (channel >= 0) {
-        channelVoices_[channel] = 0;
-        voiceChannels_.erase(voice);
-    }
+    if (channel < 0) return true;
+    SDL_LockAudioDevice(output_);
+    // A paused sound still holds its channel, so it never reads finished.
+    const bool busy = channels_[channel].sound != nullptr;
+    SDL_UnlockAudioDevice(output_);
+    if (busy) return false;
+    channelVoices_[channel] = 0;
+    voiceChannels_.erase(voice);
     return true;
 }
 

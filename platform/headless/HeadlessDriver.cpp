@@ -17,6 +17,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/SharedRandom.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -217,6 +218,8 @@ bool HeadlessDriver::boot(std::string& error) {
     auto host = std::make_unique<SimulatedAdNetwork>();
     host_ = host.get();
     pd::JavaBridge::setInstance(std::move(host));
+    pd::StartupTimeline& timeline = pd::StartupTimeline::instance();
+    timeline.mark("services (files, settings, sound, host)");
 
     GameApplication::resetSharedState();
     pd::appInit(nullptr);
@@ -233,6 +236,7 @@ bool HeadlessDriver::boot(std::string& error) {
 #else
     if (options_.gl) pd::log(pd::LogLevel::Warning, "headless", "built without GL: running without pictures");
 #endif
+    timeline.mark(hasGl() ? "GL context and renderer" : "counting renderer");
     director.setSurfaceSize(options_.surface);
     drawing_->renderer().setRecordsRuns(options_.recordDrawRuns);
     director.setRenderer(&drawing_->renderer());
@@ -240,6 +244,7 @@ bool HeadlessDriver::boot(std::string& error) {
         error = "the launch handler failed";
         return false;
     }
+    timeline.mark("launch handler (first scene built)");
     return true;
 }
 
@@ -248,6 +253,8 @@ void HeadlessDriver::frames(int count) {
     for (int i = 0; i < count; ++i) {
         const auto started = std::chrono::steady_clock::now();
         director.tick(kFrame);
+        // With GL the renderer has finished the frame's drawing by now.
+        pd::StartupTimeline::instance().close("first frame drawn");
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
         watchFrame(took.count() + inputMs_);
         inputMs_ = 0.0;

@@ -8,6 +8,8 @@
 // (a recorded session does) is played with those.
 //   puppyday-headless --monkey EVENTS [--seed N] ...
 // plays at random for EVENTS scenario commands and checks the scene stack after each.
+//   puppyday-headless --first-frame [--gl] [--surface WxH] ...
+// boots, draws the first frame, prints how long each start-up step took and exits.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/StartupTimeline.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Monkey.h"
@@ -30,8 +33,23 @@ int usage() {
                  "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n"
                  "       puppyday-headless [options] --autoplay [--loops N] [--shots S]\n"
 
-                 "       puppyday-headless --monkey EVENTS [--seed N] [--surface WxH] [--out DIR] [--verbose]\n");
+                 "       puppyday-headless --monkey EVENTS [--seed N] [--surface WxH] [--out DIR] [--verbose]\n"
+                 "       puppyday-headless --first-frame [--gl] [--surface WxH] [--data-dir DIR] [--verbose]\n");
     return 2;
+}
+
+// Boots, draws one frame and prints the start-up timeline: what bench_coldstart reads.
+int runFirstFrame(const HeadlessOptions& options) {
+    HeadlessDriver driver(options);
+    std::string error;
+    if (!driver.boot(error)) {
+        std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+        return 1;
+    }
+    driver.frames(1);
+    std::fputs(pd::StartupTimeline::instance().report().c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 // Random play; on the first failure the commands that led to it stay in --out as a scenario.
@@ -105,18 +123,25 @@ int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir
     }
     std::printf("autoplay (seed %u): %d loop%s in %.2f s of play, ended on %s\n", *options.seed, loops,
                 loops == 1 ? "" : "s", driver.time(), driver.runningSceneName().c_str());
+    const FrameWatch& watch = driver.frameWatch();
+    std::printf("frames: %zu; most draw calls %zu (%s); peak texture memory %.1f MiB (%s); worst frame %.1f ms (%s)\n",
+                watch.frames, watch.maxDrawCalls, watch.maxDrawCallsScene.c_str(),
+                static_cast<double>(watch.peakTextureBytes) / (1024.0 * 1024.0), watch.peakTextureScene.c_str(),
+                watch.worstFrameMs, watch.worstFrameScene.c_str());
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    pd::StartupTimeline::instance().mark("main (process started, libraries loaded)");
     HeadlessOptions options;
     options.quiet = true;
     options.recordDrawRuns = true;  // the dumps list each draw call
     std::string scenarioPath, outputDir, recordPath;
     uint64_t monkeyEvents = 0;
     bool autoplay = false;
+    bool firstFrame = false;
     int loops = 1;
     double shotEvery = 0.0;
     for (int i = 1; i < argc; ++i) {
@@ -152,6 +177,8 @@ int main(int argc, char** argv) {
             recordPath = v;
         } else if (arg == "--autoplay") {
             autoplay = true;
+        } else if (arg == "--first-frame") {
+            firstFrame = true;
         } else if (arg == "--loops") {
             const char* v = value();
             if (!v || (loops = std::atoi(v)) <= 0) return usage();
@@ -168,6 +195,7 @@ int main(int argc, char** argv) {
             scenarioPath = arg;
         }
     }
+    if (firstFrame) return scenarioPath.empty() && !autoplay && monkeyEvents == 0 ? runFirstFrame(options) : usage();
     if (monkeyEvents > 0) return scenarioPath.empty() ? runMonkey(options, monkeyEvents, outputDir) : usage();
     if (autoplay) {
         if (!scenarioPath.empty()) return usage();

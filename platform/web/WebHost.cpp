@@ -19,6 +19,7 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/SharedRandom.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
@@ -370,6 +371,11 @@ void WebHost::frame() {
         }
     }
     director.tick(dt);
+    StartupTimeline& timeline = StartupTimeline::instance();
+    if (timeline.isOpen()) {
+        timeline.close("first frame drawn");
+        log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the program's first code", timeline.steps().back().ms);
+    }
     // The network's clock is the director's: a stopped frame loop stops it too.
     if (network_) network_->update(director.getTotalTime());
     if (recorder_) recorder_->frameDone(network_);

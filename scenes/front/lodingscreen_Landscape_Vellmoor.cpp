@@ -1,6 +1,8 @@
 #include "scenes/front/lodingscreen_Landscape_Vellmoor.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/Globals.h"
@@ -45,6 +47,9 @@ constexpr SplashRow kLayout[] = {
     {"loadingText", "GVLS_L_Text_1.png", {550.0f, 104.0f}, {1.5f, 1.5f}},           // the animated word
 };
 
+// The loading text's frames, in the order they show.
+constexpr const char* kTextFrames[] = {"GVLS_L_Text_4.png", "GVLS_L_Text_3.png", "GVLS_L_Text_2.png", "GVLS_L_Text_1.png"};
+
 constexpr pd::Vec2 kBarBackRest{540.0f, 174.0f};  // where the bar's back slides up to
 constexpr float kBarBackSlide = 0.5f;             // seconds
 constexpr float kTextHidden = 0.5f;               // seconds before the loading text shows
@@ -78,11 +83,19 @@ lodingscreen_Landscape_Vellmoor* lodingscreen_Landscape_Vellmoor::create() {
     return ScreenKit::createLayer<lodingscreen_Landscape_Vellmoor>();
 }
 
+void lodingscreen_Landscape_Vellmoor::preloadPictures() {
+    // In the order the splash asks for them, the large background first.
+    std::vector<std::string> pictures;
+    for (const SplashRow& row : kLayout) {
+        const std::string asset = row.asset;
+        if (asset.size() > 4 && asset.compare(asset.size() - 4, 4, ".png") == 0) pictures.push_back(asset);
+    }
+    pictures.insert(pictures.end(), std::begin(kTextFrames), std::end(kTextFrames));
+    ScenePictures::preloadPictures(pictures);
+}
+
 bool lodingscreen_Landscape_Vellmoor::init() {
     if (!pd::Layer::init()) return false;
-    // The splash runs for seconds: the title and the map decode meanwhile.
-    ScenePictures::preloadFor("HelloWorld");
-    ScenePictures::preloadFor("LevelScreen");
     const pd::Size visible = pd::Director::instance().getVisibleSize();
     ratioX = visible.width / 1024.0f;
     ratioY = visible.height / 768.0f;
@@ -137,8 +150,8 @@ bool lodingscreen_Landscape_Vellmoor::init() {
     if (loadingText) {
         loadingText->setVisible(false);
         loadingText->runAction(pd::Sequence::create({pd::DelayTime::create(kTextHidden), pd::Show::create()}));
-        loadingText->runAction(pd::RepeatForever::create(pd::Animate::create(
-            {"GVLS_L_Text_4.png", "GVLS_L_Text_3.png", "GVLS_L_Text_2.png", "GVLS_L_Text_1.png"}, kTextFrame)));
+        loadingText->runAction(pd::RepeatForever::create(
+            pd::Animate::create(std::vector<std::string>(std::begin(kTextFrames), std::end(kTextFrames)), kTextFrame)));
     }
 
     if (timerNode) {
@@ -150,6 +163,15 @@ bool lodingscreen_Landscape_Vellmoor::init() {
 
     FrontEndKit::listenToKeys(this, &lodingscreen_Landscape_Vellmoor::onKeyReleased);
     FrontEndKit::listenToTouches(this, &lodingscreen_Landscape_Vellmoor::onTouchBegan);
+
+    // The splash runs for seconds: the title and the map decode meanwhile, once its first frame
+    // is on the screen, so they do not compete with drawing it. A splash left by then (a jump
+    // straight to a screen) asks for nothing.
+    pd::Director::instance().runAfterFrame([splash = pd::RefPtr<pd::Layer>(this)] {
+        if (!splash->isRunning()) return;
+        ScenePictures::preloadFor("HelloWorld");
+        ScenePictures::preloadFor("LevelScreen");
+    });
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
 
     static pd::Scene* createScene();
     static lodingscreen_Landscape_Vellmoor* create();
+    /// Has the splash's pictures decoded ahead (before the host's GL context is made).
+    static void preloadPictures();
     const char* getClassName() const override { return "lodingscreen_Landscape_Vellmoor"; }
 
     bool init() override;

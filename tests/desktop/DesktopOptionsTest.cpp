@@ -11,7 +11,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--window", "1920x1080", "--fullscreen", "--data-dir", "save", "--asset-dir",
                                        "pack", "--mute", "--seed", "4294967295", "--ad-slots", "--share-dir", "shared",
-                                       "--record", "session.scenario", "--autoplay"},
+                                       "--record", "session.scenario", "--autoplay", "--first-frame"},
                                       o, error))
         << error;
     EXPECT_EQ(o.windowWidth, 1920);
@@ -24,6 +24,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.shareDir, "shared");
     EXPECT_EQ(o.recordPath, "session.scenario");
     EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.firstFrame);
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 4294967295u);
 
@@ -33,6 +34,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(defaults.windowHeight, 720);
     EXPECT_FALSE(defaults.seed.has_value());
     EXPECT_FALSE(defaults.autoplay);
+    EXPECT_FALSE(defaults.firstFrame);
 }
 
 TEST(DesktopOptions, RefusesBadValues) {

@@ -1,13 +1,21 @@
 // SdlAudioDevice on SDL's dummy driver: decoding, voices, loop, pause, stop, finish, and files
-// that cannot be played.
+// that cannot be played; on its disk driver, what the mixer writes.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -96,6 +104,113 @@ TEST_F(SdlAudioDeviceTest, ManySoundsAtOnce) {
     const uint32_t again = device->start("tone_44k_mono_cbr.mp3", false, 1.0f);
     EXPECT_NE(again, 0u);
     EXPECT_FALSE(device->isFinished(voices[4]));
+}
+
+// The desktop decodes the music on another thread while its first frames run, then hands it in.
+TEST_F(SdlAudioDeviceTest, ASoundDecodedAheadOnAnotherThreadStartsWithoutDecoding) {
+    std::vector<SdlAudioDevice::Decoded> decoded;
+    std::thread worker([&] {
+        for (const char* file : {"tone_22k_stereo_vbr.mp3", "not_an_mp3.mp3", "missing.mp3"}) {
+            decoded.push_back(SdlAudioDevice::decode(file));
+        }
+    });
+    worker.join();
+    ASSERT_EQ(decoded.size(), 3u);
+    EXPECT_TRUE(decoded[0].error.empty()) << decoded[0].error;
+    EXPECT_EQ(decoded[0].channels, 2);
+    EXPECT_EQ(decoded[0].rate, 22050);
+    EXPECT_FALSE(decoded[1].error.empty());
+    EXPECT_EQ(decoded[2].error, "missing");
+    for (SdlAudioDevice::Decoded& d : decoded) device->addDecoded(std::move(d));
+    EXPECT_TRUE(device->hasSound("tone_22k_stereo_vbr.mp3"));
+    EXPECT_FALSE(device->hasSound("not_an_mp3.mp3")) << "a failure waits for its first start, which logs it";
+    EXPECT_TRUE(lines.empty());
+
+    const uint32_t voice = device->start("tone_22k_stereo_vbr.mp3", false, 1.0f);
+    EXPECT_NE(voice, 0u);
+    EXPECT_TRUE(finishesWithin(voice, 10.0));
+    EXPECT_EQ(device->start("not_an_mp3.mp3", false, 1.0f), 0u);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+// What the mixer hands to SDL, written to a file by SDL's disk driver: 16-bit stereo at 44.1 kHz.
+class SdlAudioDeviceOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        oldDriver = driver ? driver : "";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as the mixer can go
+        previous = FileSystem::setInstance(std::make_unique<DiskFileSystem>(
+            std::string(PUPPYDAY_TEST_DATA_DIR) + "/engine/data", ::testing::TempDir()));
+    }
+    void TearDown() override {
+        FileSystem::setInstance(std::move(previous));
+        if (oldDriver.empty()) {
+            unsetenv("SDL_AUDIODRIVER");
+        } else {
+            setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
+        }
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+    // Plays the half-second mono tone once and returns every sample the device wrote.
+    std::vector<int16_t> play(float volume, bool muted, bool pauseAtOnce = false) {
+        // The process id keeps test programs run side by side out of each other's files.
+        const std::string file = ::testing::TempDir() + "/mixed-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(++runs) + ".raw";
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        std::string error;
+        std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::create(muted, error);
+        if (!device) {
+            ADD_FAILURE() << "no disk audio: " << error;
+            return {};
+        }
+        const uint32_t voice = device->start("tone_44k_mono_cbr.mp3", false, volume);
+        if (pauseAtOnce) device->pause(voice);
+        // A paused sound never finishes: a second of the device running is enough to hear it.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(pauseAtOnce ? 1 : 10);
+        while (!device->isFinished(voice) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        device.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::remove(file.c_str());
+        std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+        std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(samples.size() * sizeof(int16_t)),
+                  reinterpret_cast<char*>(samples.data()));
+        return samples;
+    }
+    static int peak(const std::vector<int16_t>& samples) {
+        int most = 0;
+        for (int16_t s : samples) most = std::max(most, std::abs(static_cast<int>(s)));
+        return most;
+    }
+    std::unique_ptr<FileSystem> previous;
+    std::string oldDriver;
+    int runs = 0;
+};
+
+TEST_F(SdlAudioDeviceOutput, MixesAtTheVoicesVolumeInBothEarsAndThenFallsSilent) {
+    const std::vector<int16_t> full = play(1.0f, false);
+    ASSERT_GT(full.size(), 44100u) << "half a second of stereo at least";
+    const int loud = peak(full);
+    EXPECT_GT(loud, 1000);
+    for (size_t i = 0; i + 1 < full.size(); i += 2) ASSERT_EQ(full[i], full[i + 1]) << "a mono sound in both ears";
+    // Half a second of tone between silences (the device runs before and after): it played once.
+    const auto first = std::find_if(full.begin(), full.end(), [](int16_t s) { return s != 0; });
+    const auto last = std::find_if(full.rbegin(), full.rend(), [](int16_t s) { return s != 0; }).base();
+    const double seconds = static_cast<double>(last - first) / 2.0 / 44100.0;
+    EXPECT_NEAR(seconds, 0.5, 0.05);
+    EXPECT_LT(last, full.end()) << "silence once it ended";
+
+    const int half = peak(play(0.5f, false));
+    EXPECT_NEAR(half, loud / 2, loud / 50 + 1);
+    EXPECT_EQ(peak(play(1.0f, true)), 0) << "muted";
+    EXPECT_EQ(peak(play(1.0f, false, true)), 0) << "paused before the first mix";
 }
 
 }  // namespace

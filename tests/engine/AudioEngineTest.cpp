@@ -230,4 +230,35 @@ TEST_F(AudioEngineTest, ReplacingTheDeviceStopsEverySound) {
     EXPECT_TRUE(audio.activeSounds().empty());
 }
 
+// A host that opens its sound output after the first frame hands the sounds over to it.
+TEST_F(AudioEngineTest, HandingOverMovesEverySoundWithItsIdAndState) {
+    const int paused = audio.play2d(kHalfSecond);
+    audio.pauseAll();
+    const int music = audio.play2d(kHalfSecond, true);
+    const int line = audio.play2d(kQuarter, false, 0.5f);
+    tick(6);  // 0.1 s on the first device
+
+    audio.handOverDevice(nullptr);  // nothing to hand over to: nothing changes
+    EXPECT_EQ(&audio.device(), device);
+
+    auto fresh = std::make_unique<pd::HeadlessAudioDevice>();
+    pd::HeadlessAudioDevice* next = fresh.get();
+    audio.handOverDevice(std::move(fresh));
+    EXPECT_EQ(&audio.device(), next);
+    EXPECT_EQ(next->voiceCount(), 3u);
+    EXPECT_EQ(stateOf(paused), State::Paused);
+    EXPECT_EQ(stateOf(music), State::Playing);
+    EXPECT_EQ(stateOf(line), State::Playing);
+    EXPECT_EQ(audio.play2d(kQuarter), line + 1) << "ids go on";
+
+    tick(12);  // 0.2 s: the 0.25 s line started again from its beginning, so it still plays
+    EXPECT_EQ(stateOf(line), State::Playing);
+    tick(6);
+    EXPECT_FALSE(stateOf(line).has_value());
+    EXPECT_EQ(stateOf(music), State::Playing);
+    EXPECT_EQ(stateOf(paused), State::Paused);
+    audio.resumeAll();
+    EXPECT_EQ(stateOf(paused), State::Playing);
+}
+
 }  // namespace

@@ -5,6 +5,11 @@
 #include "SceneTestSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "tests/engine/TestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,33 @@ TEST_F(SceneTest, ReplaceInsideATouchHandlerKeepsTheOldSceneAliveForTheHandler) 
     Director::instance().handleTouch(pd::TouchPhase::Ended, 1, {10.0f, 10.0f});
     frames(1);
     EXPECT_NE(Director::instance().getRunningScene(), old);
+}
+
+TEST_F(SceneTest, WorkAfterTheFrameRunsOnceTheFrameIsDrawnAndOnlyOnce) {
+    pd::Layer* layer = runNewScene();
+    pdtest::LogCapture quiet;
+    layer->addChild(pd::Sprite::create("no_such_picture.png"));  // its placeholder: one quad to draw
+    std::vector<std::string> done;
+    Director::instance().runAfterFrame([&] {
+        done.push_back("drawn " + std::to_string(renderer.lastFrameStats().quads));
+        // Asked for during that work: it waits for this frame to be drawn.
+        Director::instance().runAfterFrame([&] { done.push_back("next"); });
+    });
+    Director::instance().runAfterFrame({});  // no work: nothing to run
+    frames(1);
+    EXPECT_TRUE(done.empty()) << "the host has not presented the frame yet";
+    frames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1"})) << "first thing in the frame after it";
+    frames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"drawn 1", "next"})) << "asked for during a frame: after that frame";
+    frames(3);
+    EXPECT_EQ(done.size(), 2u) << "once only";
+
+    Director::instance().runAfterFrame([&] { done.push_back("dropped"); });
+    frames(1);
+    Director::instance().reset();
+    frames(2);
+    EXPECT_EQ(done.size(), 2u) << "a reset drops the waiting work";
 }
 
 TEST_F(SceneTest, FadeOfZeroSwitchesOnTheNextFrame) {

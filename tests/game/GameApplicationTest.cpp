@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
+#include "engine/render/TextureCache.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {
@@ -94,6 +98,33 @@ TEST_F(GameApplicationTest, SurfaceAttributesAreFullColourWithDepthAndStencil) {
     EXPECT_EQ(a.depthBits, 24);
     EXPECT_EQ(a.stencilBits, 8);
     EXPECT_EQ(a.multisamplingCount, 0);
+}
+
+// The host makes its GL context right after asking for the attributes: the splash's pictures
+// decode meanwhile, and the splash takes every one of them.
+TEST_F(GameApplicationTest, AskingForTheSurfaceAttributesStartsDecodingTheSplash) {
+    pd::TextureCache& cache = pd::TextureCache::instance();
+    cache.releaseAll();  // as before a launch: nothing cached, nothing decoded ahead
+    GameApplication::instance()->initGLContextAttrs();
+    cache.finishPreloads();
+    const size_t ahead = cache.getPreloadedBytes();
+
+    // The files the splash's pictures come from: their atlas pages, or themselves.
+    std::set<std::string> files;
+    for (const char* picture : {"blur_bg.png", "PVLoading_ProgressBack.png", "PVLoading_Progressup.png",
+                                "GVLS_L_Text_1.png", "GVLS_L_Text_2.png", "GVLS_L_Text_3.png", "GVLS_L_Text_4.png"}) {
+        const pd::PictureTable::Entry* entry = cache.pictureTable().find(picture);
+        files.insert(entry ? entry->page : picture);
+    }
+    size_t shown = 0;
+    for (const std::string& file : files) {
+        const pd::Texture* texture = cache.getTexture(file);
+        EXPECT_FALSE(texture->isPlaceholder()) << file;
+        shown += texture->getByteCount();
+    }
+    EXPECT_GT(ahead, 0u);
+    EXPECT_EQ(ahead, shown);
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u) << "nothing decoded ahead that the splash does not show";
 }
 
 TEST_F(GameApplicationTest, AppInitAgainReplacesTheInstance) {

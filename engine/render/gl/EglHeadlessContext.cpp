@@ -7,6 +7,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include "engine/base/StartupTimeline.h"
+
 namespace pd {
 namespace {
 
@@ -30,6 +32,7 @@ std::string eglErrorText(const char* what) {
 }  // namespace
 
 std::unique_ptr<EglHeadlessContext> EglHeadlessContext::create(std::string& error) {
+    StartupTimeline::Span span("EGL display and context");
     std::unique_ptr<EglHeadlessContext> ctx(new (std::nothrow) EglHeadlessContext());
     if (!ctx) {
         error = "out of memory";

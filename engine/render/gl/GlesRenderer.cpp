@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/StartupTimeline.h"
 #include "engine/render/TextureCache.h"
 
 namespace pd {
@@ -126,6 +127,7 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(Surface surface, std::string&
         error = "out of memory";
         return nullptr;
     }
+    StartupTimeline::Span span("renderer made (shaders compiled)");
     if (!renderer->init(surface, error)) return nullptr;
     return renderer;
 }
@@ -338,6 +340,7 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
         partial_.erase(texture);
         const_cast<Texture*>(texture)->releasePixels();
     }
+    StartupTimeline::Span span("pictures uploaded");
     GLuint handle = texture->deviceHandle;
     if (handle == 0) glGenTextures(1, &handle);
     // Released after an earlier upload, and that upload is gone with a lost context: read the
