@@ -123,9 +123,15 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
 }
 
 /// A whole play-through of the scenario file `path` (`withGl`: with GL where this machine has
-/// it, so uploads, mipmaps and released CPU copies count as on a device): the worst frame in
-/// wall-clock time (scene changes included), the most draw calls of any frame and the peak
-/// texture memory, each with the screen it happened on in the label. One iteration is one play.
+/// it, so uploads, mipmaps and released CPU copies count as on a device): the worst frame of
+/// a scene change (worstChangeMs: the frames that ask for or put on one, and a fade's) and the worst
+/// frame of all in
+/// wall-clock time (scene changes and the touches handled before the frame included), the most
+/// draw calls of any frame and the peak texture memory, each with the screen it happened on in
+/// the label. While anything is decoded ahead the frames keep a device's pace, so the worker
+/// has the time it would have there. The launch's first frame (launchFrameMs: the cold start)
+/// and a `start` line's jump to a screen built with nothing decoded ahead (startJumpMs) are no
+/// scene changes of the game's and are reported apart. One iteration is one play.
 inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool withGl) {
     std::ifstream file(path);
     std::stringstream text;
@@ -138,7 +144,9 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
     bool gl = false;
     std::string error;
     for (auto _ : state) {
-        HeadlessDriver driver(scenebench::benchOptions(withGl));
+        HeadlessOptions options = scenebench::benchOptions(withGl);
+        options.paceDecodingAhead = true;
+        HeadlessDriver driver(options);
         // The fresh data directory, removed with the driver, takes the script's screenshots.
         if (!driver.boot(error)) {
             state.SkipWithError(("the game did not start: " + error).c_str());
@@ -149,10 +157,14 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
         gl = driver.hasGl();
     }
     state.counters["worstFrameMs"] = watch.worstFrameMs;
+    state.counters["worstChangeMs"] = watch.worstChangeMs;
+    state.counters["startJumpMs"] = watch.worstJumpMs;
+    state.counters["launchFrameMs"] = watch.launchFrameMs;
     state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
     state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
     state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;
-    state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene + ", most calls in " +
+    state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene +
+                   ", worst scene change to " + watch.worstChangeScene + ", most calls in " +
                    watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene);
 }
 

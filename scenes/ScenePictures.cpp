@@ -13,45 +13,75 @@ namespace {
 struct Row {
     const char* sceneName;
     const char* groups[3];   // atlas page groups, then null
-    const char* singles[3];  // skeleton pages and other single pictures, then null
+    const char* singles[3];  // skeleton pages, then null
+    const char* otherPage;   // a page of another group that the screen needs, or null
 };
 
 // Every screen may show the "common" group's buttons and hints too (the activities' pages hold
 // copies of them, drawn from there while the page is drawn); the front screens share "front".
 constexpr Row kRows[] = {
-    {"HelloWorld", {"title", "front", nullptr}, {"PuppyD.png", nullptr, nullptr}},
-    {"LevelScreen", {"map", "front", nullptr}, {"Puppy.png", nullptr, nullptr}},
-    {"LoadingScreen", {"front", nullptr, nullptr}, {"Loading.png", nullptr, nullptr}},
-    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
-    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
-    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
-    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
-    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
-    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
-    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}},
+    {"HelloWorld", {"title", "front", nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
+    {"LevelScreen", {"map", "front", nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
+    {"LoadingScreen", {"front", nullptr, nullptr}, {"Loading.png", nullptr, nullptr}, nullptr},
+    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
+    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
+    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
+    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
+    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
+    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
+    // The start sign V5Start.png has its home on the studio's page (the race draws its copy),
+    // and a picture's home page is loaded with it.
+    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}, "Page_photo_0.png"},
 };
+
+const Row* findRow(const std::string& sceneName) {
+    for (const Row& row : kRows) {
+        if (sceneName == row.sceneName) return &row;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
-void ScenePictures::preloadFor(const std::string& sceneName) {
-    for (const Row& row : kRows) {
-        if (sceneName != row.sceneName) continue;
-        pd::TextureCache& cache = pd::TextureCache::instance();
-        cache.preloadGroup("common");
-        for (const char* group : row.groups) {
-            if (group) cache.preloadGroup(group);
-        }
-        std::vector<std::string> singles;
-        for (const char* single : row.singles) {
-            if (!single) continue;
-            singles.emplace_back(single);
-            // The single pictures are skeleton pages: their skeleton is parsed ahead too.
-            const std::string stem = singles.back().substr(0, singles.back().rfind('.'));
-            pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
-        }
-        cache.preload(singles);
-        return;
+std::vector<std::string> ScenePictures::picturesOf(const std::string& sceneName) {
+    std::vector<std::string> names;
+    const Row* row = findRow(sceneName);
+    if (!row) return names;
+    const pd::PictureTable& table = pd::TextureCache::instance().pictureTable();
+    for (const char* group : row->groups) {
+        if (!group) continue;
+        for (const std::string& page : table.pagesOfGroup(group)) names.push_back(page);
+        for (const std::string& alone : table.aloneOfGroup(group)) names.push_back(alone);
     }
+    for (const char* single : row->singles) {
+        if (single) names.emplace_back(single);
+    }
+    if (row->otherPage) names.emplace_back(row->otherPage);
+    return names;
+}
+
+void ScenePictures::preloadFor(const std::string& sceneName) {
+    const Row* row = findRow(sceneName);
+    if (!row) return;
+    pd::TextureCache& cache = pd::TextureCache::instance();
+    cache.preloadGroup("common");
+    for (const char* single : row->singles) {
+        if (!single) continue;
+        // The single pictures are skeleton pages: their skeleton is parsed ahead too.
+        const std::string name = single;
+        const std::string stem = name.substr(0, name.rfind('.'));
+        pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
+    }
+    cache.preload(picturesOf(sceneName));
+}
+
+void ScenePictures::forget(const std::string& sceneName, const std::string& keepFor) {
+    const std::vector<std::string> kept = picturesOf(keepFor);
+    std::vector<std::string> names;
+    for (const std::string& name : picturesOf(sceneName)) {
+        if (std::find(kept.begin(), kept.end(), name) == kept.end()) names.push_back(name);
+    }
+    pd::TextureCache::instance().forgetPreloaded(names);
 }
 
 void ScenePictures::preloadPictures(const std::vector<std::string>& names) {

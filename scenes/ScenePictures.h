@@ -15,7 +15,16 @@ public:
     static void preloadFor(const std::string& sceneName);
     /// The same for the scene LevelNo `levelNo` names.
     static void preloadForLevel(int levelNo);
+    /// Forgets what was decoded or kept ahead for the screen `sceneName`, which will not come
+    /// after all, except what the screen `keepFor` shows too (and the buttons every screen
+    /// shows).
+    static void forget(const std::string& sceneName, const std::string& keepFor = "");
     /// Asks the texture cache to decode ahead the files the pictures `names` come from: the
     /// atlas page of a picture on a page, else the picture's own file (flat colours need none).
     static void preloadPictures(const std::vector<std::string>& names);
+
+private:
+    /// The pictures the screen shows: its groups' pages and large single pictures, and its
+    /// skeletons' pages ("common" left out). Empty for a name the table does not know.
+    static std::vector<std::string> picturesOf(const std::string& sceneName);
 };

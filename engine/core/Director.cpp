@@ -10,6 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
@@ -208,6 +209,7 @@ void Director::tick(float dt) {
     scheduler_->update(dt);
     actionManager_->update(dt);
     AudioEngine::instance().update(dt);
+    prepareAhead();
     drawFrame();
     // The frame is drawn: what waited for it runs once the host has presented it.
     afterLastFrame_.swap(afterFrame_);
@@ -220,6 +222,26 @@ void Director::tick(float dt) {
         releaseAfterFrame_ = false;
         TextureCache::instance().releaseUnusedTextures();
     }
+}
+
+void Director::prepareAhead() {
+    TextureCache& cache = TextureCache::instance();
+    cache.stageDecoded();
+    if (!renderer_) return;
+    std::vector<Texture*> ahead = cache.texturesDecodedAhead();
+    if (ahead.empty()) return;
+    size_t total = cache.getTotalBytes();
+    size_t fitting = 0;
+    for (; fitting < ahead.size(); ++fitting) {
+        const Texture* texture = ahead[fitting];
+        if (texture->deviceHandle != 0) continue;  // begun or done: already counted
+        const size_t level0 = static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4u;
+        const size_t storage = texture->isMipmapped() ? level0 + level0 / 3u : level0;
+        if (total + storage > kUploadAheadMemoryBytes) break;
+        total += storage;
+    }
+    ahead.resize(fitting);
+    renderer_->uploadAhead(ahead, kUploadAheadBytesPerFrame);
 }
 
 void Director::runAfterFrame(std::function<void()> work) {
@@ -271,6 +293,12 @@ void Director::drawFrame() {
 // --- Surface and design space --------------------------------------------------------------
 
 void Director::setOverlay(Node* overlay) { overlay_ = RefPtr<Node>(overlay); }
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    // A renderer that only counts would just hold the levels.
+    TextureCache::instance().setBuildsMipLevels(renderer && renderer->drawsPixels());
+}
 
 void Director::setSurfaceSize(Size pixels) {
     if (pixels.width <= 0.0f || pixels.height <= 0.0f) {

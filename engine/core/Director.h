@@ -38,6 +38,13 @@ struct Transition {
 class Director {
 public:
     static constexpr float kMaxFrameDelta = 1.0f / 15.0f;  // seconds; a stall never jumps further
+    /// Bytes of pictures made ahead for the next scenes that each frame uploads: about 2 ms of
+    /// a software driver, a 2048 × 1024 page in four frames.
+    static constexpr size_t kUploadAheadBytesPerFrame = 2u * 1024u * 1024u;
+    /// Texture memory that uploading ahead stays within: while a picture uploads ahead both
+    /// its CPU copy and its GPU storage exist, so one that would pass this waits for its first
+    /// draw (after which only the GPU copy is left).
+    static constexpr size_t kUploadAheadMemoryBytes = 48u * 1024u * 1024u;
 
     static Director& instance();
 
@@ -111,7 +118,7 @@ public:
     ActionManager& getActionManager() { return *actionManager_; }
     EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
     /// The renderer frames are drawn with (not owned; null draws nothing).
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(Color4F color) { clearColor_ = color; }
     /// A node drawn over every scene, in screen design units (a host's debug outlines). It
@@ -139,6 +146,8 @@ private:
     void dropScenesBelowTop();
     void finishTransition();
     void drawFrame();
+    /// Pictures decoded ahead become textures, and a bounded part of them is uploaded.
+    void prepareAhead();
     void runWorkAfterFrame();
     void stepTransition(float dt);
 

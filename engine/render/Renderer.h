@@ -101,6 +101,15 @@ public:
     /// the renderer has no pixels (NullRenderer).
     virtual std::vector<uint8_t> readSurfacePixels(int& width, int& height) = 0;
 
+    /// Uploads part of `textures` (pictures made ahead for a scene still to come), in order and
+    /// resuming where the last call stopped, about `byteBudget` bytes in all, so that the frame
+    /// that first draws them has nothing left to upload; a texture drawn before it is complete
+    /// uploads the rest then. A renderer without device memory does nothing.
+    virtual void uploadAhead(const std::vector<Texture*>& textures, size_t byteBudget) {
+        (void)textures;
+        (void)byteBudget;
+    }
+
     /// False for a renderer that only counts: its off-screen pictures hold nothing but the
     /// clear colour, so they are no picture of the scene.
     virtual bool drawsPixels() const { return true; }

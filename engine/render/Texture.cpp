@@ -88,6 +88,14 @@ Texture* Texture::createFlat(std::string name, Texture* page, int width, int hei
 
 void Texture::releasePixels() {
     std::vector<uint8_t>().swap(pixels_);
+    std::vector<MipChain::Level>().swap(mipLevels_);
+}
+
+void Texture::keepTopRows(int rows) {
+    const size_t bytes = static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(width_) * 4u;
+    if (bytes >= pixels_.size()) return;
+    pixels_.resize(bytes);
+    pixels_.shrink_to_fit();
 }
 
 bool Texture::restorePixels(std::vector<uint8_t> pixels) {
@@ -98,7 +106,7 @@ bool Texture::restorePixels(std::vector<uint8_t> pixels) {
 
 size_t Texture::getByteCount() const {
     if (isView()) return 0;
-    size_t bytes = pixels_.size();
+    size_t bytes = pixels_.size() + MipChain::byteCount(mipLevels_);
     if (deviceHandle != 0) {
         const size_t level0 = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
         // A full chain of mipmaps adds a third.
@@ -112,6 +120,7 @@ bool Texture::updatePixels(int width, int height, std::vector<uint8_t> pixels) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
+    mipLevels_.clear();  // they were the old picture's
     ++generation_;
     return true;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Size.h"
+#include "engine/render/MipChain.h"
 #include "engine/scene/Ref.h"
 
 namespace pd {
@@ -43,6 +44,10 @@ public:
     /// empty for a view (its page holds them).
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     void releasePixels();
+    /// Keeps the first `rows` rows of the CPU copy and frees the rest: a renderer that sent
+    /// the others to the GPU (an upload in strips, bottom up). The copy is no whole picture
+    /// until released or restored.
+    void keepTopRows(int rows);
     /// Gives back pixels released after upload (read again from the file), same size only.
     bool restorePixels(std::vector<uint8_t> pixels);
 
@@ -98,6 +103,10 @@ public:
     /// (a size that is not a power of two on WebGL 1) filter linearly.
     bool isMipmapped() const { return mipmapped_; }
     void setMipmapped(bool mipmapped) { mipmapped_ = mipmapped; }
+    /// Mipmap levels 1 and below built ahead (MipChain), which a renderer uploads instead of
+    /// building them; empty when none were built. Released with the pixels.
+    const std::vector<MipChain::Level>& getMipLevels() const { return mipLevels_; }
+    void setMipLevels(std::vector<MipChain::Level> levels) { mipLevels_ = std::move(levels); }
     /// True when the pixels came from a file the TextureCache can read again, so the CPU copy
     /// may go once uploaded.
     bool isReloadable() const { return reloadable_; }
@@ -127,6 +136,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<MipChain::Level> mipLevels_;
     RefPtr<Texture> page_;
     float uOffset_ = 0.0f, vOffset_ = 0.0f, uScale_ = 1.0f, vScale_ = 1.0f;
     bool placeholder_ = false;

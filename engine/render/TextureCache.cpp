@@ -156,7 +156,7 @@ const PictureTable& TextureCache::pictureTable() {
     return *table_;
 }
 
-TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool bleed) {
+TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool bleed, bool mipLevels) {
     Decoded decoded;
     const auto bytes = FileSystem::instance().readAsset(name);
     if (!bytes) {
@@ -167,6 +167,7 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool ble
     if (pixels) {
         if (bleed) bleedIntoTransparent(*pixels, decoded.width, decoded.height);
         decoded.pixels = std::move(*pixels);
+        if (mipLevels) decoded.mipLevels = MipChain::build(decoded.pixels, decoded.width, decoded.height);
     }
     return decoded;
 }
@@ -190,11 +191,22 @@ void TextureCache::preload(const std::vector<std::string>& names) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const std::string& name : names) {
-            if (!isBareFileName(name) || textures_.count(name) || preloaded_.count(name) || busy_ == name ||
-                std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; })) {
+            auto cached = textures_.find(name);
+            if (cached != textures_.end()) {
+                auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return k.name == name; });
+                if (kept == kept_.end()) {
+                    kept_.push_back(Staged{name, cached->second, generation_});
+                } else {
+                    kept->generation = generation_;
+                }
                 continue;
             }
-            queue_.push_back(Job{name, !bledByGenerator(name)});
+            if (!isBareFileName(name) || preloaded_.count(name) || busy_ == name ||
+                std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
+                std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
+                continue;
+            }
+            queue_.push_back(Job{name, !bledByGenerator(name), buildsMipLevels_ && pictureTable().isMipmapped(name)});
             queued = true;
         }
     }
@@ -214,10 +226,15 @@ void TextureCache::pumpPreloads() {
         job = queue_.front();
         queue_.pop_front();
     }
-    Decoded decoded = decodeFile(job.name, job.bleed);
+    Decoded decoded = decodeFile(job.name, job.bleed, job.mipLevels);
     std::lock_guard<std::mutex> lock(mutex_);
     decoded.generation = generation_;
     preloaded_[job.name] = std::move(decoded);
+}
+
+bool TextureCache::isDecodingAhead() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !queue_.empty() || !busy_.empty();
 }
 
 void TextureCache::finishPreloads() {
@@ -250,7 +267,66 @@ std::optional<TextureCache::Decoded> TextureCache::takePreloaded(const std::stri
     return decoded;
 }
 
+void TextureCache::forgetPreloaded(const std::vector<std::string>& names) {
+    auto named = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    staged_.erase(std::remove_if(staged_.begin(), staged_.end(), [&](const Staged& s) { return named(s.name); }),
+                  staged_.end());
+    const size_t keptBefore = kept_.size();
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return named(k.name); }), kept_.end());
+    // Kept pictures no node shows go now, not at the next scene change: the screen that asks
+    // for its own pictures next should not find the forgotten ones still taking room.
+    if (kept_.size() != keptBefore) releaseUnusedTextures();
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& job) { return named(job.name); }),
+                 queue_.end());
+    // One the worker decodes now lands in the results and goes two scene changes later.
+    for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+        it = named(it->first) ? preloaded_.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::stageDecoded() {
+    std::vector<std::pair<std::string, Decoded>> ready;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = preloaded_.begin(); it != preloaded_.end();) {
+            // A picture that could not be decoded stays for load(), which logs why.
+            if (it->second.pixels.empty()) {
+                ++it;
+                continue;
+            }
+            ready.emplace_back(it->first, std::move(it->second));
+            it = preloaded_.erase(it);
+        }
+    }
+    for (auto& [name, decoded] : ready) {
+        const unsigned generation = decoded.generation;
+        if (Texture* texture = textureFromDecoded(name, decoded)) {
+            staged_.push_back(Staged{name, RefPtr<Texture>(texture), generation});
+        }
+    }
+}
+
+std::vector<Texture*> TextureCache::texturesDecodedAhead() const {
+    std::vector<Texture*> out;
+    out.reserve(staged_.size());
+    for (const Staged& s : staged_) out.push_back(s.texture.get());
+    return out;
+}
+
+Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& decoded) {
+    if (decoded.pixels.empty()) return nullptr;
+    Texture* texture = Texture::createWithPixels(name, decoded.width, decoded.height, std::move(decoded.pixels));
+    if (!texture) return nullptr;
+    texture->setReloadable(true);
+    texture->setMipmapped(pictureTable().isMipmapped(name));
+    texture->setMipLevels(std::move(decoded.mipLevels));
+    return texture;
+}
+
 void TextureCache::dropPreloaded() {
+    staged_.clear();
+    kept_.clear();
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.clear();
     done_.wait(lock, [&] { return busy_.empty(); });
@@ -286,7 +362,7 @@ void TextureCache::workerLoop() {
         busy_ = job.name;
         const std::string name = busy_;
         lock.unlock();
-        Decoded decoded = decodeFile(job.name, job.bleed);
+        Decoded decoded = decodeFile(job.name, job.bleed, job.mipLevels);
         lock.lock();
         decoded.generation = generation_;
         preloaded_[name] = std::move(decoded);
@@ -402,15 +478,7 @@ Texture* TextureCache::load(const std::string& name) {
             if (Texture* texture = loadFromTable(name, *entry)) return texture;
         }
         if (std::optional<Decoded> decoded = takePreloaded(name)) {
-            if (!decoded->pixels.empty()) {
-                Texture* texture =
-                    Texture::createWithPixels(name, decoded->width, decoded->height, std::move(decoded->pixels));
-                if (texture) {
-                    texture->setReloadable(true);
-                    texture->setMipmapped(pictureTable().isMipmapped(name));
-                    return texture;
-                }
-            }
+            if (Texture* texture = textureFromDecoded(name, *decoded)) return texture;
         }
         bytes = fs.readAsset(name);
         if (!bytes) problem = "missing";
@@ -449,6 +517,14 @@ Texture* TextureCache::load(const std::string& name) {
 Texture* TextureCache::getTexture(const std::string& name) {
     auto found = textures_.find(name);
     if (found != textures_.end()) return found->second.get();
+    auto ahead = std::find_if(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; });
+    if (ahead != staged_.end()) {
+        // Made (and perhaps uploaded) ahead: from now on an ordinary cached texture.
+        Texture* texture = ahead->texture.get();
+        textures_[name] = ahead->texture;
+        staged_.erase(ahead);
+        return texture;
+    }
     Texture* texture = load(name);
     if (!texture) {
         // Only an allocation failure gets here; a tiny stand-in still keeps callers safe.
@@ -493,6 +569,13 @@ void TextureCache::releaseUnused() {
     // Pictures decoded ahead for a scene that did not come within two scene changes.
     std::lock_guard<std::mutex> lock(mutex_);
     ++generation_;
+    staged_.erase(std::remove_if(staged_.begin(), staged_.end(),
+                                 [&](const Staged& s) { return generation_ - s.generation >= 2; }),
+                  staged_.end());
+    // Kept for a screen that did not come back within two scene changes: the next pass frees
+    // them if no node took them meanwhile.
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return generation_ - k.generation >= 2; }),
+                kept_.end());
     for (auto it = preloaded_.begin(); it != preloaded_.end();) {
         if (generation_ - it->second.generation >= 2) {
             it = preloaded_.erase(it);
@@ -522,6 +605,8 @@ void TextureCache::releaseUnusedTextures() {
 
 void TextureCache::releaseAll() {
     stopWorker();
+    staged_.clear();
+    kept_.clear();
     textures_.clear();
     table_.reset();
     tableSource_ = nullptr;
@@ -542,7 +627,8 @@ std::vector<std::pair<std::string, size_t>> TextureCache::largestTextures(size_t
 size_t TextureCache::getPreloadedBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t total = 0;
-    for (const auto& entry : preloaded_) total += entry.second.pixels.size();
+    for (const Staged& s : staged_) total += s.texture->getByteCount();
+    for (const auto& entry : preloaded_) total += entry.second.pixels.size() + MipChain::byteCount(entry.second.mipLevels);
     return total;
 }
 
@@ -555,8 +641,9 @@ size_t TextureCache::getTextureBytes() const {
 size_t TextureCache::getTotalBytes() const {
     size_t total = 0;
     for (const auto& entry : textures_) total += entry.second->getByteCount();
+    for (const Staged& s : staged_) total += s.texture->getByteCount();
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& entry : preloaded_) total += entry.second.pixels.size();
+    for (const auto& entry : preloaded_) total += entry.second.pixels.size() + MipChain::byteCount(entry.second.mipLevels);
     return total;
 }
 

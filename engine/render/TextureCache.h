@@ -6,7 +6,9 @@
 // 768 for names that read as backgrounds, else 64 × 64), never a crash. Pages of a scene still
 // to come can be decoded ahead (preloadGroup): on a worker thread where the host has threads,
 // else one picture per frame (pumpPreloads). After a scene change the director asks the cache
-// to release the textures that no node uses any more. Process-wide; game thread only (the
+// to release the textures that no node uses any more. Pictures decoded ahead become textures
+// before any scene asks for them (stageDecoded), so the renderer can upload them ahead a part
+// a frame; their mipmap levels are built with the decode. Process-wide; game thread only (the
 // worker touches only its own queue and the file system's asset reads).
 #pragma once
 
@@ -69,11 +71,29 @@ public:
     /// so the scene that shows them builds without decoding. Pictures already cached or queued
     /// are skipped. Decoded pictures nobody asked for are dropped two scene changes later.
     void preloadGroup(const std::string& group);
-    /// Decodes ahead the picture files `names` (asset names).
+    /// Decodes ahead the picture files `names` (asset names). A name already cached is kept
+    /// through the next scene changes instead, as one decoded ahead would be (the screen being
+    /// left shows it, the one that may come back needs it).
     void preload(const std::vector<std::string>& names);
+    /// Forgets what was decoded, queued or kept ahead for `names` (a screen that will not come
+    /// after all); textures that nodes use stay, kept ones that none uses are released at once.
+    void forgetPreloaded(const std::vector<std::string>& names);
     /// Without a worker thread: decodes one queued picture. With one: nothing. The director
     /// calls it once a frame.
     void pumpPreloads();
+    /// Makes textures of the pictures the worker has decoded ahead, without copying their
+    /// pixels (they are still dropped two scene changes later if nobody asks for them). The
+    /// director calls it once a frame.
+    void stageDecoded();
+    /// The textures made ahead that no scene has asked for yet, oldest first: what the renderer
+    /// uploads ahead.
+    std::vector<Texture*> texturesDecodedAhead() const;
+    /// Whether decoding ahead builds the mipmap levels of mipmapped pictures: true (the
+    /// default) for a renderer that uploads them, false for one that only counts, which would
+    /// only hold them.
+    void setBuildsMipLevels(bool builds) { buildsMipLevels_ = builds; }
+    /// True while pictures queued for decoding ahead are not all decoded yet.
+    bool isDecodingAhead() const;
     /// Waits until every queued picture is decoded (tests and benchmarks).
     void finishPreloads();
     /// Forgets every picture queued or decoded ahead (a jump straight to a screen).
@@ -98,7 +118,13 @@ private:
         int width = 0;
         int height = 0;
         std::vector<uint8_t> pixels;
+        std::vector<MipChain::Level> mipLevels;  // built ahead for a mipmapped picture
         std::string problem;  // why it could not be decoded ("" when it was)
+        unsigned generation = 0;
+    };
+    struct Staged {
+        std::string name;
+        RefPtr<Texture> texture;
         unsigned generation = 0;
     };
     Texture* load(const std::string& name);
@@ -107,8 +133,11 @@ private:
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
     /// Reads and decodes the asset `name`, bleeding colour into its transparent pixels unless
-    /// the asset generator did (`bleed` false). Any thread.
-    static Decoded decodeFile(const std::string& name, bool bleed);
+    /// the asset generator did (`bleed` false), with its mipmap levels when `mipLevels`. Any
+    /// thread.
+    static Decoded decodeFile(const std::string& name, bool bleed, bool mipLevels = false);
+    /// The texture of a picture decoded ahead (its pixels moved in); null when it has none.
+    Texture* textureFromDecoded(const std::string& name, Decoded& decoded);
     bool bledByGenerator(const std::string& name);
     /// The decoded picture queued or decoded ahead for `name`, waiting for the worker when it is
     /// still at it; nothing when it was never queued.
@@ -125,6 +154,7 @@ private:
     struct Job {
         std::string name;
         bool bleed = true;
+        bool mipLevels = false;
     };
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -135,6 +165,9 @@ private:
     unsigned generation_ = 0;  // scene changes seen by releaseUnused
     std::thread worker_;
     bool stopping_ = false;
+    std::vector<Staged> staged_;  // game thread only, oldest first
+    std::vector<Staged> kept_;    // cached textures kept for a screen that may come back
+    bool buildsMipLevels_ = true;
 };
 
 }  // namespace pd

@@ -1,5 +1,6 @@
 #include "engine/spine/SkeletonDataCache.h"
 
+#include <chrono>
 #include <system_error>
 #include <vector>
 
@@ -56,6 +57,13 @@ void SkeletonDataCache::preload(const std::string& jsonFile, const std::string& 
     } catch (const std::system_error&) {
         pending_.erase(key);  // no thread to be had: parsed on first use instead
     }
+}
+
+bool SkeletonDataCache::isParsingAhead() const {
+    for (const auto& entry : pending_) {
+        if (entry.second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    }
+    return false;
 }
 
 void SkeletonDataCache::finishPreloads() {

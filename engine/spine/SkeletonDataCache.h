@@ -26,6 +26,8 @@ public:
     /// Starts parsing `jsonFile` with `atlasFile` off the game thread, for a load() soon after
     /// (which then waits for it if it is not done). Nothing when it is loaded or parsing already.
     void preload(const std::string& jsonFile, const std::string& atlasFile);
+    /// True while a parse ahead has not finished.
+    bool isParsingAhead() const;
     /// Waits for every parse ahead and keeps its result (before the file system is replaced).
     void finishPreloads();
     /// Forgets everything (tests; a host that reloads its assets), after any parse ahead ends.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -255,15 +256,41 @@ void HeadlessDriver::frames(int count) {
         // With GL the renderer has finished the frame's drawing by now.
         pd::StartupTimeline::instance().close("first frame drawn");
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
-        watchFrame(took.count());
+        watchFrame(took.count() + inputMs_);
+        inputMs_ = 0.0;
+        if (options_.paceDecodingAhead) pace(started);
         // The network's clock is the director's: a stopped frame loop stops it too.
         if (host_) host_->update(director.getTotalTime());
         if (recorder_) recorder_->frameDone(host_);
     }
 }
 
+HeadlessDriver::StackState HeadlessDriver::stackState() {
+    const pd::Director& director = pd::Director::instance();
+    return {director.getRunningScene(), director.isSceneChangePending(), director.isInTransition()};
+}
+
 void HeadlessDriver::watchFrame(double ms) {
     ++watch_.frames;
+    const StackState stack = stackState();
+    // A fade's frames count whole: the incoming scene's first draw falls in its middle.
+    const bool changedScene = stack != lastStack_ || stack.inTransition;
+    lastStack_ = stack;
+    if (jumping_) {
+        // A jump builds and first draws a screen with nothing made ahead: no scene change of
+        // the game's own, so it is kept apart from the worst frame.
+        watch_.worstJumpMs = std::max(watch_.worstJumpMs, ms);
+        ms = 0.0;
+    } else if (watch_.frames == 1 && pd::Director::instance().getFrameCount() == 1) {
+        // The launch's first frame builds the splash from nothing: the cold start, no change of
+        // scene, so it is kept apart too.
+        watch_.launchFrameMs = ms;
+        ms = 0.0;
+    }
+    if (changedScene && ms > watch_.worstChangeMs) {
+        watch_.worstChangeMs = ms;
+        watch_.worstChangeScene = runningSceneName();
+    }
     const size_t drawCalls = lastFrameStats().drawCalls;
     const size_t textureBytes = pd::TextureCache::instance().getTotalBytes();
     const bool worse = ms > watch_.worstFrameMs;
@@ -287,6 +314,11 @@ void HeadlessDriver::watchFrame(double ms) {
     }
 }
 
+void HeadlessDriver::pace(std::chrono::steady_clock::time_point frameStart) const {
+    if (!pd::TextureCache::instance().isDecodingAhead() && !pd::SkeletonDataCache::instance().isParsingAhead()) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+}
+
 void HeadlessDriver::advance(double seconds) {
     if (seconds <= 0.0) return;
     frames(std::max(1, static_cast<int>(std::lround(seconds / static_cast<double>(kFrame)))));
@@ -305,7 +337,9 @@ pd::Vec2 designToSurface(pd::Vec2 design) {
 
 void HeadlessDriver::touch(pd::TouchPhase phase, pd::Vec2 design, int touchId) {
     if (recorder_) recorder_->touch(phase, design, touchId);
+    const auto started = std::chrono::steady_clock::now();
     pd::Director::instance().handleTouch(phase, touchId, designToSurface(design));
+    inputMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void HeadlessDriver::press(pd::Vec2 design, int touchId) { touch(pd::TouchPhase::Began, design, touchId); }
@@ -363,13 +397,17 @@ bool HeadlessDriver::start(const std::string& name, bool keepDecodedAhead) {
     if (!scene) return false;
     if (recorder_) recorder_->startScreen(name);
     pd::Director::instance().replaceScene(scene);
+    jumping_ = true;
     frames(1);
+    jumping_ = false;
     return true;
 }
 
 void HeadlessDriver::keyReleased(int keyCode) {
     if (recorder_) recorder_->keyReleased(keyCode);
+    const auto started = std::chrono::steady_clock::now();
     pd::Director::instance().handleKeyReleased(keyCode);
+    inputMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void HeadlessDriver::background() {

@@ -4,6 +4,7 @@
 // driver at a time per process (the engine's services are process-wide); game thread only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,11 +30,19 @@ class Scene;
 }  // namespace pd
 
 /// The worst of every frame run since boot (or since resetFrameWatch): the longest frame in
-/// wall-clock time, the most draw calls and the most texture memory, each with the screen that
-/// ran it. Benchmarks and the runner read it to report a whole play-through.
+/// wall-clock time (with the touches and keys handled before it), the most draw calls and the
+/// most texture memory, each with the screen that ran it. Benchmarks and the runner read it to
+/// report a whole play-through.
 struct FrameWatch {
-    double worstFrameMs = 0.0;
+    double worstFrameMs = 0.0;  // the launch's first frame and start() jumps left out
+    double launchFrameMs = 0.0; // the launch's first frame (the splash built cold)
     std::string worstFrameScene;
+    double worstJumpMs = 0.0;   // the longest frame that a start() jump ran
+    // The longest frame that changed scene: one whose touches, timers or transitions asked
+    // for a new scene or put it on, and every frame of a transition (the incoming scene's
+    // first draw, the old one freed at its end).
+    double worstChangeMs = 0.0;
+    std::string worstChangeScene;
     size_t maxDrawCalls = 0;
     std::string maxDrawCallsScene;
     std::vector<pd::DrawRun> maxDrawCallsRuns;  // that frame's draw calls, when runs are recorded
@@ -51,6 +60,10 @@ struct HeadlessOptions {
     bool gl = false;               // draw with GL (needed for screenshots); else count only
     bool quiet = false;            // keep engine log lines off stderr
     bool recordDrawRuns = false;   // keep each frame's draw calls for dumps (frameStats.runs)
+    // While pictures or skeletons are decoded ahead, each frame lasts at least 1/60 s of wall
+    // time, as on a device: the virtual clock otherwise runs the splash's seconds in a few
+    // milliseconds and the next scene waits for a worker that a device would have given time.
+    bool paceDecodingAhead = false;
 };
 
 class HeadlessDriver {
@@ -128,6 +141,8 @@ public:
 
 private:
     void watchFrame(double ms);
+    /// Sleeps out the rest of the frame's 1/60 s while anything is decoded ahead.
+    void pace(std::chrono::steady_clock::time_point frameStart) const;
     void touch(pd::TouchPhase phase, pd::Vec2 design, int touchId);
 
     HeadlessOptions options_;
@@ -138,4 +153,20 @@ private:
     struct Drawing;                        // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;
     FrameWatch watch_;
+    // Touches and keys handled since the last frame (wall milliseconds): a device handles them
+    // at the start of the frame that follows, so that frame's time includes them.
+    double inputMs_ = 0.0;
+    bool jumping_ = false;  // the frame that start() runs
+    // The scene stack's state at the end of the last frame: a frame that leaves another one
+    // changed scene.
+    struct StackState {
+        const pd::Scene* running = nullptr;
+        bool changePending = false;
+        bool inTransition = false;
+        bool operator!=(const StackState& o) const {
+            return running != o.running || changePending != o.changePending || inTransition != o.inTransition;
+        }
+    };
+    static StackState stackState();
+    StackState lastStack_;
 };

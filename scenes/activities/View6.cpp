@@ -19,6 +19,7 @@
 #include "kit/GeneratorClass.h"
 #include "scenes/activities/View6Layout.h"
 #include "scenes/front/LevelScreen.h"
+#include "scenes/ScenePictures.h"
 
 using pd::Vec2;
 using namespace View6Layout;
@@ -407,6 +408,8 @@ void View6::update(float dt) {
 
 void View6::showResult(bool won) {
     raceOver = 1;
+    // Two of the panel's three buttons lead to the map: its pictures decode while it grows.
+    ScenePictures::preloadFor("LevelScreen");
     resultShade->runAction(pd::FadeIn::create(kShadeFade));
     resultText->setTexture(won ? "V6YWon.png" : "V6YLost.png");
     resultPanel->runAction(pd::EaseBackOut::create(pd::ScaleTo::create(kPanelGrow, SCALE_RATIO_X, SCALE_RATIO_Y)));

@@ -17,6 +17,7 @@
 #include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
+#include "scenes/ScenePictures.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ bool Ad_Popup::init() {
     Zentrova::removeZentrovaRewardListener();
     FrontEndKit::listenToTouches(this, &Ad_Popup::onTouchBegan);
     pd::AudioEngine::instance().pauseAll();
+    // "Yes" opens the map: its pictures decode while the child decides.
+    ScenePictures::preloadFor("LevelScreen");
 
     pd::Sprite* sprites[std::size(kLayout)] = {};
     for (size_t i = 0; i < std::size(kLayout); ++i) sprites[i] = FrontEndKit::buildSprite(this, kLayout[i]);
@@ -117,6 +120,7 @@ void Ad_Popup::answerNo() {
     noButton->runAction(pd::Sequence::create(
         {pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
     pd::AudioEngine::instance().resumeAll();
+    ScenePictures::forget("LevelScreen");  // the pictures the activity shows stay
     pd::Director::instance().popScene();
 }
 

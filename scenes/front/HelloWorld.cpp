@@ -21,6 +21,7 @@
 #include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
+#include "scenes/ScenePictures.h"
 
 namespace {
 
@@ -84,6 +85,9 @@ HelloWorld* HelloWorld::create() { return ScreenKit::createLayer<HelloWorld>(); 
 
 bool HelloWorld::init() {
     if (!pd::Layer::init()) return false;
+    // The title's one way on is the map: its pictures decode (or, coming back from it, stay)
+    // while the title shows.
+    ScenePictures::preloadFor("LevelScreen");
 
     background = FrontEndKit::buildSprite(this, kBackground);
 

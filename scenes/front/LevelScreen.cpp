@@ -198,6 +198,14 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
     }
 }
 
+void LevelScreen::onEnterTransitionDidFinish() {
+    pd::Layer::onEnterTransitionDidFinish();
+    // Home and back lead to the title: its pictures decode (or, coming from it, stay) while
+    // the map shows, until a pick makes them moot. Not before the fade in is over: the screen
+    // before (a race, an activity) still holds its own pictures then.
+    ScenePictures::preloadFor("HelloWorld");
+}
+
 void LevelScreen::pickActivity(int index) {
     const ActivityRow& activity = kActivities[index];
     if (!hasSceneForLevel(activity.levelNo)) {
@@ -220,7 +228,9 @@ void LevelScreen::pickActivity(int index) {
         addChild(burst, kBurstZ);
     }
     LevelNo = activity.levelNo;
-    // The pause before the activity opens decodes its pictures off the frame.
+    // The pause before the activity opens decodes its pictures off the frame; the title's
+    // are no longer wanted.
+    if (const SceneRoute* route = findSceneRoute(LevelNo)) ScenePictures::forget("HelloWorld", route->sceneName);
     ScenePictures::preloadForLevel(LevelNo);
     scheduleOnce(&LevelScreen::openPickedLevel, kOpenDelay);
 }

@@ -25,6 +25,8 @@ public:
     const char* getClassName() const override { return "LevelScreen"; }
 
     bool init() override;
+    /// Once the fade in is over: keeps or decodes the title's pictures ahead.
+    void onEnterTransitionDidFinish() override;
 
     /// Opens the picked activity (the one LevelNo names) without the transit screen.
     void openPickedLevel(float dt);

@@ -299,7 +299,8 @@ TEST_F(PicturePagesTest, PicturesDecodedAheadAreServedAndCounted) {
     files->assets["big.png"] = pdtest::solidPng(32, 16, 9, 8, 7, 255);
     cache.preloadGroup("test");  // the page and the group's single picture
     cache.finishPreloads();
-    EXPECT_EQ(cache.getPreloadedBytes(), 16u * 8u * 4u + 32u * 16u * 4u);
+    // The page is mipmapped: its levels (8 x 4 down to 1 x 1) are built with the decode.
+    EXPECT_EQ(cache.getPreloadedBytes(), 16u * 8u * 4u + (32u + 8u + 2u + 1u) * 4u + 32u * 16u * 4u);
     // Served from what was decoded, not read again.
     files->assets.erase("Page_test_0.png");
     files->assets.erase("big.png");
@@ -308,6 +309,101 @@ TEST_F(PicturePagesTest, PicturesDecodedAheadAreServedAndCounted) {
     EXPECT_FALSE(big->isPlaceholder());
     EXPECT_EQ(big->getPixelsWide(), 32);
     EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+}
+
+// Decoded ahead and made a texture before any scene asks: the renderer can upload it ahead,
+// the scene that asks gets that very texture, and until then the dump's figures leave it out.
+TEST_F(PicturePagesTest, PicturesDecodedAheadBecomeTexturesForTheSceneThatAsks) {
+    TextureCache& cache = TextureCache::instance();
+    files->assets["big.png"] = pdtest::solidPng(32, 16, 9, 8, 7, 255);
+    const size_t countBefore = cache.getTextureCount();
+    const size_t bytesBefore = cache.getTextureBytes();
+    cache.preloadGroup("test");
+    cache.finishPreloads();
+    cache.stageDecoded();
+    const std::vector<Texture*> ahead = cache.texturesDecodedAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+    EXPECT_EQ(cache.getTextureCount(), countBefore);
+    EXPECT_EQ(cache.getTextureBytes(), bytesBefore);
+    const size_t preloaded = cache.getPreloadedBytes();
+    EXPECT_EQ(preloaded, 16u * 8u * 4u + (32u + 8u + 2u + 1u) * 4u + 32u * 16u * 4u);
+    Texture* page = nullptr;
+    for (Texture* t : ahead) {
+        if (t->getName() == "Page_test_0.png") page = t;
+    }
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isMipmapped());
+    EXPECT_EQ(page->getMipLevels().size(), 4u) << "levels 8 x 4 down to 1 x 1, built with the decode";
+    // Nothing is read again: the files are gone.
+    files->assets.erase("Page_test_0.png");
+    files->assets.erase("big.png");
+    Texture* left = cache.getTexture("left.png");
+    EXPECT_EQ(left->getPage(), page);
+    EXPECT_FALSE(cache.getTexture("big.png")->isPlaceholder());
+    EXPECT_TRUE(cache.texturesDecodedAhead().empty());
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+    // Asked for, they are ordinary cached textures and survive the scene change that came.
+    cache.releaseUnused();
+    EXPECT_TRUE(cache.contains("Page_test_0.png"));
+}
+
+// Made ahead and never asked for: dropped two scene changes later like any picture decoded
+// ahead, and at once by a jump.
+TEST_F(PicturePagesTest, TexturesMadeAheadThatNoSceneTakesGoToo) {
+    TextureCache& cache = TextureCache::instance();
+    cache.preload({"right.png"});
+    cache.finishPreloads();
+    cache.stageDecoded();
+    ASSERT_EQ(cache.texturesDecodedAhead().size(), 1u);
+    cache.releaseUnused();
+    EXPECT_EQ(cache.texturesDecodedAhead().size(), 1u);
+    cache.releaseUnused();
+    EXPECT_TRUE(cache.texturesDecodedAhead().empty());
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+    cache.preload({"right.png"});
+    cache.finishPreloads();
+    cache.stageDecoded();
+    cache.dropPreloaded();
+    EXPECT_TRUE(cache.texturesDecodedAhead().empty());
+}
+
+// A picture already cached when a screen asks for it ahead is kept, not decoded again: it
+// outlives the scene change that would free it, then goes two changes later like any picture
+// decoded ahead; forgetting it lets it go at the next release.
+TEST_F(PicturePagesTest, ACachedPictureAskedForAheadIsKeptThroughTheSceneChange) {
+    TextureCache& cache = TextureCache::instance();
+    Texture* right = cache.getTexture("right.png");
+    AutoreleasePool::instance().drain();
+    cache.preload({"right.png"});
+    EXPECT_FALSE(cache.isDecodingAhead()) << "nothing to decode";
+    cache.releaseUnused();
+    ASSERT_TRUE(cache.contains("right.png"));
+    EXPECT_EQ(cache.getTexture("right.png"), right);
+    cache.releaseUnused();
+    cache.releaseUnused();
+    EXPECT_FALSE(cache.contains("right.png"));
+
+    cache.getTexture("right.png");
+    AutoreleasePool::instance().drain();
+    cache.preload({"right.png", "big.png"});
+    files->assets["big.png"] = pdtest::solidPng(32, 16, 9, 8, 7, 255);
+    cache.finishPreloads();
+    cache.stageDecoded();
+    cache.forgetPreloaded({"right.png", "big.png"});
+    EXPECT_TRUE(cache.texturesDecodedAhead().empty());
+    cache.releaseUnusedTextures();
+    EXPECT_FALSE(cache.contains("right.png"));
+}
+
+// A renderer that only counts gets no mipmap levels built for it: it would just hold them.
+TEST_F(PicturePagesTest, NoMipLevelsAreBuiltWhenNothingUploadsThem) {
+    TextureCache& cache = TextureCache::instance();
+    cache.setBuildsMipLevels(false);
+    cache.preloadGroup("test");
+    cache.finishPreloads();
+    cache.stageDecoded();
+    cache.setBuildsMipLevels(true);
+    for (Texture* t : cache.texturesDecodedAhead()) EXPECT_TRUE(t->getMipLevels().empty()) << t->getName();
 }
 
 TEST_F(PicturePagesTest, PicturesDecodedAheadThatNoSceneTakesGoAfterTwoSceneChanges) {

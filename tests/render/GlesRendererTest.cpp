@@ -269,3 +269,150 @@ TEST(GlesRendererUploads, MipmapsSmoothAPictureDrawnFarBelowItsSize) {
 
 }  // namespace
 }  // namespace pd
+
+namespace pd {
+namespace {
+
+// A picture of rows that tell where they are: row y is (y, 255 - y, 0).
+RefPtr<Texture> rowsTexture(const char* name, int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height) * 4u);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &pixels[static_cast<size_t>(y * width + x) * 4u];
+            p[0] = static_cast<uint8_t>(y * 255 / (height - 1));
+            p[1] = static_cast<uint8_t>(255 - p[0]);
+            p[3] = 255;
+        }
+    }
+    RefPtr<Texture> texture(Texture::createWithPixels(name, width, height, std::move(pixels)));
+    texture->setReloadable(true);  // as a picture read from a file: the copy may go
+    return texture;
+}
+
+struct AheadCase {
+    const char* name;
+    size_t budgetRows;  // rows of the 64-pixel-wide picture per call
+    int calls;          // calls before the first draw
+    bool completeAhead; // all rows went ahead, so the CPU copy is gone before the draw
+};
+
+class GlesUploadAhead : public ::testing::TestWithParam<AheadCase> {};
+
+// However the rows are split over frames, and whether or not the upload ahead finished, the
+// picture drawn is the whole picture in its order.
+TEST_P(GlesUploadAhead, StripsAddUpToThePicture) {
+    PD_REQUIRE_GL(renderer);
+    const AheadCase& c = GetParam();
+    RefPtr<Texture> texture = rowsTexture("ahead rows", 64, 32);
+    AutoreleasePool::instance().drain();
+    const std::vector<Texture*> ahead{texture.get()};
+    for (int i = 0; i < c.calls; ++i) renderer->uploadAhead(ahead, c.budgetRows * 64u * 4u);
+    EXPECT_EQ(texture->getPixels().empty(), c.completeAhead);
+    // Sent bottom up, the rows that went have left the CPU copy.
+    const int rowsLeft = std::max(0, 32 - static_cast<int>(c.budgetRows) * c.calls);
+    EXPECT_EQ(texture->getPixels().size(), static_cast<size_t>(rowsLeft) * 64u * 4u);
+    const test::Picture p = drawFrame(*renderer, {64, 32}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
+                                      texture.get());
+    EXPECT_TRUE(texture->getPixels().empty()) << "uploaded, the CPU copy goes";
+    for (int y : {0, 7, 8, 20, 31}) {
+        EXPECT_NEAR(p.at(32, y)[0], y * 255 / 31, 2) << "row " << y;
+        EXPECT_NEAR(p.at(32, y)[1], 255 - y * 255 / 31, 2) << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, GlesUploadAhead,
+                         ::testing::Values(AheadCase{"whole_in_one_call", 32, 1, true},
+                                           AheadCase{"four_strips", 8, 4, true},
+                                           AheadCase{"half_then_drawn", 8, 2, false},
+                                           AheadCase{"uneven_strips", 5, 7, true},
+                                           AheadCase{"nothing_ahead", 8, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The budget runs over the list in order: the first texture is finished before the second
+// starts, and an uploaded one costs nothing on later calls. A texture that dies half uploaded
+// gives its storage back.
+TEST(GlesRendererUploads, AheadUploadsGoInOrderWithinTheBudget) {
+    PD_REQUIRE_GL(renderer);
+    RefPtr<Texture> first = rowsTexture("first", 16, 16);
+    RefPtr<Texture> second = rowsTexture("second", 16, 16);
+    AutoreleasePool::instance().drain();
+    const size_t before = renderer->uploadedTextureCount();
+    const std::vector<Texture*> ahead{first.get(), second.get()};
+    renderer->uploadAhead(ahead, 24u * 16u * 4u);  // one and a half pictures
+    EXPECT_TRUE(first->getPixels().empty());
+    EXPECT_FALSE(second->getPixels().empty());
+    EXPECT_NE(second->deviceHandle, 0u) << "begun";
+    EXPECT_EQ(renderer->uploadedTextureCount(), before + 1);
+    second = nullptr;  // dies half uploaded
+    renderer->uploadAhead({first.get()}, 1024u);
+    EXPECT_EQ(renderer->uploadedTextureCount(), before + 1);
+    first = nullptr;
+    EXPECT_EQ(renderer->uploadedTextureCount(), before);
+}
+
+// The context is lost halfway through an upload ahead: the cut CPU copy is not drawn from;
+// the next renderer reads the file again and shows the whole picture.
+TEST(GlesRendererUploads, AContextLostHalfwayThroughAnUploadAheadReadsTheFileAgain) {
+    PD_REQUIRE_GL(renderer);
+    test::ScopedMemoryFileSystem files;
+    test::Picture rows;
+    rows.width = 4;
+    rows.height = 8;
+    rows.pixels.resize(4 * 8 * 4);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &rows.pixels[static_cast<size_t>(y * 4 + x) * 4];
+            p[0] = y < 4 ? 255 : 0;
+            p[2] = y < 4 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    files.files().assets["halves.png"] = test::encodePng(rows);
+    TextureCache::instance().releaseAll();
+    RefPtr<Texture> texture(TextureCache::instance().getTexture("halves.png"));
+    {
+        std::string error;
+        std::unique_ptr<GlesRenderer> lost = GlesRenderer::create(GlesRenderer::Surface::Offscreen, error);
+        ASSERT_NE(lost, nullptr) << error;
+        lost->uploadAhead({texture.get()}, 2u * 4u * 4u);  // the two bottom rows
+        lost->abandonContext();
+    }
+    EXPECT_EQ(texture->deviceHandle, 0u);
+    EXPECT_TRUE(texture->getPixels().empty());
+    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
+                                      texture.get());
+    EXPECT_GT(p.at(32, 2)[0], 200) << "the top half, read again";
+    EXPECT_GT(p.at(32, 45)[2], 200) << "the bottom half";
+    texture = nullptr;
+    TextureCache::instance().releaseAll();
+}
+
+// Levels built ahead are uploaded as they are: a mipmapped picture drawn far below its size
+// shows the level's mean, here a flat grey level under black and white checks.
+TEST(GlesRendererUploads, MipLevelsBuiltAheadAreTheOnesDrawn) {
+    PD_REQUIRE_GL(renderer);
+    std::vector<uint8_t> checks(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &checks[static_cast<size_t>(y * 64 + x) * 4];
+            p[0] = p[1] = p[2] = ((x + y) % 2 == 0) ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    RefPtr<Texture> texture(Texture::createWithPixels("checks ahead", 64, 64, checks));
+    texture->setMipmapped(true);
+    std::vector<MipChain::Level> levels = MipChain::build(texture->getPixels(), 64, 64);
+    for (MipChain::Level& level : levels) {
+        for (size_t i = 0; i < level.pixels.size(); i += 4) level.pixels[i + 1] = 0;  // tell them apart: magenta-ish
+    }
+    texture->setMipLevels(std::move(levels));
+    AutoreleasePool::instance().drain();
+    renderer->uploadAhead({texture.get()}, SIZE_MAX / 2);
+    const test::Picture p = drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})},
+                                      texture.get());
+    EXPECT_GT(p.at(3, 92)[0], 90);
+    EXPECT_LT(p.at(3, 92)[1], 20) << "the level built ahead is drawn, not one the driver made";
+}
+
+}  // namespace
+}  // namespace pd

@@ -211,6 +211,16 @@ GlesRenderer::~GlesRenderer() {
         texture->deviceHandle = 0;
         texture->deviceOwner = nullptr;
     }
+    for (const auto& entry : partial_) {
+        // Half sent, its CPU copy holds only the rows still to go: the next renderer reads the
+        // file again.
+        Texture* texture = const_cast<Texture*>(entry.first);
+        GLuint handle = texture->deviceHandle;
+        if (handle) glDeleteTextures(1, &handle);
+        texture->deviceHandle = 0;
+        texture->deviceOwner = nullptr;
+        texture->releasePixels();
+    }
     destroyTarget(surfaceTarget_);
     destroyTarget(offscreenTarget_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -322,6 +332,14 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0) {
         return texture->deviceHandle;
     }
+    if (partial_.count(texture)) {
+        // Drawn before its upload ahead was done: the rest goes now.
+        uploadPartAhead(const_cast<Texture&>(*texture), SIZE_MAX);
+        if (!partial_.count(texture)) return texture->deviceHandle;
+        // It could not go on (its copy no longer fits its rows): read the file again below.
+        partial_.erase(texture);
+        const_cast<Texture*>(texture)->releasePixels();
+    }
     StartupTimeline::Span span("pictures uploaded");
     GLuint handle = texture->deviceHandle;
     if (handle == 0) glGenTextures(1, &handle);
@@ -330,18 +348,9 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     if (texture->getPixels().empty() && texture->isReloadable()) {
         TextureCache::instance().reloadPixels(const_cast<Texture&>(*texture));
     }
-    const auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
-    // WebGL 1 and bare ES 2.0 mipmap only power-of-two sizes.
-    const bool mipmaps = texture->isMipmapped() && powerOfTwo(texture->getPixelsWide()) &&
-                         powerOfTwo(texture->getPixelsHigh());
+    const bool mipmaps = mipmapsFor(*texture);
     glBindTexture(GL_TEXTURE_2D, handle);
-    // The nearest level, filtered: a picture drawn at nearly its size keeps its full sharpness
-    // (blending in the next level would soften the puppy in every scene), one drawn at a
-    // tenth reads from a level of about its size.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(mipmaps);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto& pixels = texture->getPixels();
     const bool fits = texture->getPixelsWide() <= maxTextureSize_ && texture->getPixelsHigh() <= maxTextureSize_;
@@ -353,17 +362,117 @@ uint32_t GlesRenderer::textureHandle(const Texture* texture) {
     if (!pixels.empty() && fits) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        // The GPU has the picture now; a file-backed copy is read again only if it is lost.
-        if (texture->isReloadable()) const_cast<Texture*>(texture)->releasePixels();
-    } else {
-        const uint8_t magenta[4] = {255, 0, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
+        if (mipmaps) uploadMipLevels(*texture);
+        finishUpload(const_cast<Texture&>(*texture), handle);
+        return handle;
     }
+    const uint8_t magenta[4] = {255, 0, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, magenta);
     texture->deviceHandle = handle;
     texture->deviceOwner = this;
     uploaded_[texture] = texture->getGeneration();
     return handle;
+}
+
+bool GlesRenderer::mipmapsFor(const Texture& texture) {
+    const auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    return texture.isMipmapped() && powerOfTwo(texture.getPixelsWide()) && powerOfTwo(texture.getPixelsHigh());
+}
+
+void GlesRenderer::setSampling(bool mipmaps) {
+    // The nearest level, filtered: a picture drawn at nearly its size keeps its full sharpness
+    // (blending in the next level would soften the puppy in every scene), one drawn at a
+    // tenth reads from a level of about its size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlesRenderer::uploadMipLevels(const Texture& texture) {
+    const std::vector<MipChain::Level>& levels = texture.getMipLevels();
+    if (static_cast<int>(levels.size()) != MipChain::levelCount(texture.getPixelsWide(), texture.getPixelsHigh())) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA, levels[i].width, levels[i].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].pixels.data());
+    }
+}
+
+void GlesRenderer::finishUpload(Texture& texture, uint32_t handle) {
+    texture.deviceHandle = handle;
+    texture.deviceOwner = this;
+    uploaded_[&texture] = texture.getGeneration();
+    // The GPU has the picture now; a file-backed copy is read again only if it is lost.
+    if (texture.isReloadable()) texture.releasePixels();
+}
+
+void GlesRenderer::uploadAhead(const std::vector<Texture*>& textures, size_t byteBudget) {
+    for (Texture* texture : textures) {
+        if (byteBudget == 0) return;
+        if (!texture || texture->isView()) continue;
+        auto found = uploaded_.find(texture);
+        if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0) continue;
+        byteBudget = uploadPartAhead(*texture, byteBudget);
+    }
+}
+
+size_t GlesRenderer::uploadPartAhead(Texture& texture, size_t byteBudget) {
+    const int width = texture.getPixelsWide();
+    const int height = texture.getPixelsHigh();
+    const size_t rowBytes = static_cast<size_t>(width) * 4u;
+    auto found = partial_.find(&texture);
+    if (found != partial_.end() && found->second.generation != texture.getGeneration()) {
+        partial_.erase(found);  // new pixels since: start again
+        found = partial_.end();
+    }
+    const int rowsLeft = found == partial_.end() ? height : found->second.rowsLeft;
+    // Only a file's picture, whose CPU copy may go, is uploaded ahead; anything that cannot be
+    // uploaded from its pixels here is left to the first draw, which logs it.
+    if (!texture.isReloadable() || texture.getPixels().size() != rowBytes * static_cast<size_t>(rowsLeft) ||
+        width > maxTextureSize_ || height > maxTextureSize_ || rowsLeft <= 0) {
+        return byteBudget;
+    }
+    GLuint handle = texture.deviceHandle;
+    if (found == partial_.end()) {
+        if (handle == 0) glGenTextures(1, &handle);
+        texture.deviceHandle = handle;
+        texture.deviceOwner = this;
+        uploaded_.erase(&texture);
+        glBindTexture(GL_TEXTURE_2D, handle);
+        setSampling(mipmapsFor(texture));
+        // Storage first; the rows follow in strips over the next frames.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        found = partial_.emplace(&texture, PartialUpload{texture.getGeneration(), height}).first;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, handle);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    PartialUpload& upload = found->second;
+    // From the bottom up, so that the rows sent can leave the CPU copy strip by strip: while a
+    // page uploads over a few frames it is not held twice.
+    const size_t rowsInBudget = byteBudget == SIZE_MAX ? static_cast<size_t>(height) : byteBudget / rowBytes;
+    const int rows = static_cast<int>(std::min(static_cast<size_t>(upload.rowsLeft), std::max<size_t>(1, rowsInBudget)));
+    const int top = upload.rowsLeft - rows;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.getPixels().data() + static_cast<size_t>(top) * rowBytes);
+    upload.rowsLeft = top;
+    const size_t spent = static_cast<size_t>(rows) * rowBytes;
+    byteBudget = byteBudget == SIZE_MAX ? SIZE_MAX : byteBudget - std::min(byteBudget, spent);
+    if (upload.rowsLeft > 0) {
+        texture.keepTopRows(upload.rowsLeft);
+        return 0;  // the budget ran out inside this texture
+    }
+    if (mipmapsFor(texture)) {
+        uploadMipLevels(texture);
+        const size_t levelBytes = MipChain::byteCount(texture.getMipLevels());
+        if (byteBudget != SIZE_MAX) byteBudget -= std::min(byteBudget, levelBytes);
+    }
+    partial_.erase(found);
+    finishUpload(texture, handle);
+    return byteBudget;
 }
 
 void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
@@ -522,6 +631,13 @@ void GlesRenderer::abandonContext() {
         entry.first->deviceOwner = nullptr;
     }
     uploaded_.clear();
+    for (const auto& entry : partial_) {
+        Texture* texture = const_cast<Texture*>(entry.first);
+        texture->deviceHandle = 0;
+        texture->deviceOwner = nullptr;
+        texture->releasePixels();  // only the rows still to go were left: read the file again
+    }
+    partial_.clear();
     surfaceTarget_ = {};
     offscreenTarget_ = {};
     whiteTexture_ = 0;
@@ -533,13 +649,13 @@ void GlesRenderer::abandonContext() {
 }
 
 void GlesRenderer::onTextureDestroyed(Texture& texture) {
-    auto found = uploaded_.find(&texture);
-    if (found == uploaded_.end()) return;
+    const bool uploaded = uploaded_.erase(&texture) != 0;
+    const bool partial = partial_.erase(&texture) != 0;
+    if (!uploaded && !partial) return;
     GLuint handle = texture.deviceHandle;
     if (handle) glDeleteTextures(1, &handle);
     texture.deviceHandle = 0;
     texture.deviceOwner = nullptr;
-    uploaded_.erase(found);
 }
 
 }  // namespace pd

@@ -46,6 +46,8 @@ public:
     RenderStats lastFrameStats() const override { return stats_; }
     std::string describe() const override { return description_; }
 
+    void uploadAhead(const std::vector<Texture*>& textures, size_t byteBudget) override;
+
     void onTextureDestroyed(Texture& texture) override;
     /// The context this renderer was made on is gone (a phone's GL context lost with its
     /// surface): forgets every GL object without a GL call, since the names would now belong to
@@ -74,6 +76,19 @@ private:
     bool init(Surface surface, std::string& error);
     void flush(QuadBatch& batch, const Projection& projection);
     uint32_t textureHandle(const Texture* texture);
+    /// Sampling of the bound texture: mipmapped or linear, clamped at the edges.
+    static void setSampling(bool mipmaps);
+    /// Whether `texture` is mipmapped here (WebGL 1 and bare ES 2.0: power-of-two sizes only).
+    static bool mipmapsFor(const Texture& texture);
+    /// The bound texture's levels below 0: those built ahead when they are all there, else
+    /// the driver builds them.
+    static void uploadMipLevels(const Texture& texture);
+    /// Uploads up to `byteBudget` bytes more of `texture` ahead (rows of level 0 from the
+    /// bottom, each strip leaving the CPU copy, then its mipmap levels at once) and returns
+    /// what is left of the budget.
+    size_t uploadPartAhead(Texture& texture, size_t byteBudget);
+    /// The upload is complete: the texture is ready to draw and its file-backed CPU copy goes.
+    void finishUpload(Texture& texture, uint32_t handle);
     bool makeTarget(Target& target, int width, int height);
     void destroyTarget(Target& target);
     /// Reads width x height pixels at (x, y) of the bound framebuffer, GL rows (from the bottom).
@@ -95,6 +110,11 @@ private:
     int maxTextureSize_ = 2048;  // pixels per side
     uint32_t whiteTexture_ = 0;  // stands in for "no texture" so one shader draws everything
     std::unordered_map<const Texture*, uint32_t> uploaded_;  // texture → generation uploaded
+    struct PartialUpload {
+        uint32_t generation = 0;
+        int rowsLeft = 0;  // rows of level 0 still to upload, from the top (sent bottom up)
+    };
+    std::unordered_map<const Texture*, PartialUpload> partial_;  // uploads ahead under way
 
     QuadBatch frame_;
     QuadBatch offscreen_;
