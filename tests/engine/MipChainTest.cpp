@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MipChainSizes,
                                            ChainCase{"wide", 8, 2, {{4, 1}, {2, 1}, {1, 1}}},
                                            ChainCase{"tall_odd", 1, 5, {{1, 2}, {1, 1}}},
                                            ChainCase{"one_pixel", 1, 1, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A level pixel is the rounded mean of the four above it, channel by channel, alpha included.
 TEST(MipChain, EachPixelIsTheMeanOfItsFour) {

@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Budgets, GlesUploadAhead,
                                            AheadCase{"half_then_drawn", 8, 2, false},
                                            AheadCase{"uneven_strips", 5, 7, true},
                                            AheadCase{"nothing_ahead", 8, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The budget runs over the list in order: the first texture is finished before the second
 // starts, and an uploaded one costs nothing on later calls. A texture that dies half uploaded
