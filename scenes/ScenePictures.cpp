@@ -14,24 +14,21 @@ struct Row {
     const char* sceneName;
     const char* groups[3];   // atlas page groups, then null
     const char* singles[3];  // skeleton pages, then null
-    const char* otherPage;   // a page of another group that the screen needs, or null
 };
 
 // Every screen may show the "common" group's buttons and hints too (the activities' pages hold
 // copies of them, drawn from there while the page is drawn); the front screens share "front".
 constexpr Row kRows[] = {
-    {"HelloWorld", {"title", "front", nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
-    {"LevelScreen", {"map", "front", nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"LoadingScreen", {"front", nullptr, nullptr}, {"Loading.png", nullptr, nullptr}, nullptr},
-    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}, nullptr},
-    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
-    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}, nullptr},
-    // The start sign V5Start.png has its home on the studio's page (the race draws its copy),
-    // and a picture's home page is loaded with it.
-    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}, "Page_photo_0.png"},
+    {"HelloWorld", {"title", "front", nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"LevelScreen", {"map", "front", nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"LoadingScreen", {"front", nullptr, nullptr}, {"Loading.png", nullptr, nullptr}},
+    {"View1", {"room", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View2", {"kitchen", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View3", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"TowelView", {"bath", nullptr, nullptr}, {"Puppy.png", nullptr, nullptr}},
+    {"View4", {"dressup", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"View5", {"photo", nullptr, nullptr}, {"PuppyD.png", nullptr, nullptr}},
+    {"View6", {"race", nullptr, nullptr}, {"Side_puppy_1.png", "Side_puppy_2.png", nullptr}},
 };
 
 const Row* findRow(const std::string& sceneName) {
@@ -56,7 +53,6 @@ std::vector<std::string> ScenePictures::picturesOf(const std::string& sceneName)
     for (const char* single : row->singles) {
         if (single) names.emplace_back(single);
     }
-    if (row->otherPage) names.emplace_back(row->otherPage);
     return names;
 }
 
