@@ -126,6 +126,15 @@ bool checkPngChunks(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& cle
     return true;
 }
 
+// True when `name` is the path of a file right inside the writable directory (a picture the
+// game saved), with `bare` its name there.
+bool inWritableDirectory(const std::string& name, std::string& bare) {
+    const std::string writable = FileSystem::instance().getWritablePath();
+    if (writable.empty() || name.size() <= writable.size() || name.compare(0, writable.size(), writable) != 0) return false;
+    bare = name.substr(writable.size());
+    return isBareFileName(bare);
+}
+
 }  // namespace
 
 TextureCache& TextureCache::instance() {
@@ -372,8 +381,24 @@ void TextureCache::workerLoop() {
 }
 
 bool TextureCache::reloadPixels(Texture& texture) {
-    if (texture.isView() || !texture.isReloadable() || !isBareFileName(texture.getName())) return false;
-    Decoded decoded = decodeFile(texture.getName(), !bledByGenerator(texture.getName()));
+    if (texture.isView() || !texture.isReloadable()) return false;
+    const std::string& name = texture.getName();
+    Decoded decoded;
+    std::string bare;
+    if (isBareFileName(name)) {
+        decoded = decodeFile(name, !bledByGenerator(name));
+    } else if (inWritableDirectory(name, bare)) {
+        // A picture the game saved (a photo), read back from where it was written.
+        const auto bytes = FileSystem::instance().readWritable(bare);
+        auto pixels = bytes ? decode(*bytes, decoded.width, decoded.height, decoded.problem) : std::nullopt;
+        if (!bytes) decoded.problem = "missing";
+        if (pixels) {
+            bleedIntoTransparent(*pixels, decoded.width, decoded.height);
+            decoded.pixels = std::move(*pixels);
+        }
+    } else {
+        return false;
+    }
     if (decoded.pixels.empty() || decoded.width != texture.getPixelsWide() || decoded.height != texture.getPixelsHigh()) {
         logOnce("texture:reload:" + texture.getName(), LogLevel::Warning, "texture",
                 "cannot read picture \"%s\" again after the GPU lost it (%s)", texture.getName().c_str(),
@@ -483,12 +508,9 @@ Texture* TextureCache::load(const std::string& name) {
         bytes = fs.readAsset(name);
         if (!bytes) problem = "missing";
     } else {
-        const std::string writable = fs.getWritablePath();
-        const bool inWritable = !writable.empty() && name.size() > writable.size() &&
-                                name.compare(0, writable.size(), writable) == 0 &&
-                                isBareFileName(name.substr(writable.size()));
-        if (inWritable) {
-            bytes = fs.readWritable(name.substr(writable.size()));
+        std::string bare;
+        if (inWritableDirectory(name, bare)) {
+            bytes = fs.readWritable(bare);
             if (!bytes) problem = "missing";
         } else {
             problem = name.empty() ? "no name given" : "not an asset name";

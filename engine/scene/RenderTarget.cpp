@@ -1,6 +1,9 @@
 #include "engine/scene/RenderTarget.h"
 
+#include <memory>
 #include <new>
+#include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -10,6 +13,21 @@
 #include "engine/render/TextureCache.h"
 
 namespace pd {
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;  // a browser build without threads saves at once
+#else
+constexpr bool kThreads = true;
+#endif
+
+std::future<bool> ready(bool value) {
+    std::promise<bool> promise;
+    promise.set_value(value);
+    return promise.get_future();
+}
+
+}  // namespace
 
 RenderTarget* RenderTarget::create(int widthPixels, int heightPixels) {
     if (widthPixels < 1 || heightPixels < 1 || widthPixels > kMaxSide || heightPixels > kMaxSide) {
@@ -100,6 +118,27 @@ bool RenderTarget::saveToFile(const std::string& fileName) {
     if (!fs.writeWritableAtomically(fileName, png)) return false;
     TextureCache::instance().removeTexture(fs.getWritablePath() + fileName);
     return true;
+}
+
+std::future<bool> RenderTarget::saveToFileInBackground(const std::string& fileName) {
+    if (!kThreads || !isBareFileName(fileName) || pixels_.empty()) return ready(saveToFile(fileName));
+    FileSystem& fs = FileSystem::instance();
+    TextureCache::instance().removeTexture(fs.getWritablePath() + fileName);
+    // The pixels are shared with the thread, so a failed start can still save them here.
+    auto pixels = std::make_shared<const std::vector<uint8_t>>(pixels_);
+    auto save = [&fs, fileName, pixels, width = width_, height = height_] {
+        const std::vector<uint8_t> png = PngEncoder::encode(*pixels, width, height);
+        if (png.empty()) {
+            log(LogLevel::Warning, "render", "picture \"%s\" not saved: PNG encoding failed", fileName.c_str());
+            return false;
+        }
+        return fs.writeWritableAtomically(fileName, png);
+    };
+    try {
+        return std::async(std::launch::async, save);
+    } catch (const std::system_error&) {
+        return ready(save());  // no thread to be had: save now
+    }
 }
 
 }  // namespace pd

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ public:
     /// `fileName` (atomically), and forgets any cached texture of that file so that a sprite
     /// made from it afterwards shows the new picture. Returns false (logged) on failure.
     bool saveToFile(const std::string& fileName);
+    /// Saves as saveToFile does, the encoding and the write on a thread of their own where the
+    /// platform has threads: encoding a screen-sized picture takes a tenth of a second and
+    /// more, several frames. The cached texture of the file is forgotten at once; the result
+    /// says whether the file was written (its get() waits for it; failures are logged where
+    /// they happen). Without threads the picture is saved before this returns. The file
+    /// system must outlive the result.
+    std::future<bool> saveToFileInBackground(const std::string& fileName);
     /// The picture as PNG bytes; empty when there is none.
     std::vector<uint8_t> encodePng() const;
 

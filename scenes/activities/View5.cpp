@@ -304,7 +304,8 @@ void View5::createScreenshot(float dt) {
 
     ++SNAP;
     const std::string name = pictureName(SNAP);
-    isPictureSaved = false;
+    isPictureSaved();  // an earlier picture's file is complete first
+    pictureSaved_ = false;
     if (target && target->begin()) {
         target->drawNode(this);
         target->end();
@@ -314,15 +315,12 @@ void View5::createScreenshot(float dt) {
         pd::Renderer* renderer = pd::Director::instance().getRenderer();
         pd::log(pd::LogLevel::Info, "View5", "no picture could be drawn (renderer: %s): %s is not saved",
                 renderer ? renderer->describe().c_str() : "none", name.c_str());
-    } else if (target->saveToFile(name)) {
-        isPictureSaved = true;
     } else {
-        pd::log(pd::LogLevel::Warning, "View5", "%s could not be saved in the writable directory; showing it unsaved",
-                name.c_str());
+        // Encoding the picture takes longer than a frame: it is written meanwhile, and known to
+        // be written when it shows.
+        pictureSaving_ = target->saveToFileInBackground(name);
     }
-    if (!isPictureSaved) {
-        keepUnsavedPicture(path, target ? target->getPixels() : std::vector<uint8_t>(), kCaptureWidth, kCaptureHeight);
-    }
+    keepPictureShown(path, target ? target->getPixels() : std::vector<uint8_t>(), kCaptureWidth, kCaptureHeight);
 
     for (int k = 1; k <= kBackgrounds; ++k) bgButtons[k]->setVisible(true);
     homeButton->setVisible(true);
@@ -333,10 +331,26 @@ void View5::createScreenshot(float dt) {
     scheduleOnce(&ActivityScene::setFrame, kFrameWait);
 }
 
-void View5::keepUnsavedPicture(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height) {
-    // The frame shows the picture by its file's path; an older run's file of that name must
-    // not stand in for the one just taken, so the cache holds what was drawn (or a clear
-    // picture when nothing was) under that path.
+bool View5::isPictureSaved() {
+    if (pictureSaving_.valid()) {
+        pictureSaved_ = pictureSaving_.get();
+        if (pictureSaved_) {
+            // Written: the picture held in memory can be read again from its file, so the GPU's
+            // copy is enough once uploaded.
+            const std::string path = pd::FileSystem::instance().getWritablePath() + pictureName(SNAP);
+            pd::TextureCache& cache = pd::TextureCache::instance();
+            if (cache.contains(path)) cache.getTexture(path)->setReloadable(true);
+        } else {
+            pd::log(pd::LogLevel::Warning, "View5", "%s could not be saved in the writable directory; showing it unsaved",
+                    pictureName(SNAP).c_str());
+        }
+    }
+    return pictureSaved_;
+}
+
+void View5::keepPictureShown(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height) {
+    // The frame shows the picture by its file's path; the cache holds what was drawn (or a
+    // clear picture when nothing was) under that path.
     std::vector<uint8_t> shown = pixels;
     if (shown.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4u) {
         shown.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
@@ -351,6 +365,7 @@ void View5::keepUnsavedPicture(const std::string& path, const std::vector<uint8_
 
 void View5::setFrame(float dt) {
     (void)dt;
+    isPictureSaved();  // the file is complete when its picture shows
     photoShade->setVisible(true);
     playSound("CameraSound.mp3");
     const std::string path = pd::FileSystem::instance().getWritablePath() + pictureName(SNAP);
@@ -395,7 +410,7 @@ void View5::sharePicture() {
     playSound("nextClick.mp3");
     Gen.PressButton(shareButton, 1.0f);
     // The bare name: the host finds the file in the writable directory itself.
-    if (!isPictureSaved) {
+    if (!isPictureSaved()) {
         pd::log(pd::LogLevel::Info, "View5", "sharing %s, which was not saved: the host will not find it",
                 pictureName(SNAP).c_str());
     }

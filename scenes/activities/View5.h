@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ public:
     /// frame's share and close buttons answer (the frame stays hittable while it shrinks).
     bool isPhotoShown = false;
     /// Whether the latest picture reached the writable directory (a full or read-only
-    /// directory, or a renderer without pixels, leaves it unsaved).
-    bool isPictureSaved = false;
+    /// directory, or a renderer without pixels, leaves it unsaved). The picture is written in
+    /// the background from the capture on; this waits for it, and the picture's showing does.
+    bool isPictureSaved();
 
 protected:
     friend class ScreenKit;  // createOf() makes it through the screens' creation pattern
@@ -96,9 +98,12 @@ private:
     void photoModeTouch(pd::Vec2 p);
     void sharePicture();
     void closePicture();
-    /// Where the frame shows the picture of `path`: the saved file, or when it could not be
-    /// saved the pixels drawn (so an older file of that name never shows).
-    void keepUnsavedPicture(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height);
+    /// The frame shows the picture of `path` from the pixels drawn, held in the texture cache
+    /// under that path: no reading back of the file being written, and an older file of that
+    /// name never shows.
+    void keepPictureShown(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height);
 
     std::string shownPicturePath_;  // the picture the photo sprite shows, released when replaced
+    std::future<bool> pictureSaving_;  // the latest picture's save while it runs
+    bool pictureSaved_ = false;
 };

@@ -70,6 +70,39 @@ TEST_F(RenderTargetTest, SavesAPngOfItsSizeThatLoadsBackAsATexture) {
     EXPECT_EQ(reloaded->getPixels()[0], 255);
 }
 
+// Saving in the background writes the same file, forgets the cached texture at once, and a
+// saved picture released after upload reads itself back from that file.
+TEST_F(RenderTargetTest, SavesInTheBackgroundAndTheSavedPictureReadsItselfBack) {
+    const std::string path = FileSystem::instance().getWritablePath() + "screenshot2.png";
+    RenderTarget* first = RenderTarget::create(8, 4);
+    ASSERT_TRUE(first->begin(Color4F{0, 1, 0, 1}));
+    first->end();
+    ASSERT_TRUE(first->saveToFile("screenshot2.png"));
+    RefPtr<Texture> old(TextureCache::instance().getTexture(path));
+
+    RenderTarget* target = RenderTarget::create(10, 6);
+    ASSERT_TRUE(target->begin(Color4F{1, 0, 0, 1}));
+    target->end();
+    std::future<bool> saving = target->saveToFileInBackground("screenshot2.png");
+    EXPECT_FALSE(TextureCache::instance().contains(path)) << "the older picture is forgotten at once";
+    ASSERT_TRUE(saving.get());
+    Texture* saved = TextureCache::instance().getTexture(path);
+    ASSERT_EQ(saved->getPixelsWide(), 10);
+    EXPECT_EQ(saved->getPixels()[0], 255);
+    EXPECT_EQ(saved->getPixels()[1], 0);
+
+    ASSERT_TRUE(saved->isReloadable());
+    const std::vector<uint8_t> pixels = saved->getPixels();
+    saved->releasePixels();
+    ASSERT_TRUE(TextureCache::instance().reloadPixels(*saved));
+    EXPECT_EQ(saved->getPixels(), pixels);
+
+    // What cannot be saved is known at once.
+    EXPECT_FALSE(target->saveToFileInBackground("../up.png").get());
+    EXPECT_FALSE(RenderTarget::create(4, 4)->saveToFileInBackground("nothing_drawn.png").get());
+    EXPECT_EQ(pdtest::listDir(writable.path()), std::vector<std::string>{"screenshot2.png"});
+}
+
 TEST_F(RenderTargetTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(RenderTarget::create(0, 768), nullptr);
     EXPECT_EQ(RenderTarget::create(100, RenderTarget::kMaxSide + 1), nullptr);

@@ -286,7 +286,7 @@ TEST_F(View5Test, WithoutPixelsTheCameraStillTakesShowsSharesAndClosesAPicture) 
     EXPECT_EQ(soundsOf("nextClick.mp3"), 1);
     EXPECT_EQ(SNAP, 1);
     EXPECT_EQ(logs.count("no picture could be drawn"), 1u);
-    EXPECT_FALSE(view->isPictureSaved);
+    EXPECT_FALSE(view->isPictureSaved());
     EXPECT_FALSE(pd::FileSystem::instance().writableExists("screenshot1.png")) << "no blank file written";
     EXPECT_FALSE(view->cameraButton->isVisible());
     EXPECT_TRUE(view->homeButton->isVisible());
@@ -497,7 +497,7 @@ TEST_F(View5PictureTest, TheSavedPictureIsTheSceneWithoutItsButtons) {
     driver->advance(1.6);  // the next button in, the bubble gone
     const std::vector<uint8_t> screen = surface();
     tap(view->cameraButton);
-    ASSERT_TRUE(view->isPictureSaved);
+    ASSERT_TRUE(view->isPictureSaved());
     int w = 0, h = 0;
     const std::vector<uint8_t> picture = saved(1, w, h);
     ASSERT_EQ(w, 1310);
@@ -541,7 +541,7 @@ TEST_P(View5Storage, APictureThatCannotBeSavedIsStillShownAndPlayGoesOn) {
     }
     pickRight();
     takePhoto();
-    EXPECT_FALSE(view->isPictureSaved);
+    EXPECT_FALSE(view->isPictureSaved());
     EXPECT_EQ(logs.count("could not be saved"), 1u);
     EXPECT_EQ(view->photo->getContentSize(), (pd::Size{1310, 768})) << "the new picture, not an older file";
     EXPECT_FALSE(view->photo->getTexture()->isPlaceholder());
