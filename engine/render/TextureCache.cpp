@@ -330,6 +330,7 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
     texture->setReloadable(true);
     texture->setMipmapped(pictureTable().isMipmapped(name));
     texture->setMipLevels(std::move(decoded.mipLevels));
+    describePage(*texture);  // a page decoded ahead is a page like one read now
     return texture;
 }
 

@@ -490,6 +490,20 @@ TEST_F(SharedDrawCallTest, ASharedPictureIsDrawnFromItsCopyOnThePageDrawnLast) {
     EXPECT_FLOAT_EQ(batch.quads()[0].bl.u, 0.5f);
 }
 
+// A page decoded ahead (and made a texture ahead) shares its draw call as a page read now.
+TEST_F(SharedDrawCallTest, APageDecodedAheadTakesCopiesAndPlainColourToo) {
+    TextureCache& cache = TextureCache::instance();
+    cache.preload({"Page_scene_0.png"});
+    cache.finishPreloads();
+    cache.stageDecoded();
+    add("scene.png");
+    add("right.png");
+    add(nullptr);
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_EQ(batch.runs()[0].texture->getPageIndex(), 0);
+    EXPECT_TRUE(batch.runs()[0].texture->hasWhiteTexel());
+}
+
 TEST_F(SharedDrawCallTest, PlainColourAndFlatPicturesSampleTheWhiteTexelOfThePageDrawnLast) {
     add("scene.png");
     add(nullptr, BlendFunc::alphaBlend(), {10, 20, 30, 200});
