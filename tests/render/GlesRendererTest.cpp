@@ -22,6 +22,19 @@ Quad rectQuad(float x, float y, float w, float h, Color4B color) {
     return q;
 }
 
+// Black and white checks of one pixel, side × side: what mipmaps average into grey.
+std::vector<uint8_t> pixelChecks(int side) {
+    std::vector<uint8_t> checks(static_cast<size_t>(side) * static_cast<size_t>(side) * 4u);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &checks[static_cast<size_t>(y * side + x) * 4];
+            p[0] = p[1] = p[2] = ((x + y) % 2 == 0) ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    return checks;
+}
+
 test::Picture drawFrame(GlesRenderer& renderer, Size surface, const std::vector<Quad>& quads,
                         const Texture* texture = nullptr, BlendFunc blend = BlendFunc::alphaBlend()) {
     renderer.beginFrame(surface, {1024, 768}, Color4F{0, 0, 0, 1});
@@ -236,14 +249,7 @@ TEST(GlesRendererUploads, FileCopiesGoAfterUploadAndComeBackAfterALostContext) {
 // same picture without mipmaps picks single checks (black or white, the jagged look).
 TEST(GlesRendererUploads, MipmapsSmoothAPictureDrawnFarBelowItsSize) {
     PD_REQUIRE_GL(renderer);
-    std::vector<uint8_t> checks(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            uint8_t* p = &checks[static_cast<size_t>(y * 64 + x) * 4];
-            p[0] = p[1] = p[2] = ((x + y) % 2 == 0) ? 255 : 0;
-            p[3] = 255;
-        }
-    }
+    const std::vector<uint8_t> checks = pixelChecks(64);
     auto spreadAt = [&](bool mipmapped) {
         RefPtr<Texture> texture(Texture::createWithPixels(mipmapped ? "checks mip" : "checks", 64, 64, checks));
         texture->setMipmapped(mipmapped);
@@ -391,14 +397,7 @@ TEST(GlesRendererUploads, AContextLostHalfwayThroughAnUploadAheadReadsTheFileAga
 // shows the level's mean, here a flat grey level under black and white checks.
 TEST(GlesRendererUploads, MipLevelsBuiltAheadAreTheOnesDrawn) {
     PD_REQUIRE_GL(renderer);
-    std::vector<uint8_t> checks(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            uint8_t* p = &checks[static_cast<size_t>(y * 64 + x) * 4];
-            p[0] = p[1] = p[2] = ((x + y) % 2 == 0) ? 255 : 0;
-            p[3] = 255;
-        }
-    }
+    const std::vector<uint8_t> checks = pixelChecks(64);
     RefPtr<Texture> texture(Texture::createWithPixels("checks ahead", 64, 64, checks));
     texture->setMipmapped(true);
     std::vector<MipChain::Level> levels = MipChain::build(texture->getPixels(), 64, 64);
