@@ -46,43 +46,39 @@ Texture* Texture::createPlaceholder(std::string name, int width, int height) {
     return texture;
 }
 
+Texture* Texture::createMapped(std::string name, Texture* page, int width, int height, PageMapping mapping) {
+    Texture* texture = new (std::nothrow) Texture();
+    if (!texture) return nullptr;
+    texture->name_ = std::move(name);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->page_ = RefPtr<Texture>(page);
+    texture->mapping_ = mapping;
+    texture->autorelease();
+    return texture;
+}
+
 Texture* Texture::createView(std::string name, Texture* page, int x, int y, int width, int height) {
     if (!page || page->isView() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
         x + width > page->getPixelsWide() || y + height > page->getPixelsHigh()) {
         return nullptr;
     }
-    Texture* texture = new (std::nothrow) Texture();
-    if (!texture) return nullptr;
-    texture->name_ = std::move(name);
-    texture->width_ = width;
-    texture->height_ = height;
-    texture->page_ = RefPtr<Texture>(page);
     const float pw = static_cast<float>(page->getPixelsWide());
     const float ph = static_cast<float>(page->getPixelsHigh());
-    texture->uOffset_ = static_cast<float>(x) / pw;
-    texture->vOffset_ = static_cast<float>(y) / ph;
-    texture->uScale_ = static_cast<float>(width) / pw;
-    texture->vScale_ = static_cast<float>(height) / ph;
-    texture->autorelease();
-    return texture;
+    return createMapped(std::move(name), page, width, height,
+                        {static_cast<float>(x) / pw, static_cast<float>(y) / ph, static_cast<float>(width) / pw,
+                         static_cast<float>(height) / ph});
 }
 
 Texture* Texture::createFlat(std::string name, Texture* page, int width, int height) {
     if (!page || page->isView() || width <= 0 || height <= 0) return nullptr;
-    Texture* texture = new (std::nothrow) Texture();
-    if (!texture) return nullptr;
-    texture->name_ = std::move(name);
-    texture->width_ = width;
-    texture->height_ = height;
-    texture->page_ = RefPtr<Texture>(page);
     // Every coordinate lands on the middle of the page's first pixel.
-    texture->uOffset_ = 0.5f / static_cast<float>(page->getPixelsWide());
-    texture->vOffset_ = 0.5f / static_cast<float>(page->getPixelsHigh());
-    texture->uScale_ = 0.0f;
-    texture->vScale_ = 0.0f;
+    Texture* texture = createMapped(std::move(name), page, width, height,
+                                    {0.5f / static_cast<float>(page->getPixelsWide()),
+                                     0.5f / static_cast<float>(page->getPixelsHigh()), 0.0f, 0.0f});
+    if (!texture) return nullptr;
     texture->flat_ = true;
     if (page->getPixels().size() >= 4) std::copy_n(page->getPixels().data(), 4, texture->flatColor_);
-    texture->autorelease();
     return texture;
 }
 

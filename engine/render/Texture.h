@@ -55,24 +55,24 @@ public:
     Texture* getPage() const { return page_.get(); }
     /// What a renderer binds: the page of a view, else this texture.
     const Texture* drawTexture() const { return page_ ? page_.get() : this; }
-    /// Texture coordinates over this picture (0..1) mapped onto drawTexture().
-    float mapU(float u) const { return uOffset_ + u * uScale_; }
-    float mapV(float v) const { return vOffset_ + v * vScale_; }
-    bool isView() const { return page_ != nullptr; }
-
     /// Texture coordinates over a picture (0..1) onto a page: offset + coordinate * scale.
     struct PageMapping {
         float uOffset = 0.0f, vOffset = 0.0f, uScale = 1.0f, vScale = 1.0f;
         float u(float pictureU) const { return uOffset + pictureU * uScale; }
         float v(float pictureV) const { return vOffset + pictureV * vScale; }
     };
+    /// Texture coordinates over this picture (0..1) mapped onto drawTexture().
+    float mapU(float u) const { return mapping_.u(u); }
+    float mapV(float v) const { return mapping_.v(v); }
+    bool isView() const { return page_ != nullptr; }
+
     /// A copy of this view's picture on another page, which is known by its index only: the
     /// copy is used only while that page is drawn anyway.
     struct PageCopy {
         int pageIndex = -1;
         PageMapping mapping;
     };
-    PageMapping mapping() const { return {uOffset_, vOffset_, uScale_, vScale_}; }
+    const PageMapping& mapping() const { return mapping_; }
     /// The copy on the page of index `pageIndex`, or null.
     const PageCopy* copyOn(int pageIndex) const {
         for (const PageCopy& copy : copies_) {
@@ -132,13 +132,15 @@ public:
 
 private:
     Texture() = default;
+    /// A view of `page` of width × height whose coordinates map by `mapping`.
+    static Texture* createMapped(std::string name, Texture* page, int width, int height, PageMapping mapping);
     std::string name_;
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     std::vector<MipChain::Level> mipLevels_;
     RefPtr<Texture> page_;
-    float uOffset_ = 0.0f, vOffset_ = 0.0f, uScale_ = 1.0f, vScale_ = 1.0f;
+    PageMapping mapping_;
     bool placeholder_ = false;
     bool mipmapped_ = false;
     bool reloadable_ = false;

@@ -330,7 +330,7 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
     texture->setReloadable(true);
     texture->setMipmapped(pictureTable().isMipmapped(name));
     texture->setMipLevels(std::move(decoded.mipLevels));
-    describePage(*texture);  // a page decoded ahead is a page like one read now
+    describePage(*texture);  // a page decoded ahead or read now
     return texture;
 }
 
@@ -518,16 +518,12 @@ Texture* TextureCache::load(const std::string& name) {
         }
     }
     if (bytes) {
-        int width = 0, height = 0;
-        auto pixels = decode(*bytes, width, height, problem);
+        Decoded decoded;
+        auto pixels = decode(*bytes, decoded.width, decoded.height, problem);
         if (pixels) {
-            if (!bledByGenerator(name)) bleedIntoTransparent(*pixels, width, height);
-            Texture* texture = Texture::createWithPixels(name, width, height, std::move(*pixels));
-            if (texture) {
-                texture->setReloadable(true);
-                texture->setMipmapped(pictureTable().isMipmapped(name));
-                return texture;
-            }
+            if (!bledByGenerator(name)) bleedIntoTransparent(*pixels, decoded.width, decoded.height);
+            decoded.pixels = std::move(*pixels);
+            if (Texture* texture = textureFromDecoded(name, decoded)) return texture;
             problem = "out of memory";
         }
     }
@@ -554,7 +550,6 @@ Texture* TextureCache::getTexture(const std::string& name) {
         texture = Texture::createPlaceholder(name, 1, 1);
         if (!texture) return nullptr;
     }
-    if (!texture->isPlaceholder()) describePage(*texture);
     textures_[name] = RefPtr<Texture>(texture);
     return texture;
 }

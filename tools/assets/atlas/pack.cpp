@@ -202,18 +202,27 @@ bool readPicture(const std::string& path, Picture& p) {
     return true;
 }
 
-std::vector<std::string> listPictures(const std::string& dir) {
+bool endsWith(const std::string& name, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return name.size() > n && name.compare(name.size() - n, n, suffix) == 0;
+}
+
+// The names of the files in `dir`, sorted (so the output does not depend on the directory's order).
+std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
     if (!d) return names;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && name.rfind(kPagePrefix, 0) != 0) {
-            names.push_back(name);
-        }
-    }
+    while (dirent* e = readdir(d)) names.emplace_back(e->d_name);
     closedir(d);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> listPictures(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : filesIn(dir)) {
+        if (endsWith(name, ".png") && name.rfind(kPagePrefix, 0) != 0) names.push_back(name);
+    }
     return names;
 }
 
@@ -221,21 +230,15 @@ std::vector<std::string> listPictures(const std::string& dir) {
 // already: their regions are addressed by the skeleton, so they stay as they are.
 std::vector<std::string> skeletonPages(const std::string& dir) {
     std::vector<std::string> pages;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return pages;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() < 7 || name.compare(name.size() - 6, 6, ".atlas") != 0) continue;
+    for (const std::string& name : filesIn(dir)) {
+        if (!endsWith(name, ".atlas")) continue;
         std::ifstream in(dir + "/" + name);
         std::string line;
         while (std::getline(in, line)) {
             // A page's name is a line of its own ending in ".png"; regions and fields are not.
-            if (line.size() > 4 && line.find(':') == std::string::npos && line.compare(line.size() - 4, 4, ".png") == 0) {
-                pages.push_back(line);
-            }
+            if (line.find(':') == std::string::npos && endsWith(line, ".png")) pages.push_back(line);
         }
     }
-    closedir(d);
     return pages;
 }
 
@@ -277,14 +280,8 @@ int main(int argc, char** argv) {
     groups.push_back(Group{"misc", {"*"}, {}, false, {}});
 
     // Old pages go first, so a group that shrank leaves none behind.
-    if (DIR* d = opendir(dir.c_str())) {
-        std::vector<std::string> old;
-        while (dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n.rfind(kPagePrefix, 0) == 0) old.push_back(n);
-        }
-        closedir(d);
-        for (const std::string& n : old) std::remove((dir + "/" + n).c_str());
+    for (const std::string& n : filesIn(dir)) {
+        if (n.rfind(kPagePrefix, 0) == 0) std::remove((dir + "/" + n).c_str());
     }
 
     const std::vector<std::string> skeleton = skeletonPages(dir);
