@@ -167,7 +167,16 @@ const PictureTable& TextureCache::pictureTable() {
 
 TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool bleed, bool mipLevels) {
     Decoded decoded;
-    const auto bytes = FileSystem::instance().readAsset(name);
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string bare;
+    if (isBareFileName(name)) {
+        bytes = FileSystem::instance().readAsset(name);
+    } else if (inWritableDirectory(name, bare)) {
+        bytes = FileSystem::instance().readWritable(bare);  // a picture the game saved (a photo)
+    } else {
+        decoded.problem = name.empty() ? "no name given" : "not an asset name";
+        return decoded;
+    }
     if (!bytes) {
         decoded.problem = "missing";
         return decoded;
@@ -384,22 +393,7 @@ void TextureCache::workerLoop() {
 bool TextureCache::reloadPixels(Texture& texture) {
     if (texture.isView() || !texture.isReloadable()) return false;
     const std::string& name = texture.getName();
-    Decoded decoded;
-    std::string bare;
-    if (isBareFileName(name)) {
-        decoded = decodeFile(name, !bledByGenerator(name));
-    } else if (inWritableDirectory(name, bare)) {
-        // A picture the game saved (a photo), read back from where it was written.
-        const auto bytes = FileSystem::instance().readWritable(bare);
-        auto pixels = bytes ? decode(*bytes, decoded.width, decoded.height, decoded.problem) : std::nullopt;
-        if (!bytes) decoded.problem = "missing";
-        if (pixels) {
-            bleedIntoTransparent(*pixels, decoded.width, decoded.height);
-            decoded.pixels = std::move(*pixels);
-        }
-    } else {
-        return false;
-    }
+    Decoded decoded = decodeFile(name, !bledByGenerator(name));
     if (decoded.pixels.empty() || decoded.width != texture.getPixelsWide() || decoded.height != texture.getPixelsHigh()) {
         logOnce("texture:reload:" + texture.getName(), LogLevel::Warning, "texture",
                 "cannot read picture \"%s\" again after the GPU lost it (%s)", texture.getName().c_str(),
@@ -496,9 +490,6 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
 
 Texture* TextureCache::load(const std::string& name) {
     StartupTimeline::Span span("pictures read and decoded");
-    FileSystem& fs = FileSystem::instance();
-    std::optional<std::vector<uint8_t>> bytes;
-    std::string problem;
     if (isBareFileName(name)) {
         if (const PictureTable::Entry* entry = pictureTable().find(name)) {
             if (Texture* texture = loadFromTable(name, *entry)) return texture;
@@ -506,26 +497,12 @@ Texture* TextureCache::load(const std::string& name) {
         if (std::optional<Decoded> decoded = takePreloaded(name)) {
             if (Texture* texture = textureFromDecoded(name, *decoded)) return texture;
         }
-        bytes = fs.readAsset(name);
-        if (!bytes) problem = "missing";
-    } else {
-        std::string bare;
-        if (inWritableDirectory(name, bare)) {
-            bytes = fs.readWritable(bare);
-            if (!bytes) problem = "missing";
-        } else {
-            problem = name.empty() ? "no name given" : "not an asset name";
-        }
     }
-    if (bytes) {
-        Decoded decoded;
-        auto pixels = decode(*bytes, decoded.width, decoded.height, problem);
-        if (pixels) {
-            if (!bledByGenerator(name)) bleedIntoTransparent(*pixels, decoded.width, decoded.height);
-            decoded.pixels = std::move(*pixels);
-            if (Texture* texture = textureFromDecoded(name, decoded)) return texture;
-            problem = "out of memory";
-        }
+    Decoded decoded = decodeFile(name, !bledByGenerator(name));
+    std::string problem = decoded.problem;
+    if (!decoded.pixels.empty()) {
+        if (Texture* texture = textureFromDecoded(name, decoded)) return texture;
+        problem = "out of memory";
     }
     logOnce("texture:" + name, LogLevel::Warning, "texture", "cannot load picture \"%s\" (%s): showing a placeholder",
             name.c_str(), problem.c_str());

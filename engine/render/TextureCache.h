@@ -132,9 +132,10 @@ private:
     void describePage(Texture& texture);
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
-    /// Reads and decodes the asset `name`, bleeding colour into its transparent pixels unless
-    /// the asset generator did (`bleed` false), with its mipmap levels when `mipLevels`. Any
-    /// thread.
+    /// Reads and decodes the asset `name` (or, for the writable directory followed by a bare
+    /// name, the picture the game saved there), bleeding colour into its transparent pixels
+    /// unless the asset generator did (`bleed` false), with its mipmap levels when `mipLevels`.
+    /// Any thread for assets.
     static Decoded decodeFile(const std::string& name, bool bleed, bool mipLevels = false);
     /// The texture of a picture decoded ahead (its pixels moved in); null when it has none.
     Texture* textureFromDecoded(const std::string& name, Decoded& decoded);
