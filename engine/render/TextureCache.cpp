@@ -100,10 +100,9 @@ const PictureTable& TextureCache::pictureTable() {
     }
     std::vector<std::string> problems;
     *table_ = PictureTable::parse(std::string(bytes->begin(), bytes->end()), problems);
-    for (const std::string& problem : problems) {
-        log(LogLevel::Warning, "texture", "%s %s: skipped (that picture loads from its own file)", PictureTable::kFileName,
-            problem.c_str());
-    }
+    // However damaged the table, one line: a font in its place would otherwise log thousands.
+    logProblems(LogLevel::Warning, "texture", PictureTable::kFileName, "bad lines", problems,
+                "the pictures they name load from their own files");
     return *table_;
 }
 
