@@ -153,6 +153,25 @@ std::string escapeForLog(std::string_view text, size_t maxBytes) {
     return out;
 }
 
+std::string escapeBrokenUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const size_t length = byte < 0x80 ? 1 : utf8Length(text, at);
+        if (length > 0) {
+            out.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+        out += hex;
+        ++at;
+    }
+    return out;
+}
+
 void logProblems(LogLevel level, const char* tag, const std::string& fileName, const char* what,
                  const std::vector<std::string>& problems, const char* consequence) {
     if (problems.empty()) return;

@@ -50,6 +50,10 @@ constexpr size_t kMaxQuotedBytes = 80;
 /// are cut after `maxBytes` (never inside a character or an escape) and end in "...".
 std::string escapeForLog(std::string_view text, size_t maxBytes = kMaxQuotedBytes);
 
+/// `text` with every byte that is not part of valid UTF-8 written as \\xHH, everything else
+/// as it is: for writers that need valid UTF-8 (JSON) of text the game keeps as bytes.
+std::string escapeBrokenUtf8(std::string_view text);
+
 /// One line for a file with many bad parts (lines of a table, entries of a list): how many
 /// were skipped and the first one, then what happens instead, e.g. "PicturePages.txt: 200 bad
 /// lines skipped, the first line 3: ...; those pictures load from their own files". Nothing
