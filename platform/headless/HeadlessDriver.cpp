@@ -407,9 +407,13 @@ bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSecon
             message = "autoplay out of time on " + autoplay.whereNow();
             return false;
         }
+        const int loopsBefore = autoplay.loopsDone();
         autoplay.frame(sink);
         frames(1);
         if (afterFrame) afterFrame();
+        // The record of host calls is the runner's, for dumps, and grows by a few hundred a
+        // loop: a long play keeps only the calls of the loop it is in (and ends with the last).
+        if (autoplay.loopsDone() > loopsBefore && autoplay.loopsDone() < loops) host_->clearCalls();
     }
     return true;
 }
