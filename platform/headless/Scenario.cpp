@@ -249,9 +249,6 @@ const std::map<std::string, CommandSpec>& commands() {
         {"dump", {1, 1, false, [](Context& c, const auto& a) {
              std::ofstream file(outputPath(c, a[0]));
              file << c.driver.dump().dump(2) << "\n";
-             // The next dump and `expect calls` see the calls made since this one, so the
-             // runner's record of them stays as long as the stretch between two dumps.
-             c.driver.host().clearCalls();
              return file ? std::string() : "cannot write " + a[0];
          }}},
         {"screenshot", {1, 1, false, [](Context& c, const auto& a) {
