@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/FirstScene.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/StartupTimeline.h"

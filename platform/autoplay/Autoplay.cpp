@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

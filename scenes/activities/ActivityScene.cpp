@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/GameApplication.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

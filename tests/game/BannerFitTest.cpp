@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "tests/game/HostJavaScope.h"

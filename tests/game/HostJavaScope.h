@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ScriptedJavaBridge.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"

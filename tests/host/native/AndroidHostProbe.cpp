@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
