@@ -9,7 +9,7 @@
 #include "engine/base/StartupTimeline.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
-#include "host/BannerFit.h"
+#include "scenes/activities/BannerFit.h"
 #include "host/ZentrovaCallbacks.h"
 #include "state/Globals.h"
 #include "scenes/SceneRoutes.h"

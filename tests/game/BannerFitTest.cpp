@@ -1,4 +1,4 @@
-#include "host/BannerFit.h"
+#include "scenes/activities/BannerFit.h"
 
 #include <gtest/gtest.h>
 
