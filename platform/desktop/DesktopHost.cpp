@@ -21,7 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"

@@ -36,7 +36,7 @@
 #include "engine/spine/Skeleton.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
 #include "scenes/activities/ActivityScene.h"

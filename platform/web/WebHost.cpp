@@ -28,7 +28,7 @@
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
 #include "platform/web/WebAudioDevice.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/front/LevelScreen.h"
 #include "tests/game/ActivityTestSupport.h"

@@ -1,4 +1,4 @@
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/UiButton.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "host/ZentrovaCallbacks.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/DressUpUnlocks.h"

@@ -23,7 +23,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "kit/PuppySlots.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/game/ActivityTestSupport.h"
