@@ -13,6 +13,7 @@
 #include "host/ZentrovaCallbacks.h"
 #include "state/Globals.h"
 #include "scenes/SceneRoutes.h"
+#include "scenes/StackRules.h"
 
 namespace {
 
@@ -107,5 +108,9 @@ std::string GameApplication::setGlobal(const std::string& name, const std::vecto
 }
 
 pd::Scene* GameApplication::createSceneNamed(const std::string& name) { return ::createSceneNamed(name); }
+
+std::string GameApplication::sceneName(const pd::Scene* scene) { return screenName(scene); }
+
+std::string GameApplication::sceneStackProblem() { return ::sceneStackProblem(); }
 
 std::vector<GameApplication::GlobalValue> GameApplication::describeGlobals() { return ::describeGlobals(); }

@@ -46,6 +46,12 @@ public:
     /// "TowelView"...), as the transit loading screen or the button before it would open it;
     /// null for a name no route knows (tests, runners).
     static pd::Scene* createSceneNamed(const std::string& name);
+    /// The name the screen of `scene` goes by, the one createSceneNamed takes ("HelloWorld");
+    /// "" for null.
+    static std::string sceneName(const pd::Scene* scene);
+    /// What is wrong with the scene stack, or "" when it is sane (the game's rules, in
+    /// scenes/StackRules.h; the runner's `expect sane` and the monkey check them).
+    static std::string sceneStackProblem();
     /// Puts the shared globals back to their values at load, as a new process would see them
     /// (hosts that launch the game more than once per process: tests and the headless runner).
     static void resetSharedState();

@@ -39,8 +39,6 @@
 #include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
-#include "scenes/activities/ActivityScene.h"
-#include "scenes/front/Ad_Popup.h"
 #ifdef PUPPYDAY_HEADLESS_GL
 #include "engine/render/gl/HeadlessDrawing.h"
 #endif
@@ -79,15 +77,6 @@ std::string makeTemporaryDirectory() {
 }
 
 json vec(pd::Vec2 v) { return json::array({v.x, v.y}); }
-
-/// The screen layer of `scene` as T, or null.
-template <class T>
-const T* layerOf(const pd::Scene* scene) {
-    for (const auto& child : scene->getChildren()) {
-        if (const T* layer = dynamic_cast<const T*>(child.get())) return layer;
-    }
-    return nullptr;
-}
 
 // What a node of a drawing kind shows beyond the common fields: a skeleton's file, tracks,
 // hidden slots and the box of its pose; a particle system's file and live particles; a label's
@@ -430,47 +419,9 @@ bool HeadlessDriver::isEndRequested() const { return pd::Director::instance().is
 
 double HeadlessDriver::time() const { return pd::Director::instance().getTotalTime(); }
 
-std::string HeadlessDriver::sceneName(const pd::Scene* scene) {
-    if (!scene) return "";
-    // A screen is a scene holding one layer of the screen's class.
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getName().empty() ? scene->getClassName() : scene->getName();
-}
+std::string HeadlessDriver::sceneName(const pd::Scene* scene) { return GameApplication::sceneName(scene); }
 
-std::string HeadlessDriver::sceneStackProblem() const {
-    const pd::Director& director = pd::Director::instance();
-    if (director.isEndRequested()) return "";
-    const std::vector<pd::Scene*> stack = director.getSceneStack();
-    if (stack.empty()) return director.getFrameCount() == 0 ? "" : "no scene runs";  // the first waits a frame
-    std::string names;
-    for (const pd::Scene* s : stack) names += (names.empty() ? "" : " ") + sceneName(s);
-    const std::string where = " (stack: " + names + ")";
-    int popups = 0;
-    for (size_t i = 0; i < stack.size(); ++i) {
-        if (sceneName(stack[i]) != "Ad_Popup") continue;
-        ++popups;
-        if (i + 1 != stack.size()) return "a leave popup is not on top" + where;
-        if (i == 0 || !layerOf<ActivityScene>(stack[i - 1])) return "a leave popup is not over an activity" + where;
-    }
-    if (popups > 1) return std::to_string(popups) + " leave popups" + where;
-    if (stack.size() > 1 && popups == 0) return "scenes are suspended under no popup" + where;
-    if (director.isInTransition()) return "";
-    if (!stack.back()->isRunning()) return "the top scene is not running" + where;
-    for (size_t i = 0; i + 1 < stack.size(); ++i) {
-        if (stack[i]->isRunning()) return "a suspended scene still runs" + where;
-    }
-    if (const Ad_Popup* popup = layerOf<Ad_Popup>(stack.back()); popup && !popup->isAnswered()) {
-        for (const auto& sound : pd::AudioEngine::instance().activeSounds()) {
-            if (sound.file == "BGFSSound.mp3" && sound.state == pd::AudioEngine::State::Playing) {
-                return "the music plays under the leave popup" + where;
-            }
-        }
-    }
-    return "";
-}
+std::string HeadlessDriver::sceneStackProblem() const { return GameApplication::sceneStackProblem(); }
 
 std::string HeadlessDriver::runningSceneName() const { return sceneName(pd::Director::instance().getRunningScene()); }
 

@@ -67,16 +67,6 @@ void installConsoleLog() {
     });
 }
 
-// The name a screen goes by: the class of the layer a scene holds.
-std::string sceneName(const Scene* scene) {
-    if (!scene) return "";
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getName().empty() ? scene->getClassName() : scene->getName();
-}
-
 nlohmann::json number(double v) {
     // Whole numbers read as integers, as in the headless runner's dumps.
     return std::floor(v) == v && std::abs(v) < 1e15 ? nlohmann::json(static_cast<long long>(v)) : nlohmann::json(v);
@@ -452,9 +442,9 @@ bool WebHost::downloadRecording() {
 std::string WebHost::describeState() const {
     Director& director = Director::instance();
     nlohmann::json j;
-    j["scene"] = sceneName(director.getRunningScene());
+    j["scene"] = GameApplication::sceneName(director.getRunningScene());
     nlohmann::json stack = nlohmann::json::array();
-    for (const Scene* s : director.getSceneStack()) stack.push_back(sceneName(s));
+    for (const Scene* s : director.getSceneStack()) stack.push_back(GameApplication::sceneName(s));
     j["stack"] = stack;
     j["time"] = director.getTotalTime();
     j["frame"] = director.getFrameCount();
