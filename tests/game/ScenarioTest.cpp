@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Globals.h"
 #include "engine/platform/DiskFileSystem.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/HostClassNames.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "state/Globals.h"
 #include "tests/engine/TestSupport.h"
 
 namespace {
