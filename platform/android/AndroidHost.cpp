@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/StartupTimeline.h"
@@ -33,9 +34,12 @@ AndroidHost& AndroidHost::instance() {
     return host;
 }
 
-void AndroidHost::configure(std::unique_ptr<FileSystem> files) {
-    std::lock_guard<std::mutex> lock(configMutex_);
-    pendingFiles_ = std::move(files);
+void AndroidHost::activityCreated(std::unique_ptr<FileSystem> files) {
+    if (files && !filesHandedOver_.exchange(true)) {
+        std::lock_guard<std::mutex> lock(configMutex_);
+        pendingFiles_ = std::move(files);
+    }
+    newActivity_ = true;
 }
 
 void AndroidHost::startServices() {
@@ -57,6 +61,9 @@ void AndroidHost::startServices() {
 bool AndroidHost::surfaceCreated() {
     if (!servicesStarted_) startServices();
     Director& director = Director::instance();
+    // The same process, a new activity, after the game ended itself (back on the title): the
+    // system relaunches the app in the process it kept.
+    if (newActivity_.exchange(false) && launched_ && director.isEndRequested()) startAfresh();
     if (renderer_) {
         // The view made a new context: the old one, and every GL name in it, is gone.
         log(LogLevel::Info, kTag, "GL context lost: drawing again on the new one");
@@ -94,6 +101,18 @@ void AndroidHost::surfaceChanged(int width, int height) {
     } else {
         app->applicationScreenSizeChanged(width, height);
     }
+}
+
+void AndroidHost::startAfresh() {
+    log(LogLevel::Info, kTag, "the last game ended: this launch starts a new one");
+    // Its sounds first: the new game starts its own music, and nothing of the old one may go on.
+    AudioEngine::instance().stopAll();
+    Director::instance().reset();
+    GameApplication::resetSharedState();
+    launched_ = false;
+    touchDown_ = -1;
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    queued_.clear();  // meant for the game that ended
 }
 
 bool AndroidHost::drawFrame() {

@@ -7,6 +7,7 @@
 // every method names the thread it may be called on.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -27,10 +28,15 @@ public:
 
     static AndroidHost& instance();
 
-    /// UI thread, in the activity's creation, before the surface view starts its thread: the
-    /// file system over the app's assets and its files directory, installed on the game
-    /// thread when the first surface is created.
-    void configure(std::unique_ptr<FileSystem> files);
+    /// UI thread, in every activity's creation, before its surface view starts its thread.
+    /// The process keeps the file system of the first activity for good (its asset manager is
+    /// held by a global reference, and decoders on other threads read it at any time), so a
+    /// later activity's `files` is dropped. A game that asked to end is over: the next
+    /// activity's first surface starts a new one (a new director state, the shared state as at
+    /// load, the saved settings kept).
+    void activityCreated(std::unique_ptr<FileSystem> files);
+    /// UI thread: false once a file system was handed over (a later one would be dropped).
+    bool wantsFileSystem() const { return !filesHandedOver_.load(); }
     /// Tests only: draw into an off-screen framebuffer of the surface size (a pbuffer context
     /// has no window framebuffer to read back). Call before the first surface.
     void setDrawOffscreen(bool offscreen) { drawOffscreen_ = offscreen; }
@@ -75,12 +81,15 @@ private:
 
     AndroidHost() = default;
     void startServices();
+    void startAfresh();
     void deliverQueuedInput();
 
     std::mutex inputMutex_;
     std::vector<Input> queued_;   // guarded by inputMutex_
     std::mutex configMutex_;
     std::unique_ptr<FileSystem> pendingFiles_;  // guarded by configMutex_
+    std::atomic<bool> filesHandedOver_{false};
+    std::atomic<bool> newActivity_{false};  // set on the UI thread, taken by the next surface
 
     // Game thread only from here.
     std::unique_ptr<GlesRenderer> renderer_;

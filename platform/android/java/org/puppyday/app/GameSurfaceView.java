@@ -1,6 +1,5 @@
 package org.puppyday.app;
 
-import android.app.Activity;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
 
@@ -10,7 +9,7 @@ import android.view.MotionEvent;
  * with its id; the native side queues them for the next frame (the game follows one finger).
  */
 final class GameSurfaceView extends GLSurfaceView {
-    GameSurfaceView(Activity activity) {
+    GameSurfaceView(PuppyDayActivity activity) {
         super(activity);
         int[] attrs = GameNatives.contextAttributes();
         setEGLContextClientVersion(2);

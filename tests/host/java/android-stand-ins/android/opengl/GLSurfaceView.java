@@ -14,6 +14,9 @@ import java.util.concurrent.Future;
  * context itself is made by the test's {@link ContextMaker} on the renderer thread.
  */
 public class GLSurfaceView extends View {
+    public static final int RENDERMODE_WHEN_DIRTY = 0;
+    public static final int RENDERMODE_CONTINUOUSLY = 1;
+
     public interface Renderer {
         void onSurfaceCreated(javax.microedition.khronos.opengles.GL10 gl,
                               javax.microedition.khronos.egl.EGLConfig config);
@@ -33,6 +36,9 @@ public class GLSurfaceView extends View {
     private final ArrayDeque<Runnable> events = new ArrayDeque<>();
     private Renderer renderer;
     private volatile boolean paused;
+    private volatile boolean hasSurface;
+    private volatile int renderMode = RENDERMODE_CONTINUOUSLY;
+    private volatile boolean renderRequested;
     private int clientVersion;
     private int[] configBits = new int[0];
     private boolean preserveContext;
@@ -48,6 +54,10 @@ public class GLSurfaceView extends View {
     public void setPreserveEGLContextOnPause(boolean preserve) { preserveContext = preserve; }
 
     public void setRenderer(Renderer r) { renderer = r; }
+
+    public void setRenderMode(int mode) { renderMode = mode; }
+    public int getRenderMode() { return renderMode; }
+    public void requestRender() { renderRequested = true; }
 
     public void queueEvent(Runnable event) {
         synchronized (events) {
@@ -70,6 +80,7 @@ public class GLSurfaceView extends View {
     public int[] testConfigBits() { return configBits.clone(); }
     public boolean testPreservesContext() { return preserveContext; }
     public boolean testIsPaused() { return paused; }
+    public Renderer testRenderer() { return renderer; }
 
     /** A new surface with a new context (the first, or after the old context was lost). */
     public void testNewSurface(int width, int height) {
@@ -80,20 +91,35 @@ public class GLSurfaceView extends View {
             }
             renderer.onSurfaceCreated(null, null);
             renderer.onSurfaceChanged(null, width, height);
+            hasSurface = true;
         }));
     }
 
-    /** The surface changed size on the same context. */
+    /**
+     * The surface changed size on the same context; also a surface coming back on the context
+     * kept over a pause, which brings no creation call.
+     */
     public void testResize(int width, int height) {
-        await(thread.submit(() -> renderer.onSurfaceChanged(null, width, height)));
+        await(thread.submit(() -> {
+            renderer.onSurfaceChanged(null, width, height);
+            hasSurface = true;
+        }));
     }
 
-    /** `count` turns of the renderer thread: queued events, then a frame unless paused. */
+    /** The window's surface is destroyed (the app went behind another): no frames until one comes back. */
+    public void testSurfaceLost() { await(thread.submit(() -> hasSurface = false)); }
+
+    /**
+     * `count` turns of the renderer thread: queued events, then a frame while not paused, with
+     * a surface and (rendering only when dirty) a render requested.
+     */
     public void testFrames(int count) {
         await(thread.submit(() -> {
             for (int i = 0; i < count; i++) {
                 runEvents();
-                if (!paused) {
+                boolean wanted = renderMode == RENDERMODE_CONTINUOUSLY || renderRequested;
+                if (!paused && hasSurface && wanted) {
+                    renderRequested = false;
                     renderer.onDrawFrame(null);
                 }
             }
