@@ -249,6 +249,32 @@ public final class AndroidHostTests {
         Check.isTrue("a copy in the only folder the provider names",
                      copy.isFile() && Arrays.equals(Files.readAllBytes(copy.toPath()), Files.readAllBytes(saved.toPath())));
         Check.isTrue("a content URI, never a file path", "content".equals(Uri.parse(uri).getScheme()));
+        theAppsResourcesNameWhatTheJavaUses();
+    }
+
+    /**
+     * The file provider's folder and authority, and the launcher icon, as the package declares
+     * them: the stand-ins cannot read resources, so a rename on one side would pass here and
+     * fail on a device.
+     */
+    private static void theAppsResourcesNameWhatTheJavaUses() throws IOException {
+        File app = new File(System.getProperty("org.puppyday.test.androidDir"));
+        String paths = new String(Files.readAllBytes(new File(app, "res/xml/file_paths.xml").toPath()), "UTF-8");
+        Check.isTrue("the provider names the cache's shared/ folder as shared_pictures, and only it",
+                     paths.contains("<cache-path name=\"shared_pictures\" path=\"shared/\" />")
+                             && paths.split("-path ", -1).length == 2);
+        String manifest = new String(Files.readAllBytes(new File(app, "AndroidManifest.xml").toPath()), "UTF-8");
+        Check.isTrue("the provider's authority is the package's name and .fileprovider, not exported",
+                     manifest.contains("android:authorities=\"${applicationId}.fileprovider\"")
+                             && manifest.contains("android:exported=\"false\"")
+                             && manifest.contains("android:grantUriPermissions=\"true\""));
+        for (String density : new String[] {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"}) {
+            for (String icon : new String[] {"ic_launcher", "ic_launcher_round", "ic_launcher_foreground",
+                                             "ic_launcher_background", "ic_launcher_monochrome"}) {
+                File png = new File(app, "res/mipmap-" + density + "/" + icon + ".png");
+                Check.isTrue("launcher icon " + png.getName() + " in " + density, png.isFile());
+            }
+        }
     }
 
     private static void pauseBeforeSurfaceLossAndResumeBeforeTheSurface() {
