@@ -10,7 +10,7 @@ import java.util.concurrent.Future;
 /**
  * Stand-in: a surface view with its own renderer thread, driven step by step by the test. As on
  * a device, the renderer's callbacks and the queued events run on that thread only, queued
- * events run before the next frame, and pausing runs the events queued before it. The GL
+ * events run before the next frame or surface, and pausing runs the events queued before it. The GL
  * context itself is made by the test's {@link ContextMaker} on the renderer thread.
  */
 public class GLSurfaceView extends View {
@@ -85,6 +85,7 @@ public class GLSurfaceView extends View {
     /** A new surface with a new context (the first, or after the old context was lost). */
     public void testNewSurface(int width, int height) {
         await(thread.submit(() -> {
+            runEvents();
             ContextMaker maker = contextMaker;
             if (maker == null || !maker.makeContext()) {
                 throw new IllegalStateException("no GL context for the surface");
@@ -101,6 +102,7 @@ public class GLSurfaceView extends View {
      */
     public void testResize(int width, int height) {
         await(thread.submit(() -> {
+            runEvents();
             renderer.onSurfaceChanged(null, width, height);
             hasSurface = true;
         }));
