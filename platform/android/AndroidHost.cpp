@@ -29,6 +29,17 @@ TouchPhase phaseOf(AndroidHost::TouchAction action) {
 
 }  // namespace
 
+AndroidHost::GameThreadCall::GameThreadCall(AndroidHost& host) : host_(host) {
+    // The surface view's thread is the one game thread, but a re-created activity brings a
+    // new view and thread: they take turns, and may never overlap.
+    if (host_.gameThreadCalls_.fetch_add(1) > 0) {
+        host_.overlappingCalls_.fetch_add(1);
+        log(LogLevel::Error, kTag, "two threads drive the game at once");
+    }
+}
+
+AndroidHost::GameThreadCall::~GameThreadCall() { host_.gameThreadCalls_.fetch_sub(1); }
+
 AndroidHost& AndroidHost::instance() {
     static AndroidHost host;
     return host;
@@ -59,6 +70,7 @@ void AndroidHost::startServices() {
 }
 
 bool AndroidHost::surfaceCreated() {
+    const GameThreadCall call(*this);
     if (!servicesStarted_) startServices();
     Director& director = Director::instance();
     // The same process, a new activity, after the game ended itself (back on the title): the
@@ -85,6 +97,7 @@ bool AndroidHost::surfaceCreated() {
 }
 
 void AndroidHost::surfaceChanged(int width, int height) {
+    const GameThreadCall call(*this);
     if (width < 1 || height < 1) {
         log(LogLevel::Warning, kTag, "surface of %d x %d pixels ignored", width, height);
         return;
@@ -116,6 +129,7 @@ void AndroidHost::startAfresh() {
 }
 
 bool AndroidHost::drawFrame() {
+    const GameThreadCall call(*this);
     Director& director = Director::instance();
     deliverQueuedInput();
     const auto now = std::chrono::steady_clock::now();
@@ -136,6 +150,7 @@ bool AndroidHost::drawFrame() {
 }
 
 void AndroidHost::pause() {
+    const GameThreadCall call(*this);
     deliverQueuedInput();
     if (paused_) return;
     paused_ = true;
@@ -147,6 +162,7 @@ void AndroidHost::pause() {
 }
 
 void AndroidHost::resume() {
+    const GameThreadCall call(*this);
     if (!paused_) return;
     paused_ = false;
     haveLastFrame_ = false;  // the time away is not play time

@@ -66,6 +66,9 @@ public:
     void queueBackKey();
 
     bool isLaunched() const { return launched_; }
+    /// How often two threads were inside the game-thread calls at once (two surface views'
+    /// threads, or a call from elsewhere): each is logged; any is a fault of the host.
+    int overlappingCalls() const { return overlappingCalls_.load(); }
     bool isPaused() const { return paused_; }
     /// Game thread: the renderer of the current context, or null before the first surface.
     GlesRenderer* renderer() const { return renderer_.get(); }
@@ -79,6 +82,18 @@ private:
         float y = 0.0f;
     };
 
+    /// Marks one game-thread call for its scope and counts the ones that overlap another.
+    class GameThreadCall {
+    public:
+        explicit GameThreadCall(AndroidHost& host);
+        ~GameThreadCall();
+        GameThreadCall(const GameThreadCall&) = delete;
+        GameThreadCall& operator=(const GameThreadCall&) = delete;
+
+    private:
+        AndroidHost& host_;
+    };
+
     AndroidHost() = default;
     void startServices();
     void startAfresh();
@@ -90,6 +105,8 @@ private:
     std::unique_ptr<FileSystem> pendingFiles_;  // guarded by configMutex_
     std::atomic<bool> filesHandedOver_{false};
     std::atomic<bool> newActivity_{false};  // set on the UI thread, taken by the next surface
+    std::atomic<int> gameThreadCalls_{0};   // game-thread calls in progress
+    std::atomic<int> overlappingCalls_{0};
 
     // Game thread only from here.
     std::unique_ptr<GlesRenderer> renderer_;

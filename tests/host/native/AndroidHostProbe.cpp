@@ -76,6 +76,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_org_puppyday_test_AndroidHostProbe_sta
     j["stack"] = stack;
     j["launched"] = host.isLaunched();
     j["endRequested"] = director.isEndRequested();
+    j["overlappingCalls"] = host.overlappingCalls();
     j["inTransition"] = director.isInTransition();
     j["levelNo"] = LevelNo;
     j["lockManage"] = LockManage;

@@ -72,6 +72,8 @@ public final class AndroidHostTests {
         recreationKeepsTheGameAndItsSounds();
         aLaunchAfterTheGameEndedStartsAfresh();
         aContextNothingCanDrawOnShowsAMessage();
+        Check.equal("never two threads in the game at once, through all of it", 0.0,
+                    GamePlay.number(GamePlay.state(), "overlappingCalls"));
         play.view.testShutdown();
         return Check.summary();
     }
