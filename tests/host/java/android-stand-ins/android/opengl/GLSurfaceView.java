@@ -24,6 +24,11 @@ public class GLSurfaceView extends View {
         void onDrawFrame(javax.microedition.khronos.opengles.GL10 gl);
     }
 
+    public interface EGLConfigChooser {
+        javax.microedition.khronos.egl.EGLConfig chooseConfig(javax.microedition.khronos.egl.EGL10 egl,
+                                                              javax.microedition.khronos.egl.EGLDisplay display);
+    }
+
     /** Test: makes a new GL context current on the renderer thread (the old one is gone). */
     public interface ContextMaker {
         boolean makeContext();
@@ -40,16 +45,14 @@ public class GLSurfaceView extends View {
     private volatile int renderMode = RENDERMODE_CONTINUOUSLY;
     private volatile boolean renderRequested;
     private int clientVersion;
-    private int[] configBits = new int[0];
+    private EGLConfigChooser configChooser;
     private boolean preserveContext;
 
     public GLSurfaceView(Context context) { super(context); }
 
     public void setEGLContextClientVersion(int version) { clientVersion = version; }
 
-    public void setEGLConfigChooser(int red, int green, int blue, int alpha, int depth, int stencil) {
-        configBits = new int[] {red, green, blue, alpha, depth, stencil};
-    }
+    public void setEGLConfigChooser(EGLConfigChooser chooser) { configChooser = chooser; }
 
     public void setPreserveEGLContextOnPause(boolean preserve) { preserveContext = preserve; }
 
@@ -77,7 +80,7 @@ public class GLSurfaceView extends View {
     // --- Test handles -------------------------------------------------------------------
 
     public int testClientVersion() { return clientVersion; }
-    public int[] testConfigBits() { return configBits.clone(); }
+    public EGLConfigChooser testConfigChooser() { return configChooser; }
     public boolean testPreservesContext() { return preserveContext; }
     public boolean testIsPaused() { return paused; }
     public Renderer testRenderer() { return renderer; }

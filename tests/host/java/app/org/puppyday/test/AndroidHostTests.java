@@ -85,7 +85,7 @@ public final class AndroidHostTests {
         play = new GamePlay(view, WIDTH, HEIGHT);
         audio = (AudioManager) activity.getSystemService(Context.AUDIO_SERVICE);
         Check.equal("OpenGL ES version", 2, view.testClientVersion());
-        Check.equal("config bits r g b a depth stencil", "[8, 8, 8, 8, 24, 8]", Arrays.toString(view.testConfigBits()));
+        theSurfaceConfigurationIsTheGamesOrTheClosestTheDeviceHas(view.testConfigChooser());
         Check.isTrue("the context is kept over a pause where the device can", view.testPreservesContext());
         Check.equal("the volume keys change the music stream", AudioManager.STREAM_MUSIC, activity.getVolumeControlStream());
 
@@ -107,6 +107,28 @@ public final class AndroidHostTests {
         view.testOnRendererThread(AndroidHostProbe::drawOffscreen);
         activity.testResume();
         Check.isTrue("the audio focus is held in front", audio.testHeld());
+    }
+
+    /** Devices by the surface configurations their EGL offers, and what the game gets on each. */
+    private static final Object[][] DEVICES = {
+        {"a phone with the game's surface", new int[][] {{5, 6, 5, 0, 16, 0}, {8, 8, 8, 8, 24, 8}, {8, 8, 8, 8, 16, 0}},
+         "[8, 8, 8, 8, 24, 8]"},
+        {"a deeper screen listed first", new int[][] {{10, 10, 10, 2, 24, 8}, {8, 8, 8, 8, 24, 8}}, "[8, 8, 8, 8, 24, 8]"},
+        {"no stencil anywhere", new int[][] {{5, 6, 5, 0, 16, 0}, {8, 8, 8, 8, 16, 0}}, "[8, 8, 8, 8, 16, 0]"},
+        {"colour in 565 only", new int[][] {{5, 6, 5, 0, 0, 0}}, "[5, 6, 5, 0, 0, 0]"},
+        {"nothing for OpenGL ES 2.0", new int[][] {}, "refused"},
+    };
+
+    private static void theSurfaceConfigurationIsTheGamesOrTheClosestTheDeviceHas(GLSurfaceView.EGLConfigChooser chooser) {
+        for (Object[] device : DEVICES) {
+            String chosen;
+            try {
+                chosen = FakeEgl.bitsOf(chooser.chooseConfig(new FakeEgl((int[][]) device[1]), FakeEgl.DISPLAY));
+            } catch (IllegalArgumentException e) {
+                chosen = "refused";
+            }
+            Check.equal("surface bits r g b a depth stencil on " + device[0], device[2], chosen);
+        }
     }
 
     private static void firstSurfaceLaunchesTheGameAndTheSplashIsShortWithoutAnSdk() {
