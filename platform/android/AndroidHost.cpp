@@ -137,8 +137,9 @@ bool AndroidHost::drawFrame() {
     if (fixedFrameTime_ > 0.0f) dt = fixedFrameTime_;
     lastFrame_ = now;
     haveLastFrame_ = true;
-    // The director caps a long gap (a stall, the first frame after a pause) itself.
-    if (launched_ && !paused_ && director.isAnimating()) {
+    // The director caps a long gap (a stall, the first frame after a pause) itself. A game
+    // that asked to end runs no further frame while the activity finishes.
+    if (launched_ && !paused_ && director.isAnimating() && !director.isEndRequested()) {
         director.tick(dt);
         StartupTimeline& timeline = StartupTimeline::instance();
         if (timeline.isOpen()) {
@@ -193,9 +194,9 @@ void AndroidHost::deliverQueuedInput() {
         std::lock_guard<std::mutex> lock(inputMutex_);
         inputs.swap(queued_);
     }
-    // Input that arrives before the game runs, or while it is away, reaches nothing.
-    if (!launched_ || paused_) return;
+    // Input that arrives before the game runs, while it is away or once it ended reaches nothing.
     Director& director = Director::instance();
+    if (!launched_ || paused_ || director.isEndRequested()) return;
     for (const Input& input : inputs) {
         if (input.kind == Input::Kind::BackKey) {
             director.handleKeyReleased(KeyCode::kBack);

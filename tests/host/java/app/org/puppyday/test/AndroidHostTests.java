@@ -413,6 +413,11 @@ public final class AndroidHostTests {
         activity.getOnBackInvokedDispatcher().testBack();  // back on the title ends the game
         play.frames(FPS / 4);
         Check.isTrue("the game ended itself and the activity finishes", activity.isFinishing());
+        double ended = GamePlay.number(GamePlay.state(), "time");
+        activity.getOnBackInvokedDispatcher().testBack();
+        play.frames(FPS / 4);
+        Check.equal("an ended game runs no further frame while the activity finishes", ended,
+                    GamePlay.number(GamePlay.state(), "time"));
 
         // The icon tapped again while the process lives. The finished activity is destroyed
         // late, after the new one is created.
