@@ -162,6 +162,7 @@ struct HostilePicture {
     std::vector<uint8_t> (*bytes)();
     const char* why;  // in the log line; null: the picture decodes
 };
+void PrintTo(const HostilePicture& c, std::ostream* os) { *os << c.name; }
 
 const HostilePicture kHostilePictures[] = {
     {"flat_8192.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 8192, 8192); }, "too large"},

@@ -18,6 +18,7 @@ struct Activity {
     int number;   // 1..6, as the pictures are numbered
     int levelNo;
 };
+void PrintTo(const Activity& c, std::ostream* os) { *os << "View" << c.number; }
 constexpr Activity kActivities[] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}};
 
 class LevelScreenTest : public fronttest::FrontEndTest {

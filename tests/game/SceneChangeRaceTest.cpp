@@ -45,6 +45,10 @@ struct RaceCase {
     Input first;
     Input second;
 };
+void PrintTo(const RaceCase& c, std::ostream* os) {
+    *os << c.screen << (c.onPopup ? " under the popup" : "") << ": " << nameOf(c.first) << " then "
+        << nameOf(c.second);
+}
 
 std::string caseName(const testing::TestParamInfo<RaceCase>& info) {
     return std::string(info.param.screen) + (info.param.onPopup ? "_Popup_" : "_") + nameOf(info.param.first) +
