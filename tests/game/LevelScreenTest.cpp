@@ -137,29 +137,6 @@ TEST_F(LevelScreenTest, WithoutMoreGamesTheButtonIsOutOfReach) {
     EXPECT_EQ(calls("moreApps"), 0);
 }
 
-TEST_F(LevelScreenTest, AnActivityNotInTheGameYetLeavesTheMapAsItIs) {
-    // The first activity without a scene of its own once its stand-in is gone.
-    const Activity* missing = nullptr;
-    for (const Activity& a : kActivities) {
-        setSceneRouteStandIn(a.levelNo, nullptr);
-        if (!hasSceneForLevel(a.levelNo)) {
-            missing = &a;
-            break;
-        }
-        setSceneRouteStandIn(a.levelNo, &fronttest::StandInActivity::createScene);
-    }
-    if (!missing) GTEST_SKIP() << "every activity is part of the game now";
-    tapNode("activityButton" + std::to_string(missing->number));
-    EXPECT_EQ(LevelNo, 0);
-    EXPECT_FALSE(map()->isTouchLockedNow());
-    EXPECT_EQ(bursts(), 0);
-    EXPECT_EQ(calls("interstitialAd"), 0);
-    // The map still answers: another activity opens.
-    const Activity& other = missing == &kActivities[0] ? kActivities[1] : kActivities[0];
-    tapNode("activityButton" + std::to_string(other.number));
-    EXPECT_EQ(LevelNo, other.levelNo);
-}
-
 TEST_F(LevelScreenTest, BackKeyHidesTheRectangleBannerAndFadesToTheTitle) {
     host().clearCalls();
     driver->keyReleased(pd::KeyCode::kBack);

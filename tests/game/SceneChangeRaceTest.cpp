@@ -55,7 +55,7 @@ std::string caseName(const testing::TestParamInfo<RaceCase>& info) {
            "_" + nameOf(info.param.second);
 }
 
-// Every screen a player reaches past the title; the activities not part of the game yet skip.
+// Every screen a player reaches past the title.
 struct Screen {
     const char* name;
     bool activity;
@@ -111,7 +111,7 @@ protected:
         }
         driver_->advance(0.1);
         if (!driver_->start(GetParam().screen)) {
-            skipReason_ = "it is not part of the game yet";
+            ADD_FAILURE() << "no route makes " << GetParam().screen;
             return false;
         }
         if (auto* activity = runningLayer<ActivityScene>()) {
