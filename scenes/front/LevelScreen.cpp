@@ -208,12 +208,6 @@ void LevelScreen::onEnterTransitionDidFinish() {
 
 void LevelScreen::pickActivity(int index) {
     const ActivityRow& activity = kActivities[index];
-    if (!hasSceneForLevel(activity.levelNo)) {
-        // An activity that is not part of this build yet: the map stays as it is, unlocked.
-        pd::logOnce("map pick " + std::to_string(index), pd::LogLevel::Warning, "map",
-                    "activity %d (LevelNo %d) has no scene yet: the pick does nothing", index + 1, activity.levelNo);
-        return;
-    }
     Zentrova::hideIconAd();
     Zentrova::showInterstitialAds();
     Zentrova::showBannerAdsTop();

@@ -117,6 +117,9 @@ struct PoseCase {
     Field field;
     float expected;
 };
+void PrintTo(const PoseCase& c, std::ostream* os) {
+    *os << c.animation << (c.loop ? " looped" : "") << " at " << c.time << " s, bone " << c.bone;
+}
 
 float fieldOf(const Bone& b, Field f) {
     switch (f) {
@@ -366,6 +369,7 @@ struct BrokenSkeleton {
     std::string json;
     const char* field;  // part of the message
 };
+void PrintTo(const BrokenSkeleton& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonRefusalTest : public ::testing::TestWithParam<BrokenSkeleton> {};
 
