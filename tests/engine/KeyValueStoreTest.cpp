@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "engine/platform/DiskFileSystem.h"
-#include "tests/engine/FailingFileSystem.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/support/FailingFileSystem.h"
 
 namespace {
 

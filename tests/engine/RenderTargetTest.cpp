@@ -12,8 +12,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/FailingFileSystem.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/support/FailingFileSystem.h"
 
 namespace pd {
 namespace {

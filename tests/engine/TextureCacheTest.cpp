@@ -255,9 +255,6 @@ const HostilePicture kHostilePictures[] = {
     {"signature_only.png", [] { return textBytes("\x89PNG\r\n\x1a\n"); }, "no picture data"},
 };
 
-// Test lists show the case's name, not its bytes.
-void PrintTo(const HostilePicture& c, std::ostream* out) { *out << c.name; }
-
 class HostilePictureTest : public TextureCacheTest, public ::testing::WithParamInterface<HostilePicture> {};
 
 TEST_P(HostilePictureTest, RefusedWithItsNameOrDecodedRight) {
