@@ -85,8 +85,8 @@ void AnimationState::setTimeScale(float scale) {
 }
 
 void AnimationState::collectEvents(int track, const Animation* animation, bool loop, float from, float to,
-                                   std::vector<AnimationEvent>& out) const {
-    if (!animation || animation->events().empty() || !(to > from)) return;
+                                   bool throughEnd, std::vector<AnimationEvent>& out) const {
+    if (!animation || animation->events().empty() || to < from) return;
     const float d = animation->getDuration();
     const double pass = static_cast<double>(d);
     std::vector<const EventKey*> keys;
@@ -101,6 +101,15 @@ void AnimationState::collectEvents(int track, const Animation* animation, bool l
         }
     } else {
         animation->collectEvents(from, to, keys);
+    }
+    if (throughEnd) {
+        // The keys at the very moment the entry hands over still belong to its last pass.
+        float end = to;
+        if (loop && d > 0.0f) {
+            end = to - static_cast<float>(std::floor(static_cast<double>(to) / pass) * pass);
+            if (end <= 0.0f) end = d;
+        }
+        animation->collectEvents(end, std::nextafter(end, std::numeric_limits<float>::infinity()), keys);
     }
     const std::vector<EventData>& declared = data_->events();
     for (const EventKey* key : keys) {
@@ -123,13 +132,13 @@ void AnimationState::update(float dt) {
         while (!t.queue.empty() && t.time >= t.queue.front().startTime) {
             const Queued next = t.queue.front();
             t.queue.erase(t.queue.begin());
-            collectEvents(track, t.animation, t.loop, from, next.startTime, passed);
+            collectEvents(track, t.animation, t.loop, from, next.startTime, true, passed);
             from = 0.0f;
             t.time -= next.startTime;
             t.animation = next.animation;
             t.loop = next.loop;
         }
-        collectEvents(track, t.animation, t.loop, from, t.time, passed);
+        collectEvents(track, t.animation, t.loop, from, t.time, false, passed);
         // Keep looping time bounded so float precision does not wear away over long sessions.
         if (!t.animation) continue;
         const float d = t.animation->getDuration();

@@ -96,8 +96,9 @@ private:
     bool checkTrack(int track, const std::string& name) const;
     const Animation* lookUp(const std::string& name) const;
     float endTimeFor(float animationSeconds) const;
-    /// Adds the event keys that track time [from, to) of `animation` passes.
-    void collectEvents(int track, const Animation* animation, bool loop, float from, float to,
+    /// Adds the event keys that track time [from, to) of `animation` passes (with
+    /// `throughEnd`, those at `to` too: the entry ends there).
+    void collectEvents(int track, const Animation* animation, bool loop, float from, float to, bool throughEnd,
                        std::vector<AnimationEvent>& out) const;
 
     std::shared_ptr<const SkeletonData> data_;

@@ -1,6 +1,7 @@
 // SkeletonNode: files read once for many nodes, entries and their end times, advancing with
 // the frame and stopping while paused, slot look-up and alpha, the pose's bounding box, what
-// is drawn (order, colours, blend, texture) and the harmless empty node of a broken file.
+// is drawn (order, the keyed draw order, colours, blend, texture) and the harmless empty node
+// of a broken file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,6 +202,34 @@ TEST_F(SkeletonNodeTest, DrawsRegionsInSlotOrderWithTheirColours) {
     node->setVisible(false);
     frames(1);
     EXPECT_TRUE(renderer.batch().quads().empty());
+}
+
+TEST_F(SkeletonNodeTest, DrawsInTheKeyedDrawOrderWithTheTwoColourLightTint) {
+    // The body and the arm swap places at 0.5 s; the arm's two-colour light fades it red.
+    files.files().assets["Swap.json"] = pdtest::bytesOf(
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
+        "\"slots\":[{\"name\":\"body\",\"bone\":\"root\",\"attachment\":\"body\"},"
+        "{\"name\":\"arm\",\"bone\":\"root\",\"attachment\":\"arm\",\"dark\":\"000000\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"width\":20,\"height\":10}},"
+        "\"arm\":{\"arm\":{\"x\":40,\"width\":8,\"height\":4}}}}],"
+        "\"animations\":{\"swap\":{\"drawOrder\":[{\"time\":0.5,\"offsets\":[{\"slot\":\"body\",\"offset\":1}]}],"
+        "\"slots\":{\"arm\":{\"twoColor\":[{\"light\":\"ff000080\",\"dark\":\"000000\"}]}}}}}");
+    SkeletonNode* node = SkeletonNode::createWithFiles("Swap.json", "TestRig.atlas", 1.0f);
+    scene->addChild(node);
+    node->setAnimation(0, "swap", false);
+    frames(1);
+    const auto& quads = renderer.batch().quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].bl.x, -10.0f, 1e-4);  // the body first, at the back
+    EXPECT_NEAR(quads[1].bl.x, 36.0f, 1e-4);
+    EXPECT_EQ(quads[1].bl.color.r, 255);
+    EXPECT_EQ(quads[1].bl.color.g, 0);
+    EXPECT_EQ(quads[1].bl.color.a, 128);
+
+    frames(40);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].bl.x, 36.0f, 1e-4);  // now the arm is behind the body
+    EXPECT_NEAR(quads[1].bl.x, -10.0f, 1e-4);
 }
 
 TEST_F(SkeletonNodeTest, PremultipliedPagesAreBlendedAsSuch) {
