@@ -697,25 +697,47 @@ private:
         return true;
     }
 
-    /// Reads the key's time. Keys out of time order leave the whole timeline out (`skip`).
-    bool keyTime(const Json& key, float previous, float& time, bool& skip, const Where& path) {
-        time = 0.0f;
-        if (!number(key, "time", time, path)) return false;
-        if (time < 0.0f) return fail(Where{&path, "time"}, "negative");
-        if (time < previous) skip = fault(Where{&path, "time"}, "earlier than the key before it (timeline left out)");
-        return true;
-    }
-
     bool countKeys(size_t n, const Where& path) {
         keyCount_ += n;
         if (keyCount_ > SkeletonJsonReader::kMaxKeys) return fail(path, "more than 100000 keys in the file");
         return true;
     }
 
-    /// A timeline's key array, checked and counted; false for a file that is refused.
-    bool keyArray(const Json& keys, const Where& path) {
-        if (!keys.IsArray()) return fail(path, "not an array of keys");
-        return countKeys(keys.Size(), path);
+    /// What became of a timeline's keys.
+    enum class Keys { Read, LeftOut, Refused };
+
+    /// Walks a timeline's keys in order, checking each one's time, and hands each to
+    /// `readKey(key, index, time, path)` (false: the file is refused). Keys out of time order
+    /// leave the whole timeline out.
+    template <typename ReadKey>
+    Keys readKeys(const Json& keys, const Where& path, ReadKey&& readKey) {
+        if (!keys.IsArray()) {
+            fail(path, "not an array of keys");
+            return Keys::Refused;
+        }
+        if (!countKeys(keys.Size(), path)) return Keys::Refused;
+        float previous = 0.0f;
+        for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
+            const Json& key = keys[i];
+            const Where kPath{&path, {}, i};
+            float time = 0.0f;
+            if (!key.IsObject()) {
+                fail(kPath, "not an object");
+                return Keys::Refused;
+            }
+            if (!number(key, "time", time, kPath)) return Keys::Refused;
+            if (time < 0.0f) {
+                fail(Where{&kPath, "time"}, "negative");
+                return Keys::Refused;
+            }
+            if (time < previous) {
+                fault(Where{&kPath, "time"}, "earlier than the key before it (timeline left out)");
+                return Keys::LeftOut;
+            }
+            previous = time;
+            if (!readKey(key, static_cast<size_t>(i), time, kPath)) return Keys::Refused;
+        }
+        return Keys::Read;
     }
 
     bool readCurve(const Json& key, size_t channels, RawCurve* out, const Where& path) {
@@ -762,27 +784,17 @@ private:
 
     bool readCurveTimeline(Animation& animation, int target, const std::vector<ChannelSpec>& channels,
                            const std::vector<ColorField>& colorFields, const Json& keys, const Where& path) {
-        if (!keyArray(keys, path)) return false;
-        if (keys.Empty()) return true;
+        if (keys.IsArray() && keys.Empty()) return true;
         CurveTimeline timeline;
         timeline.target = target;
         timeline.channels = static_cast<uint8_t>(channels.size());
         for (size_t c = 0; c < channels.size(); ++c) timeline.properties[c] = channels[c].property;
         const size_t ch = channels.size();
-        const size_t n = keys.Size();
+        const size_t n = keys.IsArray() ? keys.Size() : 0;
         std::vector<RawCurve> raw(n * ch);
         timeline.times.reserve(n);
         timeline.values.reserve(n * ch);
-        float previous = 0.0f;
-        bool skip = false;
-        for (rapidjson::SizeType i = 0; i < n; ++i) {
-            const Json& key = keys[i];
-            const Where kPath{&path, {}, i};
-            if (!key.IsObject()) return fail(kPath, "not an object");
-            float time = 0.0f;
-            if (!keyTime(key, previous, time, skip, kPath)) return false;
-            if (skip) return true;
-            previous = time;
+        const Keys read = readKeys(keys, path, [&](const Json& key, size_t i, float time, const Where& kPath) {
             timeline.times.push_back(time);
             if (!colorFields.empty()) {
                 for (const ColorField& field : colorFields) {
@@ -798,8 +810,9 @@ private:
                     timeline.values.push_back(v);
                 }
             }
-            if (!readCurve(key, ch, &raw[i * ch], kPath)) return false;
-        }
+            return readCurve(key, ch, &raw[i * ch], kPath);
+        });
+        if (read != Keys::Read) return read == Keys::LeftOut;
         if (!v4_ && timeline.properties[0] == TimelineProperty::Rotate) {
             // These files turn each bone the short way from key to key: the keys are unwound
             // here so that the interpolation between them never goes the long way round.
@@ -834,16 +847,13 @@ private:
                     seg.cy1 = r.p[1];
                     seg.cx2 = (r.p[2] - t0) / (t1 - t0);
                     seg.cy2 = r.p[3];
-                } else if (r.type == CurveSegment::SampledBezier) {
-                    seg.cx1 = r.p[0];
-                    seg.cy1 = r.p[1];
-                    seg.cx2 = r.p[2];
-                    seg.cy2 = r.p[3];
                 } else {
+                    // Sampled curves stay normalised; exact ones are solved in the value's units.
+                    const bool sampled = r.type == CurveSegment::SampledBezier;
                     seg.cx1 = r.p[0];
-                    seg.cy1 = v0 + r.p[1] * (v1 - v0);
+                    seg.cy1 = sampled ? r.p[1] : v0 + r.p[1] * (v1 - v0);
                     seg.cx2 = r.p[2];
-                    seg.cy2 = v0 + r.p[3] * (v1 - v0);
+                    seg.cy2 = sampled ? r.p[3] : v0 + r.p[3] * (v1 - v0);
                 }
                 // Control points outside the key interval would make time run backwards.
                 seg.cx1 = std::clamp(seg.cx1, 0.0f, 1.0f);
@@ -856,54 +866,36 @@ private:
     }
 
     bool readAttachmentTimeline(Animation& animation, int slot, const Json& keys, const Where& path) {
-        if (!keyArray(keys, path)) return false;
-        if (keys.Empty()) return true;
         AttachmentTimeline timeline;
         timeline.slot = slot;
-        float previous = 0.0f;
-        bool skip = false;
-        for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
-            const Json& key = keys[i];
-            const Where kPath{&path, {}, i};
-            if (!key.IsObject()) return fail(kPath, "not an object");
-            float time = 0.0f;
-            if (!keyTime(key, previous, time, skip, kPath)) return false;
-            if (skip) return true;
-            previous = time;
+        const Keys read = readKeys(keys, path, [&](const Json& key, size_t, float time, const Where& kPath) {
             std::string attachment;
             if (!string(key, "name", attachment, kPath, false)) return false;
             timeline.times.push_back(time);
             timeline.names.push_back(std::move(attachment));
-        }
-        animation.attachmentTimelines_.push_back(std::move(timeline));
-        return true;
+            return true;
+        });
+        if (read == Keys::Read && !timeline.times.empty()) animation.attachmentTimelines_.push_back(std::move(timeline));
+        return read != Keys::Refused;
     }
 
     /// Each key lists the slots that move, by how many places from their setup index; the
     /// others fill the places left in setup order. A key that cannot be laid out is left out.
     bool readDrawOrderTimeline(Animation& animation, const Json& keys, const Where& path) {
-        if (!keyArray(keys, path)) return false;
         DrawOrderTimeline timeline;
         const int slotCount = static_cast<int>(data_->slots_.size());
-        float previous = 0.0f;
-        bool skip = false;
-        for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
-            const Json& key = keys[i];
-            const Where kPath{&path, {}, i};
-            if (!key.IsObject()) return fail(kPath, "not an object");
-            float time = 0.0f;
-            if (!keyTime(key, previous, time, skip, kPath)) return false;
-            if (skip) return true;
-            previous = time;
+        const Keys read = readKeys(keys, path, [&](const Json& key, size_t, float time, const Where& kPath) {
             std::vector<int> order;
             bool laidOut = true;
             if (!readDrawOrder(key, slotCount, order, laidOut, kPath)) return false;
-            if (!laidOut) continue;
-            timeline.times.push_back(time);
-            timeline.orders.push_back(std::move(order));
-        }
-        if (!timeline.times.empty()) animation.drawOrder_ = std::move(timeline);
-        return true;
+            if (laidOut) {
+                timeline.times.push_back(time);
+                timeline.orders.push_back(std::move(order));
+            }
+            return true;
+        });
+        if (read == Keys::Read && !timeline.times.empty()) animation.drawOrder_ = std::move(timeline);
+        return read != Keys::Refused;
     }
 
     bool readDrawOrder(const Json& key, int slotCount, std::vector<int>& order, bool& laidOut, const Where& path) {
@@ -947,25 +939,16 @@ private:
     }
 
     bool readEventTimeline(Animation& animation, const Json& keys, const Where& path) {
-        if (!keyArray(keys, path)) return false;
         std::vector<EventKey> events;
-        float previous = 0.0f;
-        bool skip = false;
-        for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
-            const Json& key = keys[i];
-            const Where kPath{&path, {}, i};
-            if (!key.IsObject()) return fail(kPath, "not an object");
-            EventKey event;
-            if (!keyTime(key, previous, event.time, skip, kPath)) return false;
-            if (skip) return true;
-            previous = event.time;
+        const Keys read = readKeys(keys, path, [&](const Json& key, size_t, float time, const Where& kPath) {
             std::string_view eventName;
             if (!name(key, "name", eventName, kPath, true)) return false;
             const auto declared = eventIndices_.find(eventName);
             if (declared == eventIndices_.end()) {
-                fault(Where{&kPath, "name"}, "no event declared as '" + std::string(eventName) + "' (key left out)");
-                continue;
+                return fault(Where{&kPath, "name"}, "no event declared as '" + std::string(eventName) + "' (key left out)");
             }
+            EventKey event;
+            event.time = time;
             event.event = declared->second;
             const EventData& data = data_->events_[static_cast<size_t>(event.event)];
             event.intValue = data.intValue;
@@ -976,9 +959,10 @@ private:
                 return false;
             }
             events.push_back(std::move(event));
-        }
-        animation.events_ = std::move(events);
-        return true;
+            return true;
+        });
+        if (read == Keys::Read) animation.events_ = std::move(events);
+        return read != Keys::Refused;
     }
 
     static constexpr size_t kFaultsNamed = 5;
