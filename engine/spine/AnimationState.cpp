@@ -86,7 +86,7 @@ void AnimationState::setTimeScale(float scale) {
 
 void AnimationState::collectEvents(int track, const Animation* animation, bool loop, float from, float to,
                                    bool throughEnd, std::vector<AnimationEvent>& out) const {
-    if (!animation || animation->events().empty() || to < from) return;
+    if (!listener_ || !animation || animation->events().empty() || to < from) return;
     const float d = animation->getDuration();
     const double pass = static_cast<double>(d);
     std::vector<const EventKey*> keys;

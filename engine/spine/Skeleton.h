@@ -1,7 +1,8 @@
 // Skeleton: one posed instance of a SkeletonData: the bones' current local values and world
-// transforms, and each slot's colour and attachment. Owned by value by whoever draws it (a
-// SkeletonNode); keeps its data alive through the shared pointer. Skeleton space is y up with
-// counter-clockwise rotation, scaled by the skeleton scale. Game thread only.
+// transforms, each slot's colours and attachment, and the order the slots are drawn in. Owned
+// by value by whoever draws it (a SkeletonNode); keeps its data alive through the shared
+// pointer. Skeleton space is y up with counter-clockwise rotation, scaled by the skeleton
+// scale. Game thread only.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,8 @@
 // SkeletonData: a skeleton file as read from disk: setup-pose bones, slots in draw order, skins
-// of region attachments resolved against their atlas, and the animations. Immutable once
-// loaded and shared by reference counting (std::shared_ptr<const SkeletonData>) between the
-// skeletons made from it; it keeps its atlas alive. Made by SkeletonJsonReader (or the cache in
-// SkeletonDataCache), which reports failure. Any thread may read it.
+// of region attachments resolved against their atlas, the declared events and the animations.
+// Immutable once loaded and shared by reference counting (std::shared_ptr<const SkeletonData>)
+// between the skeletons made from it; it keeps its atlas alive. Made by SkeletonJsonReader (or
+// the cache in SkeletonDataCache), which reports failure. Any thread may read it.
 #pragma once
 
 #include <cstdint>
