@@ -262,6 +262,33 @@ TEST_F(SkeletonNodeTest, AMissingPageIsLoggedWithItsAtlasAndSkeleton) {
     EXPECT_EQ(log.count("atlas \"NoPage.atlas\" of \"TestRig.json\": page \"Gone.png\""), 1u);
 }
 
+TEST_F(SkeletonNodeTest, AFileWithFaultsItSurvivesGivesOneLineAndPlaysTheRest) {
+    // An unknown kind of timeline, keys out of time order and an undeclared event, among sound keys.
+    files.files().assets["Faulty.json"] = pdtest::bytesOf(
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"},{\"name\":\"arm\",\"parent\":\"root\"}],"
+        "\"slots\":[{\"name\":\"arm\",\"bone\":\"arm\",\"attachment\":\"arm\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"arm\":{\"arm\":{\"width\":8,\"height\":4}}}}],"
+        "\"animations\":{\"wave\":{\"bones\":{\"arm\":{\"rotate\":[{\"angle\":0},{\"time\":1,\"angle\":90}],"
+        "\"wiggle\":[{\"time\":0.5}],\"translate\":[{\"time\":1,\"x\":4},{\"time\":0.5}]}},"
+        "\"events\":[{\"time\":0.2,\"name\":\"woof\"}]}}}");
+    pdtest::LogCapture log;
+    SkeletonNode* a = SkeletonNode::createWithFiles("Faulty.json", "TestRig.atlas", 1.0f);
+    SkeletonNode* b = SkeletonNode::createWithFiles("Faulty.json", "TestRig.atlas", 1.0f);
+    ASSERT_TRUE(a->isLoaded() && b->isLoaded());
+    ASSERT_EQ(log.count("Faulty.json"), 1u);
+    const std::string& line = log.lines()[0];
+    for (const char* field : {"animations.wave.bones.arm.wiggle", "animations.wave.bones.arm.translate[1].time",
+                              "animations.wave.events[0].name"}) {
+        EXPECT_NE(line.find(field), std::string::npos) << line;
+    }
+    scene->addChild(a);
+    a->setAnimation(0, "wave", false);
+    frames(30);
+    EXPECT_NEAR(a->getSkeleton()->bones()[1].rotation, 45.0f, 1.0f);
+    EXPECT_FLOAT_EQ(a->getSkeleton()->bones()[1].x, 0.0f);
+    EXPECT_EQ(renderer.batch().quads().size(), 1u);
+}
+
 TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
     pdtest::LogCapture log;
     SkeletonNode* a = SkeletonNode::createWithFiles("Broken.json", "TestRig.atlas", 1.0f);
