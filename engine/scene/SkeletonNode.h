@@ -1,10 +1,10 @@
 // SkeletonNode: a scene node that shows and plays one skeleton (JSON and atlas files): tracks
 // of looping or one-shot animations with a time scale, their events to a listener, slots drawn
 // in the animated draw order, slots found by name whose colour alpha the game sets, and a
-// bounding box taken from the current pose. It advances on its per-frame
-// update and stops while paused. A file that cannot be read gives an empty node that answers
-// every call harmlessly. Owned by its parent; shares the parsed files through
-// SkeletonDataCache and the page pictures through TextureCache. Game thread only.
+// bounding box taken from the current pose. It advances on its per-frame update and stops
+// while paused. A file that cannot be read gives an empty node that answers every call
+// harmlessly. Owned by its parent; shares the parsed files through SkeletonDataCache and the
+// page pictures through TextureCache. Game thread only.
 #pragma once
 
 #include <memory>
