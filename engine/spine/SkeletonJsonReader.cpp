@@ -628,31 +628,37 @@ private:
         return {};
     }
 
-    bool readBoneTimelines(Animation& animation, const Json& bones, const Where& path) {
-        if (!bones.IsObject()) return fail(path, "not an object");
-        for (const auto& b : bones.GetObject()) {
-            const std::string_view boneName = textOf(b.name);
-            const Where bonePath{&path, boneName};
-            const int bone = boneIndex(boneName);
-            if (bone < 0) return fail(bonePath, "no bone named '" + std::string(boneName) + "'");
-            if (!b.value.IsObject()) return fail(bonePath, "not an object");
-            for (const auto& t : b.value.GetObject()) {
+    /// Walks a section of timelines keyed by bone or slot name ("bones", "slots"), handing each
+    /// timeline to `readTimeline(index, type, keys, path)`; a name that is not the file's refuses it.
+    template <typename ReadTimeline>
+    bool readTargets(const Json& section, const Where& path, const char* kind,
+                     const std::unordered_map<std::string_view, int>& indices, ReadTimeline&& readTimeline) {
+        if (!section.IsObject()) return fail(path, "not an object");
+        for (const auto& target : section.GetObject()) {
+            const std::string_view targetName = textOf(target.name);
+            const Where targetPath{&path, targetName};
+            const auto index = indices.find(targetName);
+            if (index == indices.end()) return fail(targetPath, std::string("no ") + kind + " named '" + std::string(targetName) + "'");
+            if (!target.value.IsObject()) return fail(targetPath, "not an object");
+            for (const auto& t : target.value.GetObject()) {
                 const std::string_view type = textOf(t.name);
-                const Where tPath{&bonePath, type};
-                const std::vector<ChannelSpec> channels = boneTimelineChannels(type);
-                if (channels.empty()) {
-                    if (listed(kUnplayedBoneTimelines, type)) skipped_.insert("bone timelines '" + std::string(type) + "'");
-                    else fault(tPath, "not a kind of bone timeline");
-                    continue;
-                }
-                if (!readCurveTimeline(animation, bone, channels, {}, t.value, tPath)) return false;
+                if (!readTimeline(index->second, type, t.value, Where{&targetPath, type})) return false;
             }
         }
         return true;
     }
 
+    bool readBoneTimelines(Animation& animation, const Json& bones, const Where& path) {
+        return readTargets(bones, path, "bone", boneIndices_, [&](int bone, std::string_view type, const Json& keys, const Where& tPath) {
+            const std::vector<ChannelSpec> channels = boneTimelineChannels(type);
+            if (!channels.empty()) return readCurveTimeline(animation, bone, channels, {}, keys, tPath);
+            if (listed(kUnplayedBoneTimelines, type)) skipped_.insert("bone timelines '" + std::string(type) + "'");
+            else fault(tPath, "not a kind of bone timeline");
+            return true;
+        });
+    }
+
     bool readSlotTimelines(Animation& animation, const Json& slots, const Where& path) {
-        if (!slots.IsObject()) return fail(path, "not an object");
         using P = TimelineProperty;
         static const std::vector<ChannelSpec> kLight = {
             {P::Red, nullptr, nullptr, 1.0f}, {P::Green, nullptr, nullptr, 1.0f},
@@ -661,40 +667,22 @@ private:
             {P::DarkBlue, nullptr, nullptr, 0.0f}};
         static const std::vector<ChannelSpec> kRgba(kLight.begin(), kLight.begin() + 4);
         static const std::vector<ChannelSpec> kRgb(kLight.begin(), kLight.begin() + 3);
-        for (const auto& s : slots.GetObject()) {
-            const std::string_view slotName = textOf(s.name);
-            const Where slotPath{&path, slotName};
-            const int slot = slotIndex(slotName);
-            if (slot < 0) return fail(slotPath, "no slot named '" + std::string(slotName) + "'");
-            if (!s.value.IsObject()) return fail(slotPath, "not an object");
-            for (const auto& t : s.value.GetObject()) {
-                const std::string_view type = textOf(t.name);
-                const Where tPath{&slotPath, type};
-                const Json& keys = t.value;
-                bool ok = true;
-                if (type == "attachment") {
-                    ok = readAttachmentTimeline(animation, slot, keys, tPath);
-                } else if (type == "color" || type == "rgba") {
-                    ok = readCurveTimeline(animation, slot, kRgba, {{"color", true, 1.0f}}, keys, tPath);
-                } else if (type == "twoColor") {
-                    ok = readCurveTimeline(animation, slot, kLight, {{"light", true, 1.0f}, {"dark", false, 0.0f}}, keys, tPath);
-                } else if (type == "rgba2") {
-                    ok = readCurveTimeline(animation, slot, kRgba, {{"light", true, 1.0f}}, keys, tPath);
-                    skipped_.insert("two-colour tint of 4.x files");
-                } else if (type == "rgb" || type == "rgb2") {
-                    ok = readCurveTimeline(animation, slot, kRgb, {{type == "rgb" ? "color" : "light", false, 1.0f}}, keys, tPath);
-                    if (type == "rgb2") skipped_.insert("two-colour tint of 4.x files");
-                } else if (type == "alpha") {
-                    ok = readCurveTimeline(animation, slot, {{P::Alpha, "value", nullptr, 1.0f}}, {}, keys, tPath);
-                } else if (listed(kUnplayedSlotTimelines, type)) {
-                    skipped_.insert("slot timelines '" + std::string(type) + "'");
-                } else {
-                    fault(tPath, "not a kind of slot timeline");
-                }
-                if (!ok) return false;
+        return readTargets(slots, path, "slot", slotIndices_, [&](int slot, std::string_view type, const Json& keys, const Where& tPath) {
+            if (type == "attachment") return readAttachmentTimeline(animation, slot, keys, tPath);
+            if (type == "color" || type == "rgba") return readCurveTimeline(animation, slot, kRgba, {{"color", true, 1.0f}}, keys, tPath);
+            if (type == "twoColor") {
+                return readCurveTimeline(animation, slot, kLight, {{"light", true, 1.0f}, {"dark", false, 0.0f}}, keys, tPath);
             }
-        }
-        return true;
+            if (type == "rgba2" || type == "rgb2") skipped_.insert("two-colour tint of 4.x files");
+            if (type == "rgba2") return readCurveTimeline(animation, slot, kRgba, {{"light", true, 1.0f}}, keys, tPath);
+            if (type == "rgb" || type == "rgb2") {
+                return readCurveTimeline(animation, slot, kRgb, {{type == "rgb" ? "color" : "light", false, 1.0f}}, keys, tPath);
+            }
+            if (type == "alpha") return readCurveTimeline(animation, slot, {{P::Alpha, "value", nullptr, 1.0f}}, {}, keys, tPath);
+            if (listed(kUnplayedSlotTimelines, type)) skipped_.insert("slot timelines '" + std::string(type) + "'");
+            else fault(tPath, "not a kind of slot timeline");
+            return true;
+        });
     }
 
     bool countKeys(size_t n, const Where& path) {
