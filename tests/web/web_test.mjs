@@ -292,7 +292,9 @@ async function checkLoadingScreen(browser, url) {
     await cdp.send('Network.emulateNetworkConditions',
                    {offline: false, latency: 40, downloadThroughput: 1e6, uploadThroughput: 1e6});
     await page.goto(url + 'index.html', {waitUntil: 'commit'});
-    const first = await waitForLook(page, 'the loading screen', (l) => l.loading && l.title.length > 0, 10000);
+    // The page's look and its loader are files of their own (no inline style or script): the
+    // screen is whole once they are here, long before the game.
+    const first = await waitForLook(page, 'the loading screen', (l) => l.loading && l.title.length > 0 && l.progress !== null && !l.retry, 10000);
     check(first !== null && first.title === 'Puppy Day' && first.progress !== null && first.progress < 100,
           'the loading screen shows the name and a bar before the game has arrived', JSON.stringify(first));
     const seen = [];
@@ -340,7 +342,9 @@ async function checkFailedDownloads(browser, url) {
       const asked = {};
       await context.route('**/puppyday.*', (route) => {
         const name = new URL(route.request().url()).pathname.split('/').pop();
-        asked[name] = (asked[name] || 0) + 1;
+        // The script element runs the script the loader downloaded: from the browser's cache
+        // in a visit, asked of the network again only because routing turns that cache off.
+        if (route.request().resourceType() !== 'script') asked[name] = (asked[name] || 0) + 1;
         if (failing && failure.file.test(name)) return failure.fail(route);
         return route.continue();
       });
