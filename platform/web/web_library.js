@@ -316,9 +316,11 @@ mergeInto(LibraryManager.library, {
           var path = String(at.primaryKey);
           var name = path.substring(PdStore.kDir.length);
           var value = at.value;
+          // Earlier builds stored some files as other typed arrays (Int8Array): any view will do.
+          var contents = value && value.contents;
           if (path.indexOf(PdStore.kDir) === 0 && /^[^\/\\\0]+$/.test(name) && name !== '.' && name !== '..' &&
-              value && value.contents instanceof Uint8Array) {
-            records.push({path: path, contents: value.contents});
+              ArrayBuffer.isView(contents)) {
+            records.push({path: path, contents: new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)});
           }
           at.continue();
         };

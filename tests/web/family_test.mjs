@@ -16,6 +16,7 @@ import path from 'node:path';
 import {chromium} from 'playwright-core';
 import {findChromium, chromiumArgs} from './chromium.mjs';
 import {startServer} from './wire.mjs';
+import {check, kWaitMs, pollUntil, state, tally, waitFor} from './checks.mjs';
 import {measureFirstVisit, describeFirstVisit} from './first_visit.mjs';
 
 const kSkip = 77;
@@ -27,43 +28,13 @@ if (!siteDir) {
 }
 const shotsDir = process.env.PUPPYDAY_WEB_SHOTS || '';
 const kViewport = {width: 1000, height: 600};
-const kWaitMs = 45000;
 // The policy the serving notes give (scripts/web-serve --csp sends it).
 const kStrictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
-
-let failures = 0;
-let passes = 0;
-function check(ok, what, detail = '') {
-  if (ok) {
-    passes++;
-    console.log(`ok: ${what}`);
-  } else {
-    failures++;
-    console.log(`FAILED: ${what}${detail ? ` (${detail})` : ''}`);
-  }
-  return ok;
-}
 
 // PUPPYDAY_WEB_VERBOSE=1 echoes every page's console.
 function listen(page, name) {
   if (process.env.PUPPYDAY_WEB_VERBOSE) page.on('console', (m) => console.log(`  [${name}] ${m.text()}`));
   return page;
-}
-
-async function state(page) {
-  return page.evaluate(() => (window.puppyday ? window.puppyday.state() : null)).catch(() => null);
-}
-
-async function waitFor(page, what, predicate, timeoutMs = kWaitMs) {
-  const until = Date.now() + timeoutMs;
-  let last = null;
-  while (Date.now() < until) {
-    last = await state(page);
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  console.log(`  timed out waiting for ${what}; last state: ${JSON.stringify(last && {scene: last.scene, frame: last.frame})}`);
-  return null;
 }
 
 const titleReady = (s) => s.scene === 'HelloWorld' && !s.inTransition;
@@ -82,15 +53,7 @@ async function pictures(page) {
 }
 
 async function waitForPictures(page, what, predicate, timeoutMs = kWaitMs) {
-  const until = Date.now() + timeoutMs;
-  let last = null;
-  while (Date.now() < until) {
-    last = await pictures(page);
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  console.log(`  timed out waiting for ${what}; pictures: ${JSON.stringify(last)}`);
-  return null;
+  return pollUntil(page, what, pictures, predicate, timeoutMs);
 }
 
 async function shot(page, name) {
@@ -129,8 +92,10 @@ async function storedFiles(page) {
 const kKeptName = '/persist/Puppy_1.png';
 const kKeptBytes = [137, 80, 78, 71, 13, 10, 26, 10, 1, 2, 3, 4, 5];
 
-async function seedKeptPicture(page) {
-  await page.evaluate(({name, bytes}) => new Promise((resolve, reject) => {
+// Puts one file into the saved folder as an earlier build's file system stored it (`type` is
+// the typed array its contents came as).
+async function seedFile(page, name, bytes, type = 'Uint8Array') {
+  await page.evaluate(({name, bytes, type}) => new Promise((resolve, reject) => {
     const request = indexedDB.open('/persist', 21);
     request.onupgradeneeded = () => {
       request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
@@ -139,12 +104,12 @@ async function seedKeptPicture(page) {
       const db = request.result;
       const t = db.transaction(['FILE_DATA'], 'readwrite');
       t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o40777}, '/persist');
-      t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes)}, name);
+      t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100666, contents: new window[type](bytes)}, name);
       t.oncomplete = () => { db.close(); resolve(); };
       t.onerror = () => reject(t.error);
     };
     request.onerror = () => reject(request.error);
-  }), {name: kKeptName, bytes: kKeptBytes});
+  }), {name, bytes, type});
 }
 
 // Two tabs of one browser: the first plays; the second shows, in pictures, that the puppy plays
@@ -156,7 +121,7 @@ async function checkTwoTabs(browser, url) {
   try {
     const seed = await context.newPage();
     await seed.goto(url + 'bundle.json');
-    await seedKeptPicture(seed);
+    await seedFile(seed, kKeptName, kKeptBytes);
     await seed.close();
 
     const one = listen(await context.newPage(), 'one');
@@ -205,6 +170,37 @@ async function checkTwoTabs(browser, url) {
           JSON.stringify(stored && Object.keys(stored)));
   } finally {
     await context.close();
+  }
+}
+
+// Saves an earlier build left (its file system wrote some files as Int8Array) are read: the
+// settings of one visit, put back in that form in a fresh browser, are what the splash sees.
+async function checkEarlierSaves(browser, url) {
+  let settings = null;
+  const first = await browser.newContext({viewport: kViewport, serviceWorkers: 'block'});
+  try {
+    const page = await first.newPage();
+    await page.goto(url + 'index.html');
+    await waitFor(page, 'the first visit\'s setting saved', (x) => x.settings.FirstTimeRateUs === 'true' && x.settingsSaved);
+    const stored = await storedFiles(page);
+    settings = stored && stored['/persist/settings.kv'];
+  } finally {
+    await first.close();
+  }
+  if (!check(settings !== null, 'a visit saves its settings')) return;
+  const later = await browser.newContext({viewport: kViewport, serviceWorkers: 'block'});
+  try {
+    const seed = await later.newPage();
+    await seed.goto(url + 'bundle.json');
+    await seedFile(seed, '/persist/settings.kv', settings.bytes, 'Int8Array');
+    await seed.close();
+    const page = await later.newPage();
+    await page.goto(url + 'index.html');
+    const s = await waitFor(page, 'the title screen', titleReady);
+    check(s !== null && s.globals.RateUsManage === true, 'settings saved by an earlier build are read',
+          JSON.stringify(s && s.settings));
+  } finally {
+    await later.close();
   }
 }
 
@@ -445,6 +441,7 @@ async function main() {
     await checkManifest(url);
     await checkPageLook(browser, url);
     await checkTwoTabs(browser, url);
+    await checkEarlierSaves(browser, url);
     await checkStorage(browser, url);
     await checkPhone(browser, url);
     await checkPolicy(browser);
@@ -455,8 +452,8 @@ async function main() {
     await browser.close();
     await server.stop();
   }
-  console.log(`family: ${passes} passed, ${failures} failed`);
-  return failures === 0 ? 0 : 1;
+  console.log(`family: ${tally.passes} passed, ${tally.failures} failed`);
+  return tally.failures === 0 ? 0 : 1;
 }
 
 main().then((code) => process.exit(code), (e) => {
