@@ -262,7 +262,13 @@ mergeInto(LibraryManager.library, {
           PdStore.state = 'on';
           // A newer build in another tab upgrading the database: step aside rather than block it.
           db.onversionchange = function() { db.close(); PdStore.off('a newer version of the game took over the saved games'); };
-          records.forEach(function(record) { FS.writeFile(record.path, record.contents); });
+          records.forEach(function(record) {
+            try {
+              FS.writeFile(record.path, record.contents);
+            } catch (e) {
+              err('puppyday: the saved file ' + record.path + ' cannot be put back (' + e + '); left out');
+            }
+          });
         }
         done();
       };

@@ -173,6 +173,26 @@ async function checkTwoTabs(browser, url) {
   }
 }
 
+// A browser without Web Locks plays in every tab (each file is still saved on its own).
+async function checkTabsWithoutLocks(browser, url) {
+  const context = await browser.newContext({viewport: kViewport, serviceWorkers: 'block'});
+  try {
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', {get: () => undefined, configurable: true});
+    });
+    const one = await context.newPage();
+    await one.goto(url + 'index.html');
+    const first = await waitFor(one, 'the first tab', titleReady);
+    const two = await context.newPage();
+    await two.goto(url + 'index.html');
+    const second = await waitFor(two, 'the second tab', titleReady);
+    check(first !== null && second !== null && first.saving && second.saving && !(await pictures(two)).elsewhere,
+          'without Web Locks both tabs play and save');
+  } finally {
+    await context.close();
+  }
+}
+
 // Saves an earlier build left (its file system wrote some files as Int8Array) are read: the
 // settings of one visit, put back in that form in a fresh browser, are what the splash sees.
 async function checkEarlierSaves(browser, url) {
@@ -441,6 +461,7 @@ async function main() {
     await checkManifest(url);
     await checkPageLook(browser, url);
     await checkTwoTabs(browser, url);
+    await checkTabsWithoutLocks(browser, url);
     await checkEarlierSaves(browser, url);
     await checkStorage(browser, url);
     await checkPhone(browser, url);

@@ -44,9 +44,15 @@ window.puppydayScriptStart = performance.now();
     showMessage('This site\'s Content-Security-Policy blocks Puppy Day (' + what + '). The site needs ' +
                 '"script-src \'self\' \'wasm-unsafe-eval\'": see the serving notes (README.md) beside the page.');
   }
+  // Only what the game itself needs counts (its files, compiling its module) and only before it
+  // runs: the page has nothing inline, so a refused inline script is someone else's (an
+  // extension's) and is no reason to stop the game.
   document.addEventListener('securitypolicyviolation', function(event) {
     var blocked = event.blockedURI || 'inline';
-    policyBlocked((event.effectiveDirective || event.violatedDirective) + ' refused ' + blocked);
+    var what = (event.effectiveDirective || event.violatedDirective) + ' refused ' + blocked;
+    var ours = blocked === 'wasm-eval' || blocked === 'eval' || blocked.indexOf(location.origin) === 0;
+    if (ours && Module.firstFrameAt === undefined) policyBlocked(what);
+    else console.warn('puppyday: the page\'s Content-Security-Policy refused something: ' + what);
   });
   function refusedByPolicy(error) {
     return /Content[ -]Security[ -]Policy|unsafe-eval/i.test(String(error && error.message || error));
