@@ -11,8 +11,7 @@
 
 #include "engine/base/Letterbox.h"
 #include "engine/base/Vec2.h"
-
-class SimulatedAdNetwork;
+#include "platform/session/HostSession.h"
 
 namespace pd {
 
@@ -54,8 +53,8 @@ private:
     void enterBackground();
     void enterForeground();
     void touch(int phase, int id, double pageX, double pageY);
-    /// Hands a touch to the engine (and to the recorder, in design units).
-    void deliverTouch(TouchPhase phase, Vec2 pixel);
+    /// Hands a touch at surface pixels to the session (and counts it, for tests).
+    void giveTouch(TouchPhase phase, Vec2 pixel);
     /// The page's address switches: ?autoplay, ?record, ?seed=N.
     void readPageOptions();
     void endGame();
@@ -70,7 +69,7 @@ private:
     bool wantsAutoplay_ = false;
     bool wantsRecording_ = false;
     uint32_t recordSeed_ = 0;
-    SimulatedAdNetwork* network_ = nullptr;  // owned by JavaBridge::instance()
+    HostSession session_{{}};
     int context_ = 0;         // the WebGL context handle
     double lastFrameMs_ = 0;  // time of the last frame run, 0 before the first
     double cssWidth_ = 1, cssHeight_ = 1;
@@ -83,7 +82,6 @@ private:
     uint64_t touchesDelivered_ = 0;  // touch phases the game was given, for tests to see
     bool hidden_ = false;     // the page is hidden (another tab, a minimised window)
     bool covered_ = false;    // the page lies over the game (see cover())
-    bool inBackground_ = false;
     bool firstFrameDrawn_ = false;
     bool ended_ = false;
 };
