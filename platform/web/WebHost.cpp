@@ -281,12 +281,12 @@ void WebHost::touch(int phase, int id, double pageX, double pageY) {
             giveTouch(TouchPhase::Cancelled, lastPixel_);
         }
         // A touch that starts in the bars beside the picture is no touch of the game.
-        if (fingersDown_ > 1 || activeTouch_ != -1 || pixel.x < 0 || pixel.y < 0 || pixel.x > right || pixel.y > bottom) {
-            return;
-        }
+        const bool onPicture = pixel.x >= 0 && pixel.y >= 0 && pixel.x <= right && pixel.y <= bottom;
+        if (fingersDown_ > 1 || activeTouch_ != -1 || !onPicture) return;
         activeTouch_ = id;
     } else {
-        if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled) fingersDown_ = std::max(fingersDown_ - 1, 0);
+        const bool lifts = touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled;
+        if (lifts) fingersDown_ = std::max(fingersDown_ - 1, 0);
         if (id != activeTouch_) return;
     }
     // A finger that slides into the bars stays on the picture's edge.

@@ -1,6 +1,7 @@
 // Runs inside the game's module before it starts (--pre-js): takes this tab's turn to play and
-// brings the saved files back from IndexedDB before main() runs, turns the browser's back gesture into the back key, and
-// gives tests and curious people a look at the running game through window.puppyday.
+// brings the saved files back from IndexedDB before main() runs, pauses the game under what the
+// page lays over it, turns the browser's back gesture into the back key, and gives tests and
+// curious people a look at the running game through window.puppyday.
 
 var puppydayScriptStart = (typeof window !== 'undefined' && window['puppydayScriptStart'] !== undefined)
     ? window['puppydayScriptStart'] : performance.now();
@@ -45,8 +46,9 @@ var PdTurn = {
   // A playing tab that does not hand over by then (frozen, or busy) has the lock taken from it.
   kHandOverMs: 3000,
   channel: null,
-  release: null,
-  start: null,
+  release: null,  // lets go of the lock, while this tab holds it
+  start: null,    // starts the game, until it has started
+  asking: false,  // the play-here button was tapped and the lock is not here yet
 
   begin: function(start) {
     PdTurn.start = start;
@@ -74,9 +76,14 @@ var PdTurn = {
         return undefined;
       }
       return PdTurn.hold();
-    }).catch(function(error) {
-      if (error && error.name === 'AbortError' && !PdTurn.release) PdTurn.elsewhere(true);
-    });
+    }).catch(PdTurn.refused);
+  },
+
+  // A request that ends in an error: the lock was taken from this tab while it played (another
+  // tab stole it), or the wait for it was given up.
+  refused: function(error) {
+    if (PdTurn.release) PdTurn.lost();
+    else if (error && error.name === 'AbortError' && !PdTurn.asking) PdTurn.elsewhere(true);
   },
 
   // Asked once by a tab that handed over and was then wanted back (it reloaded to get here).
@@ -113,19 +120,20 @@ var PdTurn = {
       location.reload();
       return;
     }
+    if (PdTurn.asking) return;
+    PdTurn.asking = true;
     if (PdTurn.channel) PdTurn.channel.postMessage('play-here');
     var locks = navigator.locks;
     var waiting = typeof AbortController === 'function' ? new AbortController() : null;
-    var granted = false;
-    var take = function(lock) {
-      granted = true;
+    var take = function() {
+      PdTurn.asking = false;
       return PdTurn.hold();
     };
-    locks.request(PdTurn.kLock, waiting ? {signal: waiting.signal} : {}, take).catch(function() {});
+    locks.request(PdTurn.kLock, waiting ? {signal: waiting.signal} : {}, take).catch(PdTurn.refused);
     setTimeout(function() {
-      if (granted || !waiting) return;
+      if (!PdTurn.asking || !waiting) return;
       waiting.abort();
-      locks.request(PdTurn.kLock, {steal: true}, take).catch(function() {});
+      locks.request(PdTurn.kLock, {steal: true}, take).catch(PdTurn.refused);
     }, PdTurn.kHandOverMs);
   },
 
@@ -135,6 +143,15 @@ var PdTurn = {
     PdTurn.elsewhere(true);
     // Paused first: going to the background may save, and those saves land before the lock goes.
     PdStore.stop(function() { release(); });
+  },
+
+  // The lock was taken without a hand-over (this tab did not answer in time): it stops saving
+  // at once, whatever it still had to write.
+  lost: function() {
+    PdTurn.release = null;
+    PdTurn.elsewhere(true);
+    PdStore.stop(function() {});
+    err('puppyday: another tab took the game over without waiting for this one');
   },
 
   elsewhere: function(shown) {

@@ -261,7 +261,10 @@ mergeInto(LibraryManager.library, {
           PdStore.db = db;
           PdStore.state = 'on';
           // A newer build in another tab upgrading the database: step aside rather than block it.
-          db.onversionchange = function() { db.close(); PdStore.off('a newer version of the game took over the saved games'); };
+          db.onversionchange = function() {
+            db.close();
+            PdStore.off('a newer version of the game took over the saved games');
+          };
           records.forEach(function(record) {
             try {
               FS.writeFile(record.path, record.contents);
@@ -272,7 +275,9 @@ mergeInto(LibraryManager.library, {
         }
         done();
       };
-      var timer = setTimeout(function() { finish(null, null, 'no answer in ' + PdStore.kOpenMs / 1000 + ' s'); }, PdStore.kOpenMs);
+      var timer = setTimeout(function() {
+        finish(null, null, 'no answer in ' + PdStore.kOpenMs / 1000 + ' s');
+      }, PdStore.kOpenMs);
       var reason = function(error, fallback) { return (error && (error.message || error.name)) || fallback; };
       try {
         var idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
@@ -326,7 +331,8 @@ mergeInto(LibraryManager.library, {
           var contents = value && value.contents;
           if (path.indexOf(PdStore.kDir) === 0 && /^[^\/\\\0]+$/.test(name) && name !== '.' && name !== '..' &&
               ArrayBuffer.isView(contents)) {
-            records.push({path: path, contents: new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)});
+            var bytes = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+            records.push({path: path, contents: bytes});
           }
           at.continue();
         };
@@ -398,21 +404,16 @@ mergeInto(LibraryManager.library, {
     // Another tab is taking over: calls done() once every write made so far has landed; later
     // writes are refused.
     stop: function(done) {
-      if (PdStore.state === 'opening') {
-        PdStore.state = 'stopped';
-        done();
-        return;
-      }
+      var db = PdStore.state === 'on' ? PdStore.db : null;
+      PdStore.state = 'stopped';
+      PdStore.db = null;
       var wait = function() {
         if (PdStore.pending > 0) {
           setTimeout(wait, 20);
           return;
         }
-        if (PdStore.state === 'on') {
-          PdStore.state = 'stopped';
-          PdStore.db.close();
-          PdStore.db = null;
-        }
+        // Closing waits for the transactions still running, so nothing already asked for is lost.
+        if (db) db.close();
         done();
       };
       wait();

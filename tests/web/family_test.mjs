@@ -162,7 +162,22 @@ async function checkTwoTabs(browser, url) {
     look = await waitForPictures(two, 'the second tab to hand back', (p) => p.elsewhere, 10000);
     check(s !== null && s.saving && s.settings.FirstTimeRateUs === 'true' && look !== null,
           'the first tab takes the game back the same way, from what was saved', JSON.stringify(look));
-    const stored = await storedFiles(one);
+    // A playing tab that cannot answer (frozen) has the game taken from it after a moment; once
+    // it runs again it stops saving and shows the picture, so the two never both write.
+    const frozen = await context.newCDPSession(one);
+    await frozen.send('Page.setWebLifecycleState', {state: 'frozen'});
+    await two.bringToFront();
+    await two.click('#play-here');
+    s = await waitFor(two, 'the second tab taking a frozen tab\'s game', (x) => x.scene !== '' && !x.covered, 20000);
+    await frozen.send('Page.setWebLifecycleState', {state: 'active'});
+    look = await waitForPictures(one, 'the unfrozen tab to give up', (p) => p.elsewhere, 10000);
+    const gaveUp = await state(one);
+    check(s !== null && s.saving && look !== null && gaveUp && !gaveUp.saving && gaveUp.covered,
+          'a frozen tab has the game taken after a moment, and stops saving once it runs again',
+          JSON.stringify({second: s && s.scene, look, firstSaving: gaveUp && gaveUp.saving}));
+    await frozen.detach();
+
+    const stored = await storedFiles(two);
     const kept = stored && stored[kKeptName];
     const settings = stored && stored['/persist/settings.kv'];
     check(kept && kept.bytes.join(',') === kKeptBytes.join(',') && settings && settings.layout,
