@@ -304,8 +304,11 @@ void WebHost::cover(bool covered) {
 
 void WebHost::followPage() {
     // A game nobody can see or touch is away in the background, whichever the reason.
-    if (hidden_ || covered_) enterBackground();
-    else enterForeground();
+    if (hidden_ || covered_) {
+        enterBackground();
+    } else {
+        enterForeground();
+    }
 }
 
 void WebHost::enterBackground() {

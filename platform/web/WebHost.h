@@ -76,12 +76,12 @@ private:
     int canvasWidth_ = 1, canvasHeight_ = 1;    // the canvas's pixels: the whole page
     int surfaceWidth_ = 1, surfaceHeight_ = 1;  // the game's 16:9 surface inside it
     Letterbox letterbox_;
-    int activeTouch_ = -1;    // the one finger (or the mouse, -2) down, -1 when none
-    int fingersDown_ = 0;     // fingers and the mouse button down on the canvas, delivered or not
-    Vec2 lastPixel_;          // where the active touch was last delivered
+    int activeTouch_ = -1;           // the one finger (or the mouse, -2) down, -1 when none
+    int fingersDown_ = 0;            // fingers and the mouse button down on the canvas, delivered or not
+    Vec2 lastPixel_;                 // where the active touch was last delivered
     uint64_t touchesDelivered_ = 0;  // touch phases the game was given, for tests to see
-    bool hidden_ = false;     // the page is hidden (another tab, a minimised window)
-    bool covered_ = false;    // the page lies over the game (see cover())
+    bool hidden_ = false;            // the page is hidden (another tab, a minimised window)
+    bool covered_ = false;           // the page lies over the game (see cover())
     bool firstFrameDrawn_ = false;
     bool ended_ = false;
 };
