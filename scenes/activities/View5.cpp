@@ -220,6 +220,9 @@ void View5::touchBegan(Vec2 p) {
     }
     // The home and next buttons were the frame's; the camera comes first of the scene's.
     if (cameraButton->isVisible() && inside(cameraButton, p)) takePicture();
+    bool onBackdrop = false;
+    for (int k = 1; k <= kBackgrounds; ++k) onBackdrop = onBackdrop || inside(bgButtons[k], p);
+    if (!onBackdrop && !(cameraButton->isVisible() && inside(cameraButton, p))) letPuppyAnswer(puppy, p);
     for (int k = 1; k <= kBackgrounds; ++k) {
         if (!inside(bgButtons[k], p) || isTouchLocked) continue;
         if (k == bgOrder[requestIndex]) {
