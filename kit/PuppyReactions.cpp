@@ -3,7 +3,7 @@
 #include <new>
 #include <random>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/SkeletonNode.h"
 

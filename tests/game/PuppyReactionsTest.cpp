@@ -10,7 +10,7 @@
 
 #include "ActivityTestSupport.h"
 #include "app/GameApplication.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
