@@ -619,7 +619,7 @@ def puppy_animations():
         anims["Food_Idle_" + suffix] = holding(food)
         anims["Food_Eating_" + suffix] = eating(food, steps)
     a = holding("milk")
-    mouth(a, "smile")
+    mouth(a, "open")  # the milk has just poured in: the mouth stays open, the tongue lapping
     a.attach("tongue", [(0, "tongue")])
     a.rotate("tongue", wave(0.4, 0.8, -22, 22))
     anims["Food_Idle_milk"] = a
