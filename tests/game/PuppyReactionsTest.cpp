@@ -39,16 +39,8 @@ constexpr Screen kScreens[] = {
 
 std::unique_ptr<HeadlessDriver> boot() {
     HeadlessOptions options;
-    options.quiet = true;
     options.seed = 3;
-    auto driver = std::make_unique<HeadlessDriver>(options);
-    std::string error;
-    if (!driver->boot(error)) {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    driver->frames(1);
-    return driver;
+    return activity_test::boot(options);
 }
 
 pd::SkeletonNode* findPuppy(pd::Node* node, const std::string& name) {
