@@ -125,19 +125,19 @@ def thought(n):
 
 # ---------------------------------------------------------------- milk pouring
 
-# Shown centred at (540, 390), so this canvas spans the scene from (390, 130) to (690, 650). The
+# Shown centred at (540, 390), so this canvas spans the scene from (430, 180) to (650, 600). The
 # feeding puppy's head reaches y 486 and its eyes sit at (468, 345) and (572, 345), its mouth at
-# (520, 285): the carton is held above the head, and the stream falls between the eyes into
-# the open mouth.
-POUR_W, POUR_H = 300, 520
-CARTON_AT, CARTON_TURN = (220, 50), -75
-SPOUT = (147, 54)                  # the spout of the turned carton, in this picture
-STREAM_END = (127, 362)            # the scene's (517, 288), in the mouth
+# (520, 285): the carton is held above the head with its spout over the mouth, and the stream
+# falls between the eyes into the open mouth. (No taller: the kitchen's page stays 512 high.)
+POUR_W, POUR_H = 220, 420
+CARTON_AT, CARTON_TURN, CARTON_SCALE = (153, 52), -75, 0.8
+SPOUT = (97, 55)                   # the spout of the turned carton, in this picture
+STREAM_END = (87, 312)             # the scene's (517, 288), in the mouth
 
 
 def pouring():
     pic = Pic(POUR_W, POUR_H)
-    carton(pic, CARTON_AT[0], CARTON_AT[1], 1.05, CARTON_TURN)
+    carton(pic, CARTON_AT[0], CARTON_AT[1], CARTON_SCALE, CARTON_TURN)
     return pic
 
 
