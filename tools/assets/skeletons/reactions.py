@@ -103,7 +103,15 @@ MAKERS = {"React_Giggle": giggle, "React_Bark": bark, "React_Wiggle": wiggle, "R
 
 
 def add(rig, kind):
-    """Adds the five reactions to `rig`, drawn with the table `kind` (FRONT or SIDE)."""
+    """Adds the five reactions to `rig`, drawn with the table `kind` (FRONT or SIDE). The jaw's
+    drop and the tongue's stretch are left out where the rig's own animations never move them:
+    a channel an overlay brings is keyed by every other animation, which would make the rig's
+    files larger and slower to read for a touch of the bark and the lick."""
+    keyed = set()
+    for a in rig.animations.values():
+        keyed.update(a.bones)
+    kind = kind._replace(jaw=kind.jaw if (kind.jaw, "translate") in keyed else None,
+                         tongue_scale=kind.tongue_scale and (kind.tongue, "scale") in keyed)
     for name, d in REACTIONS:
         rig.animation(name, MAKERS[name](kind, d))
     return rig
