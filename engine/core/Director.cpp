@@ -343,7 +343,19 @@ void Director::handleTouch(TouchPhase phase, int id, Vec2 surfacePixel) {
     }
 }
 
-void Director::handleKeyReleased(int keyCode) { eventDispatcher_->dispatchKeyReleased(getRunningScene(), keyCode); }
+void Director::handleKeyReleased(int keyCode) {
+    // While the scene changes, a key reaches no scene. The running one is on its way out: its
+    // back key would leave a second time, open a popup over the next screen or end the game
+    // from a screen the player has already left. The one coming in is not the player's yet,
+    // and a key kept for it would act on a screen that has only just appeared (the title's
+    // back key ends the game). Touches still reach the scene being left: its own markers
+    // refuse a second answer, and what answers on (an advert icon) is meant to.
+    if (isSceneChangePending()) {
+        log(LogLevel::Debug, "director", "key %d dropped: the scene is changing", keyCode);
+        return;
+    }
+    eventDispatcher_->dispatchKeyReleased(getRunningScene(), keyCode);
+}
 
 void Director::reset() {
     if (transition_) {

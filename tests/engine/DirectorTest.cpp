@@ -159,6 +159,84 @@ const PendingCase kPendingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Director, SceneChangePendingTest, ::testing::ValuesIn(kPendingCases),
                          [](const ::testing::TestParamInfo<PendingCase>& c) { return std::string(c.param.name); });
 
+// Input from the request of a scene change until it is done: a key reaches no scene (neither
+// the one being left nor, afterwards, the one coming in), a touch reaches the scene being left.
+struct InputCase {
+    const char* name;
+    void (*request)(pd::Scene* coming);  // asked for while the scene "leaving" runs over "below"
+    int framesUntilSettled;
+    const char* settledOn;  // the scene that hears input once the change is done
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputDuringSceneChangeTest : public SceneTest, public ::testing::WithParamInterface<InputCase> {
+protected:
+    /// A scene whose layer writes "<label> key" and "<label> touch" for what it hears.
+    pd::Scene* listeningScene(const std::string& label) {
+        pd::Scene* scene = newScene();
+        pd::Layer* layer = pd::Layer::create();
+        scene->addChild(layer);
+        pd::EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+        auto* keys = pd::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this, label](int) { heard.push_back(label + " key"); };
+        dispatcher.addEventListenerWithSceneGraphPriority(keys, layer);
+        auto* touches = pd::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this, label](pd::Touch*) {
+            heard.push_back(label + " touch");
+            return true;
+        };
+        dispatcher.addEventListenerWithSceneGraphPriority(touches, layer);
+        return scene;
+    }
+    /// The back key and a tap, with no frame between them: what heard them.
+    std::vector<std::string> backAndTap() {
+        Director::instance().handleKeyReleased(pd::KeyCode::kBack);
+        Director::instance().handleTouch(pd::TouchPhase::Began, 1, {10.0f, 10.0f});
+        Director::instance().handleTouch(pd::TouchPhase::Ended, 1, {10.0f, 10.0f});
+        std::vector<std::string> out;
+        out.swap(heard);
+        return out;
+    }
+    std::vector<std::string> heard;
+};
+
+using Heard = std::vector<std::string>;
+
+TEST_P(InputDuringSceneChangeTest, KeysReachNoSceneUntilTheChangeIsDone) {
+    const InputCase& c = GetParam();
+    Director::instance().runWithScene(listeningScene("below"));
+    frames(1);
+    Director::instance().pushScene(listeningScene("leaving"));
+    frames(1);
+    ASSERT_EQ(backAndTap(), (Heard{"leaving key", "leaving touch"}));
+    c.request(listeningScene("coming"));
+    EXPECT_EQ(backAndTap(), (Heard{"leaving touch"})) << "in the frame of the request";
+    for (int i = 1; i < c.framesUntilSettled; ++i) {
+        frames(1);
+        EXPECT_EQ(backAndTap(), (Heard{"leaving touch"})) << "frame " << i << " of the change";
+    }
+    frames(1);
+    // One key: those pressed during the change were not kept for the new scene.
+    EXPECT_EQ(backAndTap(), (Heard{std::string(c.settledOn) + " key", std::string(c.settledOn) + " touch"}));
+}
+
+// The kinds of change the game makes: the front screens' fades, an activity's fade or slide to
+// the next, a popup pushed, answered by a pop or left with the scene below it.
+const InputCase kInputCases[] = {
+    {"ReplaceAtOnce", [](pd::Scene* s) { Director::instance().replaceScene(s); }, 1, "coming"},
+    {"FadeOfZero", [](pd::Scene* s) { Director::instance().replaceScene(s, Transition::fade(0.0f)); }, 1, "coming"},
+    {"OneSecondFade", [](pd::Scene* s) { Director::instance().replaceScene(s, Transition::fade(1.0f)); }, 61, "coming"},
+    {"SlideInFromTheRight", [](pd::Scene* s) { Director::instance().replaceScene(s, Transition::slideInRight(0.5f)); },
+     31, "coming"},
+    {"FadeReplacingAllScenes", [](pd::Scene* s) { Director::instance().replaceAllScenes(s, Transition::fade(0.5f)); },
+     31, "coming"},
+    {"Push", [](pd::Scene* s) { Director::instance().pushScene(s); }, 1, "coming"},
+    {"Pop", [](pd::Scene*) { Director::instance().popScene(); }, 1, "below"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Director, InputDuringSceneChangeTest, ::testing::ValuesIn(kInputCases),
+                         [](const ::testing::TestParamInfo<InputCase>& c) { return std::string(c.param.name); });
+
 TEST_F(DirectorTest, SlideInFromTheRightEndsInPlace) {
     runNewScene();
     pd::Scene* next = newScene();
