@@ -62,7 +62,8 @@ inline HeadlessOptions benchOptions(bool gl = false) {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-/// CPU per frame at the moment, with the last frame's draw calls and quads as counters.
+/// CPU per frame at the moment, with the last frame's draw calls, quads, pixels filled and
+/// overdraw as counters.
 }  // namespace scenebench
 
 inline void BM_SceneFrame(benchmark::State& state, const char* script) {
@@ -72,6 +73,8 @@ inline void BM_SceneFrame(benchmark::State& state, const char* script) {
     const pd::RenderStats stats = driver.lastFrameStats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["quads"] = static_cast<double>(stats.quads);
+    state.counters["pixelsFilled"] = stats.pixelsFilled;
+    state.counters["overdraw"] = stats.overdraw();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
 }
 
@@ -163,9 +166,12 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
     state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
     state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
     state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;
+    state.counters["maxOverdraw"] = watch.maxOverdraw;
+    state.counters["maxPixelsFilled"] = watch.maxOverdrawPixels;
     state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene +
                    ", worst scene change to " + watch.worstChangeScene + ", most calls in " +
-                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene);
+                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene + ", most fill in " +
+                   watch.maxOverdrawScene);
 }
 
 /// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".

@@ -33,6 +33,8 @@ private:
     QuadBatch frame_;
     QuadBatch offscreen_;
     RenderStats stats_;
+    Size surfacePixels_;
+    Size designSize_;
     bool inOffscreen_ = false;
     int offscreenWidth_ = 0;
     int offscreenHeight_ = 0;

@@ -56,6 +56,12 @@ struct RenderStats {
     size_t quads = 0;
     size_t drawCalls = 0;
     size_t textureBinds = 0;
+    /// Surface pixels the frame's quads cover, each quad counted (off-screen passes and the
+    /// clear left out): the fill a rasteriser pays, whether a texel shows or not.
+    double pixelsFilled = 0.0;
+    double surfacePixels = 0.0;
+    /// Pixels filled per surface pixel: 1 is one opaque layer over the whole screen.
+    double overdraw() const { return surfacePixels > 0.0 ? pixelsFilled / surfacePixels : 0.0; }
 };
 
 /// One draw call of a finished frame, for dumps: what it binds (the texture's name, "" for

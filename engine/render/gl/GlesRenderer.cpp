@@ -301,6 +301,7 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     }
     // Exact fit: the design area fills the surface, x and y stretched independently.
     frameProjection_ = projectionFor(0.0f, 0.0f, designSize);
+    frameDesign_ = designSize;
     frame_.clear();
     pending_ = RenderStats{};
     pendingRuns_.clear();
@@ -317,6 +318,7 @@ Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
+    frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)}, pending_);
     flush(frame_, frameProjection_);
     inFrame_ = false;
     stats_ = pending_;

@@ -129,6 +129,7 @@ private:
     Placement placement_;
     RenderStats stats_;
     RenderStats pending_;
+    Size frameDesign_;  // the design area of the frame in progress
     std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on
     std::string description_;
 };
