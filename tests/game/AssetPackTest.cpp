@@ -12,7 +12,14 @@
 #include <string>
 #include <vector>
 
+#include <stb_truetype.h>
+
 #include "engine/audio/Mp3Info.h"
+#include "engine/core/Director.h"
+#include "engine/render/TrueTypeCheck.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "engine/particles/ParticleConfigCache.h"
 #include "engine/platform/DiskFileSystem.h"
 #include "engine/render/TextureCache.h"
@@ -215,6 +222,53 @@ TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
         decodeAsset(name, w, h);
         const bool skeletonPage = std::filesystem::exists(kAssets + "/" + stem(name) + ".atlas");
         EXPECT_TRUE(skeletonPage || w > 1016 || h > 1016) << name << " (" << w << " x " << h << ") is on no page";
+    }
+}
+
+// The pack's font is cut down to the characters the labels show: every text a label shows
+// from the launch to the title (the splash's percentage counting up, and its "%"), frame by
+// frame, has a glyph in it, and so has every character the font's cut was asked for.
+void collectLabelTexts(const pd::Node* node, std::set<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const pd::Label*>(node)) texts.insert(label->getString());
+    for (const auto& child : node->getChildren()) collectLabelTexts(child.get(), texts);
+}
+
+TEST(AssetPackFont, EveryLabelsTextIsInTheFont) {
+    std::set<std::string> texts;
+    {
+        HeadlessOptions options;
+        options.seed = 1;
+        options.quiet = true;
+        HeadlessDriver driver(options);
+        std::string error;
+        ASSERT_TRUE(driver.boot(error)) << error;
+        for (int frame = 0; frame < 60 * 12 && driver.runningSceneName() != "HelloWorld"; ++frame) {
+            driver.frames(1);
+            for (const pd::Scene* scene : pd::Director::instance().getSceneStack()) collectLabelTexts(scene, texts);
+        }
+        EXPECT_EQ(driver.runningSceneName(), "HelloWorld");
+    }
+    EXPECT_TRUE(texts.count("100")) << "the splash's count was not seen to the end";
+    EXPECT_TRUE(texts.count("%"));
+
+    std::ifstream glyphFile(std::string(PUPPYDAY_TEST_DATA_DIR) + "/../tools/assets/font/glyphs.txt");
+    std::string asked;
+    std::getline(glyphFile, asked);
+    ASSERT_FALSE(asked.empty()) << "cannot read the font's glyph list";
+    texts.insert(asked);
+
+    std::ifstream in(kAssets + "/arial.ttf", std::ios::binary);
+    const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const pd::TrueTypeCheck::Result checked = pd::TrueTypeCheck::check(font.data(), font.size());
+    ASSERT_TRUE(checked.ok()) << checked.error;
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, font.data(), static_cast<int>(checked.fontOffset)));
+    for (const std::string& text : texts) {
+        for (const char c : text) {
+            // The labels show ASCII only, one byte a character.
+            EXPECT_NE(stbtt_FindGlyphIndex(&info, static_cast<unsigned char>(c)), 0)
+                << "'" << c << "' of \"" << text << "\" has no glyph in arial.ttf";
+        }
     }
 }
 
