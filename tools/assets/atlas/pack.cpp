@@ -13,7 +13,12 @@
 // a small white block (its "white" line), which plain-colour quads and flat pictures sample,
 // so they join the page's draw call too.
 //
-// Usage: pack ASSETDIR GROUPSFILE. Deterministic: the same pictures give the same bytes.
+// The pictures are read from PICTUREDIR (where the picture and particle steps render them);
+// the pages, the table and the pictures that stay files of their own are written to ASSETDIR,
+// so no picture ships twice: one on a page or flat is no file of the pack. Single pictures an
+// older pack left in ASSETDIR go; skeleton pages (named by the ".atlas" files there) stay.
+//
+// Usage: pack ASSETDIR GROUPSFILE PICTUREDIR. Deterministic: the same pictures give the same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -218,6 +223,13 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return names;
 }
 
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in && out;
+}
+
 std::vector<std::string> listPictures(const std::string& dir) {
     std::vector<std::string> names;
     for (const std::string& name : filesIn(dir)) {
@@ -245,11 +257,12 @@ std::vector<std::string> skeletonPages(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE PICTUREDIR\n");
         return 2;
     }
     const std::string dir = argv[1];
+    const std::string pictureDir = argv[3];
 
     std::vector<Group> groups;
     std::vector<std::string> mipmapped;  // single files to mipmap
@@ -279,18 +292,22 @@ int main(int argc, char** argv) {
     }
     groups.push_back(Group{"misc", {"*"}, {}, false, {}});
 
-    // Old pages go first, so a group that shrank leaves none behind.
+    // Old pages and single pictures go first, so a group that shrank or a picture now on a
+    // page leaves nothing behind.
+    const std::vector<std::string> skeleton = skeletonPages(dir);
+    auto isSkeletonPage = [&](const std::string& name) {
+        return std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end();
+    };
     for (const std::string& n : filesIn(dir)) {
-        if (n.rfind(kPagePrefix, 0) == 0) std::remove((dir + "/" + n).c_str());
+        if (endsWith(n, ".png") && !isSkeletonPage(n)) std::remove((dir + "/" + n).c_str());
     }
 
-    const std::vector<std::string> skeleton = skeletonPages(dir);
     std::vector<Picture> pictures;
-    for (const std::string& name : listPictures(dir)) {
-        if (std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end()) continue;
+    for (const std::string& name : listPictures(pictureDir)) {
+        if (isSkeletonPage(name)) continue;
         Picture p;
         p.name = name;
-        if (!readPicture(dir + "/" + name, p)) {
+        if (!readPicture(pictureDir + "/" + name, p)) {
             std::fprintf(stderr, "pack: cannot read %s: left out of the pages\n", name.c_str());
             continue;
         }
@@ -322,7 +339,13 @@ int main(int argc, char** argv) {
                 if (fnmatch(pattern.c_str(), p.name.c_str(), 0) == 0) taken = true;
             }
             if (taken) {
-                if (alone) alones.push_back("alone " + p.name + " " + g.name + "\n");
+                if (alone) {
+                    alones.push_back("alone " + p.name + " " + g.name + "\n");
+                    if (!copyFile(pictureDir + "/" + p.name, dir + "/" + p.name)) {
+                        std::fprintf(stderr, "pack: cannot write %s\n", p.name.c_str());
+                        return 1;
+                    }
+                }
                 else g.pictures.push_back(&p);
                 p.home = g.name;
                 break;
