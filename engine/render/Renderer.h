@@ -36,6 +36,9 @@ struct BlendFunc {
     /// Straight-alpha "over": the default for every picture.
     static constexpr BlendFunc alphaBlend() { return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha}; }
     static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
+    /// Replaces what is below: for opaque pixels drawn at full opacity, which renderers draw
+    /// without blending (the same picture, no read of the destination).
+    static constexpr BlendFunc opaque() { return {BlendFactor::One, BlendFactor::Zero}; }
 };
 
 /// One corner of a quad: position in design units (world space), colour, texture coordinate

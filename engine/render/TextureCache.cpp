@@ -340,6 +340,16 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
     texture->setMipmapped(pictureTable().isMipmapped(name));
     texture->setMipLevels(std::move(decoded.mipLevels));
     describePage(*texture);  // a page decoded ahead or read now
+    if (const std::vector<PictureTable::Part>* parts = pictureTable().partsOf(name)) {
+        std::vector<Texture::Part> drawn;
+        drawn.reserve(parts->size());
+        for (const PictureTable::Part& p : *parts) {
+            // A part beyond the picture (a table from other pictures) is left out, not drawn.
+            if (p.x + p.width > texture->getPixelsWide() || p.y + p.height > texture->getPixelsHigh()) continue;
+            drawn.push_back({p.x, p.y, p.width, p.height, p.opaque});
+        }
+        texture->setParts(std::move(drawn));
+    }
     return texture;
 }
 

@@ -486,6 +486,7 @@ namespace {
 json drawRunJson(const pd::DrawRun& run) {
     const char* blend = run.blend == pd::BlendFunc::alphaBlend() ? "alpha"
                         : run.blend == pd::BlendFunc::additive() ? "additive"
+                        : run.blend == pd::BlendFunc::opaque()   ? "opaque"
                                                                   : "other";
     return {{"texture", run.texture}, {"blend", blend}, {"quads", run.quads}};
 }

@@ -517,7 +517,15 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
             // "Over" (with its additive quads) blends premultiplied colour; other blends take
             // the node's factors for colour. Alpha is always "over", so the drawn picture keeps
             // the coverage a reader of the pixels expects (straight alpha, not squared).
-            if (run.blend == BlendFunc::alphaBlend()) {
+            // Opaque pixels replace what is below: no blending, so nothing below is read.
+            if (run.blend == BlendFunc::opaque()) {
+                glDisable(GL_BLEND);
+            } else if (anyBlend && blend == BlendFunc::opaque()) {
+                glEnable(GL_BLEND);
+            }
+            if (run.blend == BlendFunc::opaque()) {
+                glUniform1f(premultiplied_, 0.0f);
+            } else if (run.blend == BlendFunc::alphaBlend()) {
                 glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glUniform1f(premultiplied_, 1.0f);
             } else {
@@ -545,6 +553,7 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
         ++pending_.drawCalls;
         pending_.quads += run.count;
     }
+    if (anyBlend && blend == BlendFunc::opaque()) glEnable(GL_BLEND);
     batch.clear();
 }
 
