@@ -179,12 +179,12 @@ void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
         quad.tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
         quad.tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
     };
-    if (placedByBatch_) {
-        drawPlacedByBatch(context, nodeToWorld);
+    if (drawnInParts_) {
+        drawParts(context, nodeToWorld);  // the batch places them as it places any picture
         return;
     }
-    if (drawnInParts_) {
-        drawParts(context, nodeToWorld);
+    if (placedByBatch_) {
+        drawPlacedByBatch(context, nodeToWorld);
         return;
     }
     if (Quad* quad = context.renderer->reserveQuads(page, blend_, 1)) {

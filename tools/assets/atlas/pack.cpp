@@ -375,6 +375,31 @@ bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, st
     return true;
 }
 
+// The rectangle of a picture on a page that a filter can see anything of: its visible pixels
+// and kFilterReach around them. False when drawing it instead of the whole picture gains too
+// little to be worth a part (a fifth of the picture, and a 64 × 64 square).
+bool visibleRectangle(const Picture& p, Part& part) {
+    int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return false;
+    x0 = std::max(0, x0 - kFilterReach);
+    y0 = std::max(0, y0 - kFilterReach);
+    x1 = std::min(p.width, x1 + 1 + kFilterReach);
+    y1 = std::min(p.height, y1 + 1 + kFilterReach);
+    const long whole = static_cast<long>(p.width) * p.height, shown = static_cast<long>(x1 - x0) * (y1 - y0);
+    if ((whole - shown) * 5 < whole || whole - shown < 64 * 64) return false;
+    part = {x0, y0, x1 - x0, y1 - y0, false};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -579,6 +604,21 @@ int main(int argc, char** argv) {
     for (const std::string& m : mipmapped) table << "mipmap " << m << '\n';
     for (const std::string& f : flats) table << f;
     for (const std::string& a : alones) table << a;
+    // Pictures on pages with wide transparent margins are drawn as their visible rectangle
+    // (not marked opaque: they stay in their page's draw call). Mipmapped pages are left
+    // whole: their smaller levels spread a picture's pixels past its rectangle.
+    std::vector<const Picture*> onMipmappedPages;
+    for (const Group& g : groups) {
+        if (g.mipmap) onMipmappedPages.insert(onMipmappedPages.end(), g.pictures.begin(), g.pictures.end());
+    }
+    for (const Group& g : groups) {
+        for (const Picture* p : g.pictures) {
+            Part part;
+            if (p->home != g.name || std::count(onMipmappedPages.begin(), onMipmappedPages.end(), p) > 0) continue;
+            if (!visibleRectangle(*p, part)) continue;
+            table << "parts " << p->name << " 1 " << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h << " 0\n";
+        }
+    }
     // The single pictures cut into the parts that show, each with the pictures stacked over it.
     for (const Picture* p : alonePictures) {
         if (std::find(mipmapped.begin(), mipmapped.end(), p->name) != mipmapped.end()) continue;
