@@ -66,8 +66,8 @@ constexpr double kMiB = 1024.0 * 1024.0;
 /// overdraw as counters.
 }  // namespace scenebench
 
-inline void BM_SceneFrame(benchmark::State& state, const char* script) {
-    HeadlessDriver driver(scenebench::benchOptions());
+inline void BM_SceneFrameOn(benchmark::State& state, const char* script, bool gl) {
+    HeadlessDriver driver(scenebench::benchOptions(gl));
     if (!scenebench::reachMoment(state, driver, script)) return;
     for (auto _ : state) driver.frames(1);
     const pd::RenderStats stats = driver.lastFrameStats();
@@ -76,7 +76,15 @@ inline void BM_SceneFrame(benchmark::State& state, const char* script) {
     state.counters["pixelsFilled"] = stats.pixelsFilled;
     state.counters["overdraw"] = stats.overdraw();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
+    if (gl && !driver.hasGl()) state.SkipWithError("no GL on this machine");
 }
+
+inline void BM_SceneFrame(benchmark::State& state, const char* script) { BM_SceneFrameOn(state, script, false); }
+
+/// The same frames drawn with GL (the driver finishes each one), so the time is what filling
+/// the pixels costs on this machine's rasteriser too: run with --benchmark_repetitions for
+/// the median.
+inline void BM_SceneFrameGl(benchmark::State& state, const char* script) { BM_SceneFrameOn(state, script, true); }
 
 /// The creation of the screen `scene` by `start` (one frame included): the first time with
 /// its pictures decoded ahead as the screen before it does (decodedAheadMs), the first time
@@ -177,6 +185,9 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
 /// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".
 #define PUPPYDAY_SCENE_MOMENT(scene, moment, script)                                                    \
     BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
+/// Registers "BM_SceneFrameGl/<Scene>_<moment>": the moment's frames drawn with GL.
+#define PUPPYDAY_SCENE_MOMENT_GL(scene, moment, script)                                                 \
+    BENCHMARK_CAPTURE(BM_SceneFrameGl, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 #define PUPPYDAY_SCENE_BUILD(scene) \
     BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
 /// Registers "BM_ScenePlayThrough/<name>_gl" and "..._nogl" for tests/scenarios/<name>.scenario:

@@ -1,5 +1,11 @@
-// How long reading a skeleton file of about 100 slots (and its atlas) takes, and posing it once.
+// How long reading a skeleton file of about 100 slots (and its atlas) takes, and posing it once;
+// and reading the pack's own skeletons as they ship (compact JSON) beside the same documents
+// indented, as they were written before.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "bench/SkeletonBenchSupport.h"
 #include "engine/spine/AnimationState.h"
@@ -50,6 +56,26 @@ void BM_PoseSkeleton(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PoseSkeleton)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+std::string readAsset(const std::string& name) {
+    std::ifstream in(std::string(PUPPYDAY_DEFAULT_ASSET_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Arg 0: the skeleton's JSON as the pack ships it; 1: the same document indented by one space.
+void BM_ParsePackSkeleton(benchmark::State& state, const char* name) {
+    const auto atlas = pd::Atlas::parse(readAsset(std::string(name) + ".atlas"), "pack.atlas").atlas;
+    std::string json = readAsset(std::string(name) + ".json");
+    if (state.range(0) == 1) json = nlohmann::json::parse(json).dump(1) + "\n";
+    for (auto _ : state) {
+        pd::SkeletonDataResult r = pd::SkeletonJsonReader::parse(json, std::string(name) + ".json", atlas);
+        if (!r.ok()) state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r.data);
+    }
+    state.counters["json_kB"] = static_cast<double>(json.size()) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_ParsePackSkeleton, Puppy, "Puppy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParsePackSkeleton, PuppyD, "PuppyD")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
