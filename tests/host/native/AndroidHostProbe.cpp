@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Globals.h"
+#include "app/GameApplication.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -27,15 +28,6 @@ namespace {
 std::unique_ptr<pd::EglHeadlessContext>& context() {
     static std::unique_ptr<pd::EglHeadlessContext> current;
     return current;
-}
-
-std::string sceneName(const pd::Scene* scene) {
-    if (!scene) return "";
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getClassName();
 }
 
 }  // namespace
@@ -59,9 +51,9 @@ extern "C" JNIEXPORT jstring JNICALL Java_org_puppyday_test_AndroidHostProbe_sta
     pd::Director& director = pd::Director::instance();
     const pd::AndroidHost& host = pd::AndroidHost::instance();
     nlohmann::json j;
-    j["scene"] = sceneName(director.getRunningScene());
+    j["scene"] = GameApplication::sceneName(director.getRunningScene());
     nlohmann::json stack = nlohmann::json::array();
-    for (const pd::Scene* scene : director.getSceneStack()) stack.push_back(sceneName(scene));
+    for (const pd::Scene* scene : director.getSceneStack()) stack.push_back(GameApplication::sceneName(scene));
     j["stack"] = stack;
     j["launched"] = host.isLaunched();
     j["paused"] = host.isPaused();
