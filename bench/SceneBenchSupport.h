@@ -8,11 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -69,7 +71,18 @@ constexpr double kMiB = 1024.0 * 1024.0;
 inline void BM_SceneFrameOn(benchmark::State& state, const char* script, bool gl) {
     HeadlessDriver driver(scenebench::benchOptions(gl));
     if (!scenebench::reachMoment(state, driver, script)) return;
-    for (auto _ : state) driver.frames(1);
+    // Each frame's wall time too: the median stands where a busy machine's stalls would skew
+    // the mean.
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        driver.frames(1);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
+        state.counters["medianFrameMs"] = frameMs[frameMs.size() / 2];
+    }
     const pd::RenderStats stats = driver.lastFrameStats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["quads"] = static_cast<double>(stats.quads);

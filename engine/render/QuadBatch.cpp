@@ -182,6 +182,31 @@ double QuadBatch::filledArea(float width, float height) const {
     return area;
 }
 
+namespace {
+
+// A factor that depends on alphas only (or none): a blend of such factors gives a result in
+// proportion to the colours drawn and the colour below.
+bool readsAlphaOnly(BlendFactor f) {
+    return f == BlendFactor::Zero || f == BlendFactor::One || f == BlendFactor::SrcAlpha ||
+           f == BlendFactor::OneMinusSrcAlpha || f == BlendFactor::DstAlpha || f == BlendFactor::OneMinusDstAlpha;
+}
+
+}  // namespace
+
+bool QuadBatch::scaleColours(float keep) {
+    for (const Run& run : runs_) {
+        if (!readsAlphaOnly(run.blend.src) || !readsAlphaOnly(run.blend.dst)) return false;
+    }
+    const float k = std::clamp(keep, 0.0f, 1.0f);
+    auto scale = [k](uint8_t c) { return static_cast<uint8_t>(static_cast<float>(c) * k + 0.5f); };
+    forEachVertex(storage_.data(), count_, [&](QuadVertex& v) {
+        v.color.r = scale(v.color.r);
+        v.color.g = scale(v.color.g);
+        v.color.b = scale(v.color.b);
+    });
+    return true;
+}
+
 void QuadBatch::countFill(Size design, Size surfacePixels, RenderStats& stats) const {
     stats.surfacePixels = static_cast<double>(surfacePixels.width) * static_cast<double>(surfacePixels.height);
     const double designArea = static_cast<double>(design.width) * static_cast<double>(design.height);

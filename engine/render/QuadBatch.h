@@ -91,6 +91,10 @@ public:
     /// quads' own units, counted once per quad: what a rasteriser fills, so the sum over the
     /// area is the frame's overdraw. Transparent texels count (they are filled all the same).
     double filledArea(float width, float height) const;
+    /// Scales the colour of every quad by `keep` (0..1), alpha left as it is; false, and
+    /// nothing changed, when a run's blend does not carry a scaled colour through to a scaled
+    /// result (one that reads colours, not only alphas, as its factors).
+    bool scaleColours(float keep);
     /// Fills in the fill counters of `stats` for a frame of this batch drawn over `design`
     /// stretched to `surfacePixels`.
     void countFill(Size design, Size surfacePixels, RenderStats& stats) const;

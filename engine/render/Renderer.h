@@ -95,6 +95,15 @@ public:
         (void)count;
         return nullptr;
     }
+    /// Darkens everything queued for the frame so far, as a black quad of opacity 1 - `keep`
+    /// drawn over it would (and the clear colour with it, which must be black): every colour is
+    /// scaled by `keep`, which blending carries through unchanged, so the fade fills no
+    /// pixels of its own. False when the renderer cannot (a blend whose result is not
+    /// proportional to its colours, or no batch to scale): the caller then draws the quad.
+    virtual bool darkenFrame(float keep) {
+        (void)keep;
+        return false;
+    }
     /// Sends what is queued and finishes the frame.
     virtual void endFrame() = 0;
 
