@@ -55,7 +55,7 @@ constexpr int kSmallestPage = 64;
 const char* const kTable = "PicturePages.txt";
 const char* const kPagePrefix = "Page_";
 constexpr int kWhiteSize = 8;    // the white block's side, margin included
-constexpr int kTile = 32;        // single pictures are cut into parts on a grid of this many pixels
+constexpr int kTile = 16;        // single pictures are cut into parts on a grid of this many pixels
 // Pixels around a tile that linear filtering may read for it when the picture is drawn larger
 // than its size (the backgrounds are shown 1.3 times): a tile is left out, or drawn without
 // blending, only when these agree too.
