@@ -66,7 +66,7 @@ std::string readAsset(const std::string& name) {
 void BM_ParsePackSkeleton(benchmark::State& state, const char* name) {
     const auto atlas = pd::Atlas::parse(readAsset(std::string(name) + ".atlas"), "pack.atlas").atlas;
     std::string json = readAsset(std::string(name) + ".json");
-    if (state.range(0) == 1) json = nlohmann::json::parse(json).dump(1) + "\n";
+    if (state.range(0) == 1) json = nlohmann::ordered_json::parse(json).dump(1) + "\n";  // the same order
     for (auto _ : state) {
         pd::SkeletonDataResult r = pd::SkeletonJsonReader::parse(json, std::string(name) + ".json", atlas);
         if (!r.ok()) state.SkipWithError(r.error.c_str());
