@@ -42,6 +42,17 @@ extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_test_AndroidHostProbe_ma
     return context() ? JNI_TRUE : JNI_FALSE;
 }
 
+// A driver that hands the surface no usable context: nothing is current on the thread.
+extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_test_AndroidHostProbe_makeNoContext(JNIEnv*, jclass) {
+    context().reset();
+    return JNI_TRUE;
+}
+
+// Game thread: what the leave-level popup does when the player stays (every paused sound plays on).
+extern "C" JNIEXPORT void JNICALL Java_org_puppyday_test_AndroidHostProbe_resumeAllSounds(JNIEnv*, jclass) {
+    pd::AudioEngine::instance().resumeAll();
+}
+
 extern "C" JNIEXPORT void JNICALL Java_org_puppyday_test_AndroidHostProbe_drawOffscreen(JNIEnv*, jclass) {
     pd::AndroidHost::instance().setDrawOffscreen(true);
     pd::AndroidHost::instance().setFixedFrameTime(1.0f / 60.0f);
@@ -56,6 +67,12 @@ extern "C" JNIEXPORT jstring JNICALL Java_org_puppyday_test_AndroidHostProbe_sta
     for (const pd::Scene* scene : director.getSceneStack()) stack.push_back(GameApplication::sceneName(scene));
     j["stack"] = stack;
     j["launched"] = host.isLaunched();
+    j["endRequested"] = director.isEndRequested();
+    j["overlappingCalls"] = host.overlappingCalls();
+    j["inTransition"] = director.isInTransition();
+    j["levelNo"] = LevelNo;
+    j["lockManage"] = LockManage;
+    j["rateUsManage"] = RateUsManage;
     j["paused"] = host.isPaused();
     j["animating"] = director.isAnimating();
     j["time"] = director.getTotalTime();
