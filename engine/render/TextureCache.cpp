@@ -281,6 +281,7 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
     texture->setMipmapped(pictureTable().isMipmapped(name));
     texture->setMipLevels(std::move(decoded.mipLevels));
     describePage(*texture);  // a page decoded ahead or read now
+    describeParts(*texture);
     return texture;
 }
 
@@ -362,6 +363,7 @@ Texture* TextureCache::loadFromTable(const std::string& name, const PictureTable
     if (!page || page->isPlaceholder()) return nullptr;  // logged with the page's name; the picture loads alone
     Texture* view = Texture::createView(name, page, entry.x, entry.y, entry.width, entry.height);
     if (view) {
+        describeParts(*view);  // a picture with a wide transparent margin is drawn without it
         // Copies on other pages are known by the page's index and mapping only: a copy is
         // drawn while its page is drawn anyway, so nothing here loads or holds that page.
         for (const PictureTable::Copy& copy : entry.copies) {
@@ -471,6 +473,19 @@ Texture* TextureCache::getTexture(const std::string& name) {
     }
     textures_[name] = RefPtr<Texture>(texture);
     return texture;
+}
+
+void TextureCache::describeParts(Texture& texture) {
+    const std::vector<PictureTable::Part>* parts = pictureTable().partsOf(texture.getName());
+    if (!parts) return;
+    std::vector<Texture::Part> drawn;
+    drawn.reserve(parts->size());
+    for (const PictureTable::Part& p : *parts) {
+        // A part beyond the picture (a table made from other pictures) is left out, not drawn.
+        if (p.x + p.width > texture.getPixelsWide() || p.y + p.height > texture.getPixelsHigh()) continue;
+        drawn.push_back({p.x, p.y, p.width, p.height, p.opaque});
+    }
+    texture.setParts(std::move(drawn));
 }
 
 void TextureCache::describePage(Texture& texture) {

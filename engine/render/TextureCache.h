@@ -131,6 +131,8 @@ private:
     Texture* load(const std::string& name);
     /// Gives a page of the table its index and white texel (a page read as a file).
     void describePage(Texture& texture);
+    /// Gives a picture the table cuts into parts its parts.
+    void describeParts(Texture& texture);
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
     /// Reads and decodes the asset `name` (or, for the writable directory followed by a bare

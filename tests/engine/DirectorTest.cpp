@@ -5,6 +5,7 @@
 #include "SceneTestSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/TestSupport.h"
 
@@ -105,6 +106,51 @@ TEST_F(DirectorTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
     frames(30);
     EXPECT_EQ(Director::instance().getRunningScene(), next);
     EXPECT_FALSE(Director::instance().isInTransition());
+}
+
+// A fade to black darkens the scene's own quads (the same picture as a black quad over it,
+// without a screen of pixels filled for it); a fade to another colour covers the scene.
+TEST_F(DirectorTest, AFadeToBlackDarkensTheSceneInsteadOfCoveringIt) {
+    struct Case {
+        const char* what;
+        pd::Color3B colour;
+        size_t quads;       // the scene's one quad, and the cover when there is one
+        uint8_t sceneRed;   // the scene's quad a quarter into the fade (halfway out)
+    };
+    const Case cases[] = {{"to black", pd::Color3B{0, 0, 0}, 1, 127}, {"to white", pd::Color3B{255, 255, 255}, 2, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pd::Layer* layer = runNewScene();
+        pdtest::LogCapture quiet;
+        layer->addChild(pd::Sprite::create("no_such_picture.png"));  // its placeholder: one white quad
+        frames(1);
+        Director::instance().replaceScene(newScene(), Transition{Transition::Kind::Fade, 1.0f, c.colour});
+        frames(16);  // 15 frames into the fade: a quarter of it
+        const pd::QuadBatch& drawn = renderer.batch();
+        ASSERT_EQ(drawn.quads().size(), c.quads);
+        EXPECT_NEAR(drawn.quads()[0].bl.color.r, c.sceneRed, 1);
+        EXPECT_EQ(drawn.quads()[0].bl.color.a, 255);
+        // The placeholder is small; a cover fills the whole screen.
+        EXPECT_NEAR(renderer.lastFrameStats().overdraw(), c.quads == 2 ? 1.0 : 0.0, 0.01);
+        frames(60);
+    }
+}
+
+TEST(QuadBatchColours, ScaleOnlyWhereTheBlendCarriesThemThrough) {
+    pd::Quad quad;
+    quad.bl.color = quad.br.color = quad.tl.color = quad.tr.color = pd::Color4B{200, 100, 50, 255};
+    pd::QuadBatch over;
+    over.add(nullptr, pd::BlendFunc::alphaBlend(), &quad, 1);
+    over.add(nullptr, pd::BlendFunc::additive(), &quad, 1);
+    ASSERT_TRUE(over.scaleColours(0.5f));
+    EXPECT_EQ(over.quads()[0].tr.color.r, 100);
+    EXPECT_EQ(over.quads()[1].bl.color.b, 25);
+    EXPECT_EQ(over.quads()[1].bl.color.a, 255);
+    // Screen reads the colour it draws: a darker colour is not a darker result.
+    pd::QuadBatch screen;
+    screen.add(nullptr, pd::BlendFunc{pd::BlendFactor::One, pd::BlendFactor::OneMinusSrcColor}, &quad, 1);
+    EXPECT_FALSE(screen.scaleColours(0.5f));
+    EXPECT_EQ(screen.quads()[0].bl.color.r, 200);
 }
 
 TEST_F(DirectorTest, ChangesRequestedDuringAFadeWaitForItsEnd) {

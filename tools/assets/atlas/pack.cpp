@@ -13,7 +13,18 @@
 // a small white block (its "white" line), which plain-colour quads and flat pictures sample,
 // so they join the page's draw call too.
 //
-// Usage: pack ASSETDIR GROUPSFILE. Deterministic: the same pictures give the same bytes.
+// The pictures are read from PICTUREDIR (where the picture and particle steps render them);
+// the pages, the table and the pictures that stay files of their own are written to ASSETDIR,
+// so no picture ships twice: one on a page or flat is no file of the pack. Single pictures an
+// older pack left in ASSETDIR go; skeleton pages (named by the ".atlas" files there) stay.
+//
+// A picture that stays a file of its own is cut into the parts that show (its "parts" line):
+// a grid of tiles, less those a filter finds wholly transparent and those hidden under opaque
+// pixels of the pictures a "stack" line of GROUPSFILE says are always drawn over it at the same
+// place and size; tiles a filter finds wholly opaque are marked so, and drawn without blending.
+// The picture's pixels stay as they are, so what shows is the same.
+//
+// Usage: pack ASSETDIR GROUPSFILE PICTUREDIR. Deterministic: the same pictures give the same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +55,11 @@ constexpr int kSmallestPage = 64;
 const char* const kTable = "PicturePages.txt";
 const char* const kPagePrefix = "Page_";
 constexpr int kWhiteSize = 8;    // the white block's side, margin included
+constexpr int kTile = 16;        // single pictures are cut into parts on a grid of this many pixels
+// Pixels around a tile that linear filtering may read for it when the picture is drawn larger
+// than its size (the backgrounds are shown 1.3 times): a tile is left out, or drawn without
+// blending, only when these agree too.
+constexpr int kFilterReach = 2;
 
 struct Picture {
     std::string name;
@@ -218,6 +234,13 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return names;
 }
 
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in && out;
+}
+
 std::vector<std::string> listPictures(const std::string& dir) {
     std::vector<std::string> names;
     for (const std::string& name : filesIn(dir)) {
@@ -242,17 +265,154 @@ std::vector<std::string> skeletonPages(const std::string& dir) {
     return pages;
 }
 
+// Counts of a mask over rectangles in constant time (a summed-area table).
+class MaskSums {
+public:
+    MaskSums(const std::vector<uint8_t>& mask, int w, int h) : w_(w), sums_(static_cast<size_t>(w + 1) * (h + 1), 0) {
+        for (int y = 0; y < h; ++y) {
+            long row = 0;
+            for (int x = 0; x < w; ++x) {
+                row += mask[static_cast<size_t>(y) * w + x] ? 1 : 0;
+                at(x + 1, y + 1) = at(x + 1, y) + row;
+            }
+        }
+    }
+    /// True when the mask is set over the whole of [x0, x1) × [y0, y1).
+    bool all(int x0, int y0, int x1, int y1) const {
+        const long n = at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+        return n == static_cast<long>(x1 - x0) * (y1 - y0);
+    }
+
+private:
+    long& at(int x, int y) { return sums_[static_cast<size_t>(y) * (w_ + 1) + x]; }
+    long at(int x, int y) const { return sums_[static_cast<size_t>(y) * (w_ + 1) + x]; }
+    int w_;
+    std::vector<long> sums_;
+};
+
+// Where `p` is opaque with every pixel within `reach` of it: a filter reading there, from `p`
+// alone, finds it opaque.
+std::vector<uint8_t> solidCore(const Picture& p, int reach) {
+    const int w = p.width, h = p.height;
+    std::vector<uint8_t> opaque(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = p.pixels[i * 4u + 3] == 255;
+    const MaskSums sums(opaque, w, h);
+    std::vector<uint8_t> core(opaque.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            core[static_cast<size_t>(y) * w + x] =
+                sums.all(std::max(0, x - reach), std::max(0, y - reach), std::min(w, x + reach + 1), std::min(h, y + reach + 1));
+        }
+    }
+    return core;
+}
+
+struct Part {
+    int x, y, w, h;
+    bool opaque;
+};
+
+// The parts of `p` that show when `above` (same size, same place) are drawn over it: its
+// tiles less the transparent and the hidden ones, runs of tiles merged into rectangles.
+// Returns false when nothing is gained (every tile shows and none is opaque).
+bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, std::vector<Part>& parts) {
+    const int w = p.width, h = p.height;
+    std::vector<uint8_t> clear(static_cast<size_t>(w) * h), opaque(clear.size()), hidden(clear.size(), 0);
+    for (size_t i = 0; i < clear.size(); ++i) {
+        clear[i] = p.pixels[i * 4u + 3] == 0;
+        opaque[i] = p.pixels[i * 4u + 3] == 255;
+    }
+    // A pixel is hidden where one picture over it is solid all round: two pictures that each
+    // cover half of a filter's reach would let it show through at their seam.
+    for (const Picture* cover : above) {
+        const std::vector<uint8_t> core = solidCore(*cover, kFilterReach);
+        for (size_t i = 0; i < hidden.size(); ++i) hidden[i] = hidden[i] || core[i];
+    }
+    const MaskSums clearSums(clear, w, h), opaqueSums(opaque, w, h), hiddenSums(hidden, w, h);
+    const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
+    // 0: left out, 1: drawn blended, 2: drawn opaque.
+    std::vector<int> kind(static_cast<size_t>(tilesX) * tilesY);
+    bool gained = false;
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            const int x0 = std::max(0, tx * kTile - kFilterReach), y0 = std::max(0, ty * kTile - kFilterReach);
+            const int x1 = std::min(w, (tx + 1) * kTile + kFilterReach), y1 = std::min(h, (ty + 1) * kTile + kFilterReach);
+            int k = 1;
+            if (clearSums.all(x0, y0, x1, y1) || hiddenSums.all(x0, y0, x1, y1)) k = 0;
+            else if (opaqueSums.all(x0, y0, x1, y1)) k = 2;
+            kind[static_cast<size_t>(ty) * tilesX + tx] = k;
+            gained = gained || k != 1;
+        }
+    }
+    if (!gained) return false;
+    // Runs of one kind along each row of tiles; a run the row below repeats grows down.
+    parts.clear();
+    std::vector<size_t> open;  // parts that end at the row above, by index
+    for (int ty = 0; ty < tilesY; ++ty) {
+        std::vector<size_t> next;
+        for (int tx = 0; tx < tilesX;) {
+            const int k = kind[static_cast<size_t>(ty) * tilesX + tx];
+            int end = tx + 1;
+            while (end < tilesX && kind[static_cast<size_t>(ty) * tilesX + end] == k) ++end;
+            if (k != 0) {
+                const int x = tx * kTile, pw = std::min(w, end * kTile) - x;
+                const int y = ty * kTile, ph = std::min(h, (ty + 1) * kTile) - y;
+                auto grows = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                    return parts[i].x == x && parts[i].w == pw && parts[i].opaque == (k == 2);
+                });
+                if (grows != open.end()) {
+                    parts[*grows].h += ph;
+                    next.push_back(*grows);
+                } else {
+                    parts.push_back({x, y, pw, ph, k == 2});
+                    next.push_back(parts.size() - 1);
+                }
+            }
+            tx = end;
+        }
+        open.swap(next);
+    }
+    return true;
+}
+
+// The rectangle of a picture on a page that a filter can see anything of: its visible pixels
+// and kFilterReach around them. False when drawing it instead of the whole picture gains too
+// little to be worth a part (a fifth of the picture, and a 64 × 64 square).
+bool visibleRectangle(const Picture& p, Part& part) {
+    int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return false;
+    x0 = std::max(0, x0 - kFilterReach);
+    y0 = std::max(0, y0 - kFilterReach);
+    x1 = std::min(p.width, x1 + 1 + kFilterReach);
+    y1 = std::min(p.height, y1 + 1 + kFilterReach);
+    const long whole = static_cast<long>(p.width) * p.height, shown = static_cast<long>(x1 - x0) * (y1 - y0);
+    if ((whole - shown) * 5 < whole || whole - shown < 64 * 64) return false;
+    part = {x0, y0, x1 - x0, y1 - y0, false};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE PICTUREDIR\n");
         return 2;
     }
     const std::string dir = argv[1];
+    const std::string pictureDir = argv[3];
 
     std::vector<Group> groups;
     std::vector<std::string> mipmapped;  // single files to mipmap
+    std::vector<std::vector<std::string>> stacks;  // pictures always drawn in this order at one place
     {
         std::ifstream in(argv[2]);
         if (!in) {
@@ -269,6 +429,11 @@ int main(int argc, char** argv) {
                 for (std::string w; words >> w;) mipmapped.push_back(w);
                 continue;
             }
+            if (g.name == "stack") {
+                stacks.emplace_back();
+                for (std::string w; words >> w;) stacks.back().push_back(w);
+                continue;
+            }
             for (std::string w; words >> w;) {
                 if (w == "mipmap") g.mipmap = true;
                 else if (w.size() > 1 && w[0] == '+') g.copies.push_back(w.substr(1));
@@ -279,18 +444,22 @@ int main(int argc, char** argv) {
     }
     groups.push_back(Group{"misc", {"*"}, {}, false, {}});
 
-    // Old pages go first, so a group that shrank leaves none behind.
+    // Old pages and single pictures go first, so a group that shrank or a picture now on a
+    // page leaves nothing behind.
+    const std::vector<std::string> skeleton = skeletonPages(dir);
+    auto isSkeletonPage = [&](const std::string& name) {
+        return std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end();
+    };
     for (const std::string& n : filesIn(dir)) {
-        if (n.rfind(kPagePrefix, 0) == 0) std::remove((dir + "/" + n).c_str());
+        if (endsWith(n, ".png") && !isSkeletonPage(n)) std::remove((dir + "/" + n).c_str());
     }
 
-    const std::vector<std::string> skeleton = skeletonPages(dir);
     std::vector<Picture> pictures;
-    for (const std::string& name : listPictures(dir)) {
-        if (std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end()) continue;
+    for (const std::string& name : listPictures(pictureDir)) {
+        if (isSkeletonPage(name)) continue;
         Picture p;
         p.name = name;
-        if (!readPicture(dir + "/" + name, p)) {
+        if (!readPicture(pictureDir + "/" + name, p)) {
             std::fprintf(stderr, "pack: cannot read %s: left out of the pages\n", name.c_str());
             continue;
         }
@@ -301,9 +470,11 @@ int main(int argc, char** argv) {
     table << "# Made by tools/assets/atlas from the pictures of this folder; regenerate, do not edit.\n"
           << "# page FILE WIDTH HEIGHT [mipmap] | picture NAME PAGE X Y WIDTH HEIGHT | flat NAME WIDTH HEIGHT R G B A\n"
           << "# | mipmap FILE (a single picture drawn far below its size) | alone FILE GROUP (too large for a page)\n"
-          << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n";
+          << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n"
+          << "# | parts FILE COUNT then X Y WIDTH HEIGHT OPAQUE for each (the rectangles of a single picture drawn)\n";
     std::vector<std::string> flats;
     std::vector<std::string> alones;
+    std::vector<const Picture*> alonePictures;
     for (Picture& p : pictures) {
         if (isFlat(p)) {
             const uint8_t* c = p.pixels.data();
@@ -322,7 +493,14 @@ int main(int argc, char** argv) {
                 if (fnmatch(pattern.c_str(), p.name.c_str(), 0) == 0) taken = true;
             }
             if (taken) {
-                if (alone) alones.push_back("alone " + p.name + " " + g.name + "\n");
+                if (alone) {
+                    alones.push_back("alone " + p.name + " " + g.name + "\n");
+                    alonePictures.push_back(&p);
+                    if (!copyFile(pictureDir + "/" + p.name, dir + "/" + p.name)) {
+                        std::fprintf(stderr, "pack: cannot write %s\n", p.name.c_str());
+                        return 1;
+                    }
+                }
                 else g.pictures.push_back(&p);
                 p.home = g.name;
                 break;
@@ -426,6 +604,45 @@ int main(int argc, char** argv) {
     for (const std::string& m : mipmapped) table << "mipmap " << m << '\n';
     for (const std::string& f : flats) table << f;
     for (const std::string& a : alones) table << a;
+    // Pictures on pages with wide transparent margins are drawn as their visible rectangle
+    // (not marked opaque: they stay in their page's draw call). Mipmapped pages are left
+    // whole: their smaller levels spread a picture's pixels past its rectangle.
+    std::vector<const Picture*> onMipmappedPages;
+    for (const Group& g : groups) {
+        if (g.mipmap) onMipmappedPages.insert(onMipmappedPages.end(), g.pictures.begin(), g.pictures.end());
+    }
+    for (const Group& g : groups) {
+        for (const Picture* p : g.pictures) {
+            Part part;
+            if (p->home != g.name || std::count(onMipmappedPages.begin(), onMipmappedPages.end(), p) > 0) continue;
+            if (!visibleRectangle(*p, part)) continue;
+            table << "parts " << p->name << " 1 " << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h << " 0\n";
+        }
+    }
+    // The single pictures cut into the parts that show, each with the pictures stacked over it.
+    for (const Picture* p : alonePictures) {
+        if (std::find(mipmapped.begin(), mipmapped.end(), p->name) != mipmapped.end()) continue;
+        std::vector<const Picture*> above;
+        for (const std::vector<std::string>& stack : stacks) {
+            auto at = std::find(stack.begin(), stack.end(), p->name);
+            if (at == stack.end()) continue;
+            for (auto it = std::next(at); it != stack.end(); ++it) {
+                auto cover = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& q) { return q.name == *it; });
+                if (cover == pictures.end() || cover->width != p->width || cover->height != p->height) {
+                    std::fprintf(stderr, "pack: stack: %s must be a picture of the size of %s\n", it->c_str(), p->name.c_str());
+                    return 1;
+                }
+                above.push_back(&*cover);
+            }
+        }
+        std::vector<Part> parts;
+        if (!cutIntoParts(*p, above, parts)) continue;
+        table << "parts " << p->name << ' ' << parts.size();
+        for (const Part& part : parts) {
+            table << ' ' << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h << ' ' << (part.opaque ? 1 : 0);
+        }
+        table << '\n';
+    }
     std::ofstream out(dir + "/" + kTable, std::ios::binary);
     out << table.str();
     if (!out) {
