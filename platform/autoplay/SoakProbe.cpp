@@ -60,6 +60,7 @@ SoakProbe SoakProbe::take() {
     probe.textureBytes = TextureCache::instance().getTotalBytes();
     probe.sounds = AudioEngine::instance().activeSounds().size();
     probe.heapKb = heapKilobytes();
+    probe.residentHeldKb = residentKilobytes();
     returnFreedMemory();
     probe.residentKb = residentKilobytes();
     return probe;
@@ -73,9 +74,10 @@ double SoakProbe::growth(const SoakProbe& first, const SoakProbe& later) {
 }
 
 std::string SoakProbe::describe() const {
-    char line[192];
-    std::snprintf(line, sizeof line, "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap, %zu KB resident, %.3f s",
-                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, residentKb, seconds);
+    char line[224];
+    std::snprintf(line, sizeof line,
+                  "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap, %zu KB resident (%zu KB held), %.3f s",
+                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, residentKb, residentHeldKb, seconds);
     return line;
 }
 
