@@ -108,8 +108,9 @@ public:
     /// The placeholder size used for `name`: the design area for backgrounds, else 64 × 64.
     static Size placeholderSizeFor(const std::string& name);
 
-    /// Decodes PNG (or other stb-readable) bytes to RGBA8, row 0 at the top. Empty on failure,
-    /// with the reason in `error`.
+    /// Decodes PNG (or other stb-readable) bytes to RGBA8, row 0 at the top: the chunks are
+    /// checked first, then the fast path (PngDecoder) or the general decoder reads them. Empty
+    /// on failure, with the reason in `error`.
     static std::optional<std::vector<uint8_t>> decode(const std::vector<uint8_t>& bytes, int& width,
                                                       int& height, std::string& error);
 
@@ -133,13 +134,12 @@ private:
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
     /// Reads and decodes the asset `name` (or, for the writable directory followed by a bare
-    /// name, the picture the game saved there), bleeding colour into its transparent pixels
-    /// unless the asset generator did (`bleed` false), with its mipmap levels when `mipLevels`.
+    /// name, the picture the game saved there) as it is stored (the asset tools spread colour
+    /// into the transparent pixels of every picture), with its mipmap levels when `mipLevels`.
     /// Any thread for assets.
-    static Decoded decodeFile(const std::string& name, bool bleed, bool mipLevels = false);
+    static Decoded decodeFile(const std::string& name, bool mipLevels = false);
     /// The texture of a picture decoded ahead (its pixels moved in); null when it has none.
     Texture* textureFromDecoded(const std::string& name, Decoded& decoded);
-    bool bledByGenerator(const std::string& name);
     /// The decoded picture queued or decoded ahead for `name`, waiting for the worker when it is
     /// still at it; nothing when it was never queued.
     std::optional<Decoded> takePreloaded(const std::string& name);
@@ -154,7 +154,6 @@ private:
     // Decoding ahead. `mutex_` guards the queue, the results and `busy_`.
     struct Job {
         std::string name;
-        bool bleed = true;
         bool mipLevels = false;
     };
     mutable std::mutex mutex_;

@@ -1,5 +1,5 @@
-// Fuzz target: a picture file through the texture cache (chunk check, size limits, decoding,
-// the transparent-edge bleed), as a sprite would load it.
+// Fuzz target: a picture file through the texture cache (chunk check, size limits, the fast
+// decoding path and the general one), as a sprite would load it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
