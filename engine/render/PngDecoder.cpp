@@ -43,33 +43,37 @@ bool depthAllowed(uint8_t colourType, uint8_t depth) {
 }
 
 uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-    return static_cast<uint8_t>(pb <= pc ? b : c);
+    // Without branches: which neighbour is nearest is data, and a mispredicted branch a byte
+    // would cost more than the arithmetic.
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bOrC = pb <= pc ? b : c;
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bOrC);
 }
 
-// Undoes one row's filter in place; `previous` is the row above, already unfiltered (zeros
-// above the first row). False for a filter type that does not exist.
-bool unfilter(uint8_t type, uint8_t* row, const uint8_t* previous, size_t length, size_t step) {
+// Undoes one row's filter: `row` is the filtered row, `out` receives it unfiltered, `previous`
+// is the row above unfiltered (zeros above the first row). False for a filter type that does
+// not exist.
+bool unfilter(uint8_t type, const uint8_t* row, uint8_t* out, const uint8_t* previous, size_t length, size_t step) {
+    const size_t first = std::min(step, length);
     switch (type) {
-        case 0: return true;
+        case 0: std::memcpy(out, row, length); return true;
         case 1:
-            for (size_t i = step; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - step]);
+            std::memcpy(out, row, first);
+            for (size_t i = step; i < length; ++i) out[i] = static_cast<uint8_t>(row[i] + out[i - step]);
             return true;
         case 2:
-            for (size_t i = 0; i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+            for (size_t i = 0; i < length; ++i) out[i] = static_cast<uint8_t>(row[i] + previous[i]);
             return true;
         case 3:
-            for (size_t i = 0; i < step && i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i] / 2);
+            for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(row[i] + previous[i] / 2);
             for (size_t i = step; i < length; ++i) {
-                row[i] = static_cast<uint8_t>(row[i] + ((static_cast<unsigned>(row[i - step]) + previous[i]) >> 1));
+                out[i] = static_cast<uint8_t>(row[i] + ((static_cast<unsigned>(out[i - step]) + previous[i]) >> 1));
             }
             return true;
         case 4:
-            for (size_t i = 0; i < step && i < length; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+            for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(row[i] + previous[i]);
             for (size_t i = step; i < length; ++i) {
-                row[i] = static_cast<uint8_t>(row[i] + paeth(row[i - step], previous[i], previous[i - step]));
+                out[i] = static_cast<uint8_t>(row[i] + paeth(out[i - step], previous[i], previous[i - step]));
             }
             return true;
         default: return false;
@@ -88,7 +92,6 @@ struct Header {
 bool expandRow(const Header& h, const uint8_t* row, uint8_t* out) {
     const int w = h.width;
     switch (h.colourType) {
-        case kRgba: std::memcpy(out, row, static_cast<size_t>(w) * 4u); return true;
         case kRgb:
             for (int x = 0; x < w; ++x, row += 3, out += 4) {
                 out[0] = row[0];
@@ -105,19 +108,30 @@ bool expandRow(const Header& h, const uint8_t* row, uint8_t* out) {
             return true;
         default: break;
     }
-    const unsigned depth = h.depth;
-    const unsigned mask = (1u << depth) - 1u;
-    const unsigned perByte = 8u / depth;
-    for (int x = 0; x < w; ++x, out += 4) {
-        const unsigned shift = 8u - depth * (static_cast<unsigned>(x) % perByte + 1u);
-        const unsigned sample = (row[static_cast<unsigned>(x) / perByte] >> shift) & mask;
-        if (h.colourType == kGrey) {
-            out[0] = out[1] = out[2] = static_cast<uint8_t>(sample * 255u / mask);
-            out[3] = 255;
-            continue;
+    // Samples of fewer bits are unpacked to a byte each first; then one loop maps them.
+    thread_local std::vector<uint8_t> unpacked;
+    if (h.depth < 8) {
+        const unsigned depth = h.depth, mask = (1u << depth) - 1u, perByte = 8u / depth;
+        const unsigned scale = h.colourType == kGrey ? 255u / mask : 1u;
+        unpacked.resize(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++row) {
+            const unsigned packed = *row;
+            for (unsigned k = 1; k <= perByte && x < w; ++k, ++x) {
+                unpacked[static_cast<size_t>(x)] = static_cast<uint8_t>(((packed >> (8u - depth * k)) & mask) * scale);
+            }
         }
-        if (sample >= h.paletteSize) return false;
-        std::memcpy(out, h.palette[sample], 4);
+        row = unpacked.data();
+    }
+    if (h.colourType == kGrey) {
+        for (int x = 0; x < w; ++x, out += 4) {
+            out[0] = out[1] = out[2] = row[x];
+            out[3] = 255;
+        }
+        return true;
+    }
+    for (int x = 0; x < w; ++x, out += 4) {
+        if (row[x] >= h.paletteSize) return false;
+        std::memcpy(out, h.palette[row[x]], 4);
     }
     return true;
 }
@@ -164,11 +178,8 @@ bool readSize(const uint8_t* bytes, size_t size, int& width, int& height) {
     return true;
 }
 
-}  // namespace
-
-bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels, int& width,
-            int& height) {
-    if (!isAvailable()) return false;
+bool decodeInto(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels,
+                int& width, int& height, std::vector<uint8_t>& gathered, std::vector<uint8_t>& raw) {
     Header h;
     if (!readSize(bytes, size, h.width, h.height) || bigEndian32(bytes + 8) != 13) return false;
     if (h.width > maxSide || h.height > maxSide || static_cast<int64_t>(h.width) * h.height > maxPixels) return false;
@@ -183,7 +194,6 @@ bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, s
     for (unsigned i = 0; i < 256; ++i) h.palette[i][3] = 255;
 
     // The picture data may come in several chunks: they are one stream, gathered when split.
-    thread_local std::vector<uint8_t> gathered;
     gathered.clear();
     const uint8_t* stream = nullptr;
     size_t streamSize = 0;
@@ -223,26 +233,40 @@ bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, s
     const size_t rowBytes = (static_cast<size_t>(h.width) * bitsPerPixel + 7u) / 8u;
     const size_t step = std::max<size_t>(1, bitsPerPixel / 8u);
     const size_t rawSize = static_cast<size_t>(h.height) * (rowBytes + 1u);
-    thread_local std::vector<uint8_t> raw;
     raw.resize(rawSize);
     if (!inflate(stream, streamSize, raw.data(), rawSize)) return false;
 
     pixels.resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4u);
-    thread_local std::vector<uint8_t> zeros;
-    zeros.assign(rowBytes, 0);
-    const uint8_t* previous = zeros.data();
+    // RGBA rows are unfiltered straight into the picture; other kinds through two rows of
+    // samples (this one and the one above) that are then spread to RGBA.
+    const bool direct = h.colourType == kRgba;
+    thread_local std::vector<uint8_t> rows;
+    rows.assign(direct ? rowBytes : 3 * rowBytes, 0);  // zeros, the row above the first
+    const uint8_t* previous = rows.data();
     for (int y = 0; y < h.height; ++y) {
-        uint8_t* line = &raw[static_cast<size_t>(y) * (rowBytes + 1u)];
-        if (!unfilter(line[0], line + 1, previous, rowBytes, step)) return false;
-        if (!expandRow(h, line + 1, &pixels[static_cast<size_t>(y) * static_cast<size_t>(h.width) * 4u])) return false;
-        previous = line + 1;
+        const uint8_t* line = &raw[static_cast<size_t>(y) * (rowBytes + 1u)];
+        uint8_t* picture = &pixels[static_cast<size_t>(y) * static_cast<size_t>(h.width) * 4u];
+        uint8_t* out = direct ? picture : &rows[(1u + static_cast<size_t>(y % 2)) * rowBytes];
+        if (!unfilter(line[0], line + 1, out, previous, rowBytes, step)) return false;
+        if (!direct && !expandRow(h, out, picture)) return false;
+        previous = out;
     }
-    // The scratch buffers stay for the next picture, but not at the size of the largest one.
-    if (raw.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(raw);
-    if (gathered.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(gathered);
     width = h.width;
     height = h.height;
     return true;
+}
+
+}  // namespace
+
+bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels, int& width,
+            int& height) {
+    if (!isAvailable()) return false;
+    thread_local std::vector<uint8_t> gathered, raw;
+    const bool decoded = decodeInto(bytes, size, maxSide, maxPixels, pixels, width, height, gathered, raw);
+    // The scratch buffers stay for the next picture, but not at the size of the largest one.
+    if (raw.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(raw);
+    if (gathered.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(gathered);
+    return decoded;
 }
 
 }  // namespace PngDecoder

@@ -11,6 +11,7 @@
 #include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/PixelBuffers.h"
 #include "engine/render/PngDecoder.h"
 
 namespace pd {
@@ -436,7 +437,8 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
         error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
         return std::nullopt;
     }
-    std::vector<uint8_t> pixels;
+    // Into a buffer a picture let go, when one fits: its pages are mapped already.
+    std::vector<uint8_t> pixels = PixelBuffers::take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
     if (PngDecoder::decode(input.data(), input.size(), kMaxPictureSide, kMaxPicturePixels, pixels, width, height)) {
         return pixels;
     }
@@ -564,6 +566,7 @@ void TextureCache::releaseUnusedTextures() {
 
 void TextureCache::releaseAll() {
     stopWorker();
+    PixelBuffers::clear();
     staged_.clear();
     kept_.clear();
     textures_.clear();
