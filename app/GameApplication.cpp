@@ -4,14 +4,16 @@
 #include <string>
 
 #include "app/FirstScene.h"
-#include "app/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/StartupTimeline.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
-#include "host/BannerFit.h"
+#include "scenes/activities/BannerFit.h"
+#include "host/ZentrovaCallbacks.h"
+#include "state/Globals.h"
 #include "scenes/SceneRoutes.h"
+#include "scenes/StackRules.h"
 
 namespace {
 
@@ -96,70 +98,19 @@ void GameApplication::applicationWillEnterForeground() { pd::Director::instance(
 
 void GameApplication::GetBannerHeight(pd::Node* layer) { fitLayerToBanner(layer); }
 
-void GameApplication::resetSharedState() { resetGlobals(); }
+void GameApplication::resetSharedState() {
+    resetGlobals();
+    ZentrovaSetUnclaimedRewardKeeper(nullptr);  // a new launch owes no reward
+}
 
 std::string GameApplication::setGlobal(const std::string& name, const std::vector<int>& values) {
-    struct Whole {
-        const char* name;
-        int* global;
-    };
-    const Whole wholes[] = {{"MUSIC", &MUSIC}, {"LevelNo", &LevelNo}, {"ToyNo", &ToyNo}, {"SNAP", &SNAP}};
-    struct Flag {
-        const char* name;
-        bool* global;
-    };
-    const Flag flags[] = {{"LockManage", &LockManage}, {"RateUsManage", &RateUsManage}, {"IsMoreGames", &IsMoreGames}};
-    constexpr int kDecoSlots = static_cast<int>(sizeof DecoItem / sizeof DecoItem[0]);
-
-    for (const Whole& w : wholes) {
-        if (name != w.name) continue;
-        if (values.size() != 1) return name + " takes one value";
-        *w.global = values[0];
-        return "";
-    }
-    for (const Flag& f : flags) {
-        if (name != f.name) continue;
-        if (values.size() != 1 || (values[0] != 0 && values[0] != 1)) return name + " takes 0 or 1";
-        *f.global = values[0] == 1;
-        return "";
-    }
-    if (name == "DecoItem") {
-        if (values.empty() || static_cast<int>(values.size()) > kDecoSlots) {
-            return "DecoItem takes 1 to " + std::to_string(kDecoSlots) + " values, from index 0";
-        }
-        for (size_t i = 0; i < values.size(); ++i) DecoItem[i] = values[i];
-        return "";
-    }
-    return "there is no whole-number global " + name;
+    return ::setGlobal(name, values);
 }
 
 pd::Scene* GameApplication::createSceneNamed(const std::string& name) { return ::createSceneNamed(name); }
 
-std::vector<GameApplication::GlobalValue> GameApplication::describeGlobals() {
-    auto number = [](const char* name, double v) { return GlobalValue{name, {v}, false}; };
-    auto flag = [](const char* name, bool v) { return GlobalValue{name, {v ? 1.0 : 0.0}, true}; };
-    std::vector<GlobalValue> out = {
-        number("MUSIC", MUSIC),
-        number("LevelNo", LevelNo),
-        number("SCALE_RATIO_X", static_cast<double>(SCALE_RATIO_X)),
-        number("SCALE_RATIO_Y", static_cast<double>(SCALE_RATIO_Y)),
-        number("SCALE_RATIO", static_cast<double>(SCALE_RATIO)),
-        GlobalValue{"ResolutionSize",
-                    {static_cast<double>(ResolutionSize.width), static_cast<double>(ResolutionSize.height)},
-                    false},
-        number("Device_Resosultion_Height", static_cast<double>(Device_Resosultion_Height)),
-        number("ToyNo", ToyNo),
-        GlobalValue{"DecoItem", {}, false},
-        number("SNAP", SNAP),
-        flag("LockManage", LockManage),
-        flag("RateUsManage", RateUsManage),
-        flag("IsMoreGames", IsMoreGames),
-        flag("zentrovaRewardListener", zentrovaRewardListener != nullptr),
-    };
-    for (auto& g : out) {
-        if (g.name == "DecoItem") {
-            for (int v : DecoItem) g.values.push_back(v);
-        }
-    }
-    return out;
-}
+std::string GameApplication::sceneName(const pd::Scene* scene) { return screenName(scene); }
+
+std::string GameApplication::sceneStackProblem() { return ::sceneStackProblem(); }
+
+std::vector<GameApplication::GlobalValue> GameApplication::describeGlobals() { return ::describeGlobals(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "state/Globals.h"
 
 namespace pd {
 class Node;
@@ -36,23 +37,21 @@ public:
     /// The live instance made by the app-init hook, or null.
     static GameApplication* instance();
 
-    /// One shared global as the headless runner reports it.
-    struct GlobalValue {
-        std::string name;
-        std::vector<double> values;  // one value, or one per index for arrays
-        bool isBool = false;
-    };
-    /// Every shared global with its current value, for dumps.
+    /// The shared globals as dumps report them, and setting one as a scene before the next
+    /// one would (tests, runners): see state/Globals.h.
+    using GlobalValue = ::GlobalValue;
     static std::vector<GlobalValue> describeGlobals();
-    /// Sets the whole-number global `name` (MUSIC, LevelNo, ToyNo, SNAP; DecoItem takes one
-    /// value per index from 0; the flags LockManage, RateUsManage and IsMoreGames take 0 or 1),
-    /// as a scene before the next one would. Returns "" when it was set, else why not, and
-    /// leaves the global as it was (tests, runners).
     static std::string setGlobal(const std::string& name, const std::vector<int>& values);
     /// A new scene of the screen called `name` ("HelloWorld", "LevelScreen", "View1",
     /// "TowelView"...), as the transit loading screen or the button before it would open it;
     /// null for a name no route knows (tests, runners).
     static pd::Scene* createSceneNamed(const std::string& name);
+    /// The name the screen of `scene` goes by, the one createSceneNamed takes ("HelloWorld");
+    /// "" for null.
+    static std::string sceneName(const pd::Scene* scene);
+    /// What is wrong with the scene stack, or "" when it is sane (the game's rules, in
+    /// scenes/StackRules.h; the runner's `expect sane` and the monkey check them).
+    static std::string sceneStackProblem();
     /// Puts the shared globals back to their values at load, as a new process would see them
     /// (hosts that launch the game more than once per process: tests and the headless runner).
     static void resetSharedState();

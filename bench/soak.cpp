@@ -22,7 +22,7 @@
 
 #include "platform/autoplay/Autoplay.h"
 #include "platform/autoplay/SoakProbe.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {

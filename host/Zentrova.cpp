@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/JavaBridge.h"

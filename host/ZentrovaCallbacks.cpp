@@ -1,6 +1,6 @@
 #include "host/ZentrovaCallbacks.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "host/ZentrovaRewardListener.h"
 
 namespace {

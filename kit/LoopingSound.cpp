@@ -1,6 +1,6 @@
 #include "kit/LoopingSound.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 
 void LoopingSound::start(const std::string& file) {

@@ -1,6 +1,6 @@
 #include "kit/ScreenKit.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 
 pd::Vec2 ScreenKit::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "scenes/activities/TowelView.h"
 #include "scenes/activities/View1.h"
 #include "scenes/activities/View2.h"
@@ -77,4 +78,19 @@ pd::Scene* createSceneNamed(const std::string& name) {
 
 void setSceneRouteStandIn(int levelNo, SceneFactory factory) {
     if (inTable(levelNo)) standIns[levelNo] = factory;
+}
+
+pd::Node* screenLayer(const pd::Scene* scene) {
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren()) {
+        const std::string name = child->getClassName();
+        if (name != "Node" && name != "Layer") return child.get();
+    }
+    return nullptr;
+}
+
+std::string screenName(const pd::Scene* scene) {
+    if (!scene) return "";
+    if (const pd::Node* layer = screenLayer(scene)) return layer->getClassName();
+    return scene->getName().empty() ? scene->getClassName() : scene->getName();
 }

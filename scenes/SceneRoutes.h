@@ -7,6 +7,7 @@
 #include <string>
 
 namespace pd {
+class Node;
 class Scene;
 }
 
@@ -37,6 +38,13 @@ struct NamedScreen {
 /// A new scene of the screen called `name`: a route's scene or one of the named screens;
 /// null for a name neither knows (or a route whose scene is not part of the game yet).
 pd::Scene* createSceneNamed(const std::string& name);
+
+/// The layer that makes a scene a screen: its first child of a class of its own (not a plain
+/// Node or Layer); null when it has none.
+pd::Node* screenLayer(const pd::Scene* scene);
+/// The name a screen goes by, the one createSceneNamed takes: its screen layer's class, else
+/// the scene's own name or class; "" for null.
+std::string screenName(const pd::Scene* scene);
 
 /// Tests: makes `levelNo` open the scene of `factory` instead of its table entry until it is
 /// set back with null. Values outside the table are ignored.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/StartupTimeline.h"
@@ -28,14 +29,28 @@ TouchPhase phaseOf(AndroidHost::TouchAction action) {
 
 }  // namespace
 
+AndroidHost::GameThreadCall::GameThreadCall(AndroidHost& host) : host_(host) {
+    // The surface view's thread is the one game thread, but a re-created activity brings a
+    // new view and thread: they take turns, and may never overlap.
+    if (host_.gameThreadCalls_.fetch_add(1) > 0) {
+        host_.overlappingCalls_.fetch_add(1);
+        log(LogLevel::Error, kTag, "two threads drive the game at once");
+    }
+}
+
+AndroidHost::GameThreadCall::~GameThreadCall() { host_.gameThreadCalls_.fetch_sub(1); }
+
 AndroidHost& AndroidHost::instance() {
     static AndroidHost host;
     return host;
 }
 
-void AndroidHost::configure(std::unique_ptr<FileSystem> files) {
-    std::lock_guard<std::mutex> lock(configMutex_);
-    pendingFiles_ = std::move(files);
+void AndroidHost::activityCreated(std::unique_ptr<FileSystem> files) {
+    if (files && !filesHandedOver_.exchange(true)) {
+        std::lock_guard<std::mutex> lock(configMutex_);
+        pendingFiles_ = std::move(files);
+    }
+    newActivity_ = true;
 }
 
 void AndroidHost::startServices() {
@@ -55,8 +70,12 @@ void AndroidHost::startServices() {
 }
 
 bool AndroidHost::surfaceCreated() {
+    const GameThreadCall call(*this);
     if (!servicesStarted_) startServices();
     Director& director = Director::instance();
+    // The same process, a new activity, after the game ended itself (back on the title): the
+    // system relaunches the app in the process it kept.
+    if (newActivity_.exchange(false) && launched_ && director.isEndRequested()) startAfresh();
     if (renderer_) {
         // The view made a new context: the old one, and every GL name in it, is gone.
         log(LogLevel::Info, kTag, "GL context lost: drawing again on the new one");
@@ -78,6 +97,7 @@ bool AndroidHost::surfaceCreated() {
 }
 
 void AndroidHost::surfaceChanged(int width, int height) {
+    const GameThreadCall call(*this);
     if (width < 1 || height < 1) {
         log(LogLevel::Warning, kTag, "surface of %d x %d pixels ignored", width, height);
         return;
@@ -96,7 +116,20 @@ void AndroidHost::surfaceChanged(int width, int height) {
     }
 }
 
+void AndroidHost::startAfresh() {
+    log(LogLevel::Info, kTag, "the last game ended: this launch starts a new one");
+    // Its sounds first: the new game starts its own music, and nothing of the old one may go on.
+    AudioEngine::instance().stopAll();
+    Director::instance().reset();
+    GameApplication::resetSharedState();
+    launched_ = false;
+    touchDown_ = -1;
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    queued_.clear();  // meant for the game that ended
+}
+
 bool AndroidHost::drawFrame() {
+    const GameThreadCall call(*this);
     Director& director = Director::instance();
     deliverQueuedInput();
     const auto now = std::chrono::steady_clock::now();
@@ -104,8 +137,9 @@ bool AndroidHost::drawFrame() {
     if (fixedFrameTime_ > 0.0f) dt = fixedFrameTime_;
     lastFrame_ = now;
     haveLastFrame_ = true;
-    // The director caps a long gap (a stall, the first frame after a pause) itself.
-    if (launched_ && !paused_ && director.isAnimating()) {
+    // The director caps a long gap (a stall, the first frame after a pause) itself. A game
+    // that asked to end runs no further frame while the activity finishes.
+    if (launched_ && !paused_ && director.isAnimating() && !director.isEndRequested()) {
         director.tick(dt);
         StartupTimeline& timeline = StartupTimeline::instance();
         if (timeline.isOpen()) {
@@ -117,6 +151,7 @@ bool AndroidHost::drawFrame() {
 }
 
 void AndroidHost::pause() {
+    const GameThreadCall call(*this);
     deliverQueuedInput();
     if (paused_) return;
     paused_ = true;
@@ -128,6 +163,7 @@ void AndroidHost::pause() {
 }
 
 void AndroidHost::resume() {
+    const GameThreadCall call(*this);
     if (!paused_) return;
     paused_ = false;
     haveLastFrame_ = false;  // the time away is not play time
@@ -158,9 +194,9 @@ void AndroidHost::deliverQueuedInput() {
         std::lock_guard<std::mutex> lock(inputMutex_);
         inputs.swap(queued_);
     }
-    // Input that arrives before the game runs, or while it is away, reaches nothing.
-    if (!launched_ || paused_) return;
+    // Input that arrives before the game runs, while it is away or once it ended reaches nothing.
     Director& director = Director::instance();
+    if (!launched_ || paused_ || director.isEndRequested()) return;
     for (const Input& input : inputs) {
         if (input.kind == Input::Kind::BackKey) {
             director.handleKeyReleased(KeyCode::kBack);

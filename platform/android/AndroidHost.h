@@ -7,6 +7,7 @@
 // every method names the thread it may be called on.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -27,10 +28,15 @@ public:
 
     static AndroidHost& instance();
 
-    /// UI thread, in the activity's creation, before the surface view starts its thread: the
-    /// file system over the app's assets and its files directory, installed on the game
-    /// thread when the first surface is created.
-    void configure(std::unique_ptr<FileSystem> files);
+    /// UI thread, in every activity's creation, before its surface view starts its thread.
+    /// The process keeps the file system of the first activity for good (its asset manager is
+    /// held by a global reference, and decoders on other threads read it at any time), so a
+    /// later activity's `files` is dropped. A game that asked to end is over: the next
+    /// activity's first surface starts a new one (a new director state, the shared state as at
+    /// load, the saved settings kept).
+    void activityCreated(std::unique_ptr<FileSystem> files);
+    /// UI thread: false once a file system was handed over (a later one would be dropped).
+    bool wantsFileSystem() const { return !filesHandedOver_.load(); }
     /// Tests only: draw into an off-screen framebuffer of the surface size (a pbuffer context
     /// has no window framebuffer to read back). Call before the first surface.
     void setDrawOffscreen(bool offscreen) { drawOffscreen_ = offscreen; }
@@ -60,6 +66,9 @@ public:
     void queueBackKey();
 
     bool isLaunched() const { return launched_; }
+    /// How often two threads were inside the game-thread calls at once (two surface views'
+    /// threads, or a call from elsewhere): each is logged; any is a fault of the host.
+    int overlappingCalls() const { return overlappingCalls_.load(); }
     bool isPaused() const { return paused_; }
     /// Game thread: the renderer of the current context, or null before the first surface.
     GlesRenderer* renderer() const { return renderer_.get(); }
@@ -73,14 +82,31 @@ private:
         float y = 0.0f;
     };
 
+    /// Marks one game-thread call for its scope and counts the ones that overlap another.
+    class GameThreadCall {
+    public:
+        explicit GameThreadCall(AndroidHost& host);
+        ~GameThreadCall();
+        GameThreadCall(const GameThreadCall&) = delete;
+        GameThreadCall& operator=(const GameThreadCall&) = delete;
+
+    private:
+        AndroidHost& host_;
+    };
+
     AndroidHost() = default;
     void startServices();
+    void startAfresh();
     void deliverQueuedInput();
 
     std::mutex inputMutex_;
     std::vector<Input> queued_;   // guarded by inputMutex_
     std::mutex configMutex_;
     std::unique_ptr<FileSystem> pendingFiles_;  // guarded by configMutex_
+    std::atomic<bool> filesHandedOver_{false};
+    std::atomic<bool> newActivity_{false};  // set on the UI thread, taken by the next surface
+    std::atomic<int> gameThreadCalls_{0};   // game-thread calls in progress
+    std::atomic<int> overlappingCalls_{0};
 
     // Game thread only from here.
     std::unique_ptr<GlesRenderer> renderer_;

@@ -4,7 +4,9 @@
 // posts pause and resume there). Everything is handed to the AndroidHost.
 #include <jni.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/platform/FileSystem.h"
@@ -33,7 +35,9 @@ extern "C" JNIEXPORT jintArray JNICALL Java_org_puppyday_app_GameNatives_context
 
 extern "C" JNIEXPORT void JNICALL Java_org_puppyday_app_GameNatives_init(JNIEnv* env, jclass, jobject assets,
                                                                         jstring filesDir) {
-    host().configure(pd::makeHostFileSystem(env, assets, pd::JniJavaBridge::utf8Of(env, filesDir)));
+    std::unique_ptr<pd::FileSystem> files;
+    if (host().wantsFileSystem()) files = pd::makeHostFileSystem(env, assets, pd::JniJavaBridge::utf8Of(env, filesDir));
+    host().activityCreated(std::move(files));
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_app_GameNatives_surfaceCreated(JNIEnv*, jclass) {

@@ -16,7 +16,8 @@ class FileSystem;
 
 /// The game's file system: assets from `assetManager` (an android.content.res.AssetManager),
 /// the writable directory `filesDir` (the app's files directory). Null when the assets cannot
-/// be reached (logged). UI thread, in the activity's creation.
+/// be reached (logged). UI thread, in the first activity's creation; the asset manager is held by
+/// a global reference for as long as the file system lives.
 std::unique_ptr<FileSystem> makeHostFileSystem(JNIEnv* env, jobject assetManager, const std::string& filesDir);
 
 /// Sends the engine's log to the platform's log. Called once, before the app-init hook.

@@ -7,6 +7,7 @@
 #include <android/log.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -16,10 +17,21 @@ namespace pd {
 namespace {
 
 // Assets come from the package; the writable directory is the disk one, as on every host.
+// The native asset manager is only valid while its Java object lives, and the activity that
+// handed it over may be gone long before the game is: a global reference keeps it.
 class ApkFileSystem final : public DiskFileSystem {
 public:
-    ApkFileSystem(AAssetManager* assets, std::string filesDir)
-        : DiskFileSystem(std::string(), std::move(filesDir)), assets_(assets) {}
+    ApkFileSystem(JavaVM* vm, jobject javaAssets, AAssetManager* assets, std::string filesDir)
+        : DiskFileSystem(std::string(), std::move(filesDir)), vm_(vm), javaAssets_(javaAssets), assets_(assets) {}
+
+    ~ApkFileSystem() override {
+        JNIEnv* env = nullptr;
+        if (vm_ && vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK && env) {
+            env->DeleteGlobalRef(javaAssets_);
+        }  // a thread the VM does not know leaves it to the process's end
+    }
+    ApkFileSystem(const ApkFileSystem&) = delete;
+    ApkFileSystem& operator=(const ApkFileSystem&) = delete;
 
     std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
         if (!isBareFileName(name)) {
@@ -57,7 +69,9 @@ public:
     }
 
 private:
-    AAssetManager* assets_;  // lives as long as the Java asset manager, which the app keeps
+    JavaVM* vm_;
+    jobject javaAssets_;     // global reference
+    AAssetManager* assets_;  // valid while javaAssets_ is held
 };
 
 int priorityOf(LogLevel level) {
@@ -74,11 +88,14 @@ int priorityOf(LogLevel level) {
 
 std::unique_ptr<FileSystem> makeHostFileSystem(JNIEnv* env, jobject assetManager, const std::string& filesDir) {
     AAssetManager* assets = assetManager ? AAssetManager_fromJava(env, assetManager) : nullptr;
-    if (!assets) {
+    JavaVM* vm = nullptr;
+    jobject held = assets ? env->NewGlobalRef(assetManager) : nullptr;
+    if (!assets || !held || env->GetJavaVM(&vm) != JNI_OK) {
+        if (held) env->DeleteGlobalRef(held);
         log(LogLevel::Error, "android", "the activity handed over no asset manager");
         return nullptr;
     }
-    return std::make_unique<ApkFileSystem>(assets, filesDir);
+    return std::make_unique<ApkFileSystem>(vm, held, assets, filesDir);
 }
 
 void installHostLog() {

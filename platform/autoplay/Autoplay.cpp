@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "platform/autoplay/ActivityMoves.h"
 #include "platform/autoplay/BathMoves.h"
+#include "scenes/SceneRoutes.h"
 #include "scenes/activities/TowelView.h"
 #include "scenes/activities/View1.h"
 #include "scenes/activities/View2.h"
@@ -24,16 +25,6 @@ constexpr const char* kTag = "autoplay";
 constexpr double kTitleWait = 2.0;  // seconds on the title before play is tapped (it grows in at 1.5 s)
 constexpr double kMapWait = 1.0;    // seconds on the map before the room is picked
 constexpr double kPopupWait = 1.0;  // seconds before a popup nobody asked for is answered "no"
-
-/// The screen's layer: a screen is a scene holding one layer of the screen's class.
-Node* screenOf(Scene* scene) {
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return child.get();
-    }
-    return nullptr;
-}
 
 Node* named(Node* screen, const char* name) { return screen ? screen->getChildByName(name) : nullptr; }
 
@@ -55,7 +46,7 @@ void Autoplay::frame(const TouchSink& sink) {
     if (stuck_) return;
     Director& director = Director::instance();
     Scene* scene = director.getRunningScene();
-    Node* screen = director.isInTransition() ? nullptr : screenOf(scene);
+    Node* screen = director.isInTransition() ? nullptr : ::screenLayer(scene);
     const std::string name = screen ? screen->getClassName() : std::string();
     if (screen != screen_ || name != screenName_) {
         // A finger still down on a screen that went away is lifted without a tap.

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/scene/Sprite.h"
 #include "platform/autoplay/Gesture.h"
 #include "platform/autoplay/SceneLook.h"

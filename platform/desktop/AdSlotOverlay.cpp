@@ -5,7 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 namespace pd {
 namespace {

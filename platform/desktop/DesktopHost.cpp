@@ -22,12 +22,12 @@
 #include "engine/render/gl/GlDriverWarmup.h"
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
 #include "platform/record/SessionRecorder.h"
 #include "platform/desktop/SharedPictureFolder.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 namespace pd {
 namespace {
@@ -54,6 +54,7 @@ void setContextAttributes(const GLContextAttrs& attrs) {
 DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
+    session_.setAutoplay(nullptr);
     autoplay_.reset();
     if (soundsDecoding_.valid()) soundsDecoding_.wait();
     openingSound_.reset();
@@ -78,12 +79,12 @@ bool DesktopHost::startServices() {
 
     // No phone here: adverts, the rating prompt and sharing are answered by the simulated
     // network, which logs every call.
-    auto network = std::make_unique<SimulatedAdNetwork>();
+    SimulatedAdNetwork& network = session_.installNetwork();
     // A computer has no share sheet: a shared picture is copied into a folder the user can
     // find, and the program says where.
     std::string shareDir = options_.shareDir.empty() ? SharedPictureFolder::defaultFolder() : options_.shareDir;
     if (shareDir.empty()) shareDir = FileSystem::instance().getWritablePath() + "shared";
-    network->setShareHandler([folder = SharedPictureFolder(shareDir)](const std::string& fileName) {
+    network.setShareHandler([folder = SharedPictureFolder(shareDir)](const std::string& fileName) {
         std::string error;
         const std::string saved = folder.share(fileName, error);
         if (saved.empty()) {
@@ -96,19 +97,14 @@ bool DesktopHost::startServices() {
     });
     // No advert is drawn here: the icon advert's frame would stand empty, so the icon advert
     // reports loaded only when --ad-slots asks to see where the adverts go.
-    network->setIconAdvertLoaded(options_.showAdSlots);
-    network_ = network.get();
-    JavaBridge::setInstance(std::move(network));
+    network.setIconAdvertLoaded(options_.showAdSlots);
 
     // Silent until the first frame is on the screen: the sounds started before it (the music)
     // keep their time here and move to the sound output once it is open (openSound).
     AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
     // A recording replays only from its seed: pick one when none was given.
     if (!options_.recordPath.empty() && !options_.seed) options_.seed = std::random_device{}();
-    if (options_.seed) {
-        SharedRandom::instance().seed(*options_.seed);
-        SystemRandom::seed(*options_.seed);
-    }
+    if (options_.seed) HostSession::seed(*options_.seed);
     return true;
 }
 
@@ -181,7 +177,7 @@ bool DesktopHost::createWindow() {
 void DesktopHost::attachWindow(const Letterbox& planned) {
     updateSurfaceSize();
     Director::instance().setRenderer(renderer_.get());
-    if (options_.showAdSlots && network_) Director::instance().setOverlay(AdSlotOverlay::create(*network_));
+    if (options_.showAdSlots) Director::instance().setOverlay(AdSlotOverlay::create(*session_.network()));
     // The game was launched on the planned surface; a window that came out another size (a
     // high-density screen) reaches it as a resize would.
     if (letterbox_.width != planned.width || letterbox_.height != planned.height) {
@@ -265,42 +261,19 @@ void DesktopHost::updateSurfaceSize() {
 }
 
 void DesktopHost::enterBackground() {
-    if (inBackground_) return;
-    inBackground_ = true;
+    if (session_.inBackground()) return;
     log(LogLevel::Info, kTag, "window in the background: frames and sounds pause");
-    if (mouseDown_) {
-        mouseDown_ = false;
-        touch(TouchPhase::Cancelled, {0.0f, 0.0f});
-    }
-    if (recorder_) recorder_->background();
-    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    session_.enterBackground();
 }
 
 void DesktopHost::enterForeground() {
-    if (!inBackground_) return;
-    inBackground_ = false;
+    if (!session_.inBackground()) return;
     log(LogLevel::Info, kTag, "window back in the foreground");
-    if (recorder_) recorder_->foreground();
-    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    session_.enterForeground();
 }
 
-void DesktopHost::touch(TouchPhase phase, Vec2 pixels) {
-    Director& director = Director::instance();
-    if (recorder_) recorder_->touch(phase, director.surfaceToDesign(pixels));
-    director.handleTouch(phase, 0, pixels);
-}
-
-void DesktopHost::forgetHostCalls() {
-    // The simulated network logs every call for tests that read it; nothing here does once the
-    // recorder has seen the frame's calls, and a window left playing for hours would keep them all.
-    if (!network_) return;
-    network_->clearCalls();
-    if (recorder_) recorder_->hostLogCleared();
-}
-
-void DesktopHost::runAutoplay() {
+void DesktopHost::reportAutoplay() {
     if (!autoplay_) return;
-    autoplay_->frame([this](TouchPhase phase, Vec2 design) { touch(phase, Director::instance().designToSurface(design)); });
     if (autoplay_->loopsDone() != autoplayLoops_) {
         autoplayLoops_ = autoplay_->loopsDone();
         std::printf("Autoplay: loop %d done\n", autoplayLoops_);
@@ -309,12 +282,12 @@ void DesktopHost::runAutoplay() {
     if (autoplay_->isStuck()) {
         // The window stays open for a person to look at, and to take over.
         std::fprintf(stderr, "%s\n", autoplay_->message().c_str());
+        session_.setAutoplay(nullptr);
         autoplay_.reset();
     }
 }
 
 void DesktopHost::handleEvents(bool& quit) {
-    Director& director = Director::instance();
     SDL_Event event;
     // Window coordinates to drawable pixels (they differ on high-density screens), then to
     // pixels of the letterboxed game surface.
@@ -332,7 +305,7 @@ void DesktopHost::handleEvents(bool& quit) {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateSurfaceSize();
-                        if (recorder_) {
+                        if (session_.recorder()) {
                             logOnce("desktop.record.resize", LogLevel::Warning, kTag,
                                     "the window changed size: the recording replays at its first size");
                         }
@@ -350,25 +323,23 @@ void DesktopHost::handleEvents(bool& quit) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 // While the autoplay plays, the mouse would be a second finger: it is left out.
-                if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_ && !inBackground_ && !autoplay_) {
-                    mouseDown_ = true;
-                    touch(TouchPhase::Began, toPixels(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT && !session_.fingerDown() && !session_.inBackground() &&
+                    !autoplay_) {
+                    session_.touch(TouchPhase::Began, toPixels(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_) touch(TouchPhase::Moved, toPixels(event.motion.x, event.motion.y));
+                if (session_.fingerDown()) session_.touch(TouchPhase::Moved, toPixels(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    touch(TouchPhase::Ended, toPixels(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT && session_.fingerDown()) {
+                    session_.touch(TouchPhase::Ended, toPixels(event.button.x, event.button.y));
                 }
                 break;
             case SDL_KEYUP:
                 if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                                           event.key.keysym.sym == SDLK_AC_BACK)) {
-                    if (recorder_) recorder_->keyReleased(KeyCode::kBack);
-                    director.handleKeyReleased(KeyCode::kBack);
+                    session_.keyReleased(KeyCode::kBack);
                 }
                 break;
             default: break;
@@ -386,27 +357,22 @@ void DesktopHost::loop() {
         if (quit) break;
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         finishOpeningSound();
-        if (inBackground_ || !director.isAnimating()) {
+        if (session_.inBackground() || !director.isAnimating()) {
             showWindow();
             // Stopped: wait for the window to come back without spinning.
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
             continue;
         }
-        float dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
+        const auto dt = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
         last = frameStart;
-        // A recorded session runs on the runner's clock, exactly one interval a frame, so its
-        // replay meets every touch on the same frame.
-        if (recorder_) dt = director.getAnimationInterval();
-        runAutoplay();
-        director.tick(dt);
+        session_.autoplayStep();
+        session_.tick(dt);
         StartupTimeline& timeline = StartupTimeline::instance();
         const bool firstFrame = timeline.isOpen();
         if (firstFrame) timeline.mark("first frame drawn");
-        // The network keeps the director's clock, so a stopped frame loop stops it too.
-        if (network_) network_->update(director.getTotalTime());
-        if (recorder_) recorder_->frameDone(network_);
-        forgetHostCalls();
+        session_.frameDone();
+        reportAutoplay();
         showWindow();
         SDL_GL_SwapWindow(window_);
         if (firstFrame) {
@@ -450,13 +416,16 @@ int DesktopHost::run() {
             options_.recordPath, options_.seed.value_or(0),
             Size{static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});  // the game's surface
         if (recorder_->isOpen()) log(LogLevel::Info, kTag, "recording the session into %s", options_.recordPath.c_str());
+        session_.setRecorder(recorder_.get());
     }
     if (options_.autoplay) {
         // A seed for the child's own choices; the game's numbers keep the host's seed (or none).
         autoplay_ = std::make_unique<Autoplay>(options_.seed.value_or(std::random_device{}()));
+        session_.setAutoplay(autoplay_.get());
         log(LogLevel::Info, kTag, "autoplay: a child plays the whole game, loop after loop");
     }
     loop();
+    session_.setRecorder(nullptr);
     if (recorder_) recorder_->finish();  // names the screen the session ended on
     Director::instance().reset();
     TextureCache::instance().releaseAll();

@@ -14,9 +14,9 @@
 #include "engine/base/Vec2.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/SdlAudioDevice.h"
+#include "platform/session/HostSession.h"
 
 struct SDL_Window;
-class SimulatedAdNetwork;
 
 namespace pd {
 
@@ -63,12 +63,8 @@ private:
     void showWindow();
     void enterBackground();
     void enterForeground();
-    /// Hands a touch to the engine (and to the recorder, in design units).
-    void touch(TouchPhase phase, Vec2 pixels);
-    /// The autoplay's touch of this frame, if any, before the frame runs.
-    void runAutoplay();
-    /// Empties the simulated network's call log once the frame's calls have been recorded.
-    void forgetHostCalls();
+    /// After the frame: says when the autoplay finished a loop, and lets it go when stuck.
+    void reportAutoplay();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -78,12 +74,10 @@ private:
     std::unique_ptr<SessionRecorder> recorder_;  // with --record
     std::unique_ptr<Autoplay> autoplay_;         // with --autoplay, until it gets stuck
     int autoplayLoops_ = 0;
-    SimulatedAdNetwork* network_ = nullptr;  // owned by the Java bridge slot
+    HostSession session_{{}};
     std::unique_ptr<SdlAudioDevice> openingSound_;  // opened, until its first sounds are decoded
     std::future<std::vector<SdlAudioDevice::Decoded>> soundsDecoding_;
     bool windowShown_ = false;
-    bool inBackground_ = false;
-    bool mouseDown_ = false;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     Letterbox letterbox_;  // the game's 16:9 surface inside the drawable

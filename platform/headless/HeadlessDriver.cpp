@@ -36,11 +36,9 @@
 #include "engine/spine/Skeleton.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
-#include "scenes/activities/ActivityScene.h"
-#include "scenes/front/Ad_Popup.h"
 #ifdef PUPPYDAY_HEADLESS_GL
 #include "engine/render/gl/HeadlessDrawing.h"
 #endif
@@ -79,15 +77,6 @@ std::string makeTemporaryDirectory() {
 }
 
 json vec(pd::Vec2 v) { return json::array({v.x, v.y}); }
-
-/// The screen layer of `scene` as T, or null.
-template <class T>
-const T* layerOf(const pd::Scene* scene) {
-    for (const auto& child : scene->getChildren()) {
-        if (const T* layer = dynamic_cast<const T*>(child.get())) return layer;
-    }
-    return nullptr;
-}
 
 // What a node of a drawing kind shows beyond the common fields: a skeleton's file, tracks,
 // hidden slots and the box of its pose; a particle system's file and live particles; a label's
@@ -209,15 +198,12 @@ bool HeadlessDriver::boot(std::string& error) {
     pd::AudioEngine::instance().reset();  // ids from 1, as in a new process
 
     if (options_.seed) {
-        pd::SharedRandom::instance().seed(*options_.seed);
-        pd::SystemRandom::seed(*options_.seed);
+        pd::HostSession::seed(*options_.seed);
     } else {
         pd::SharedRandom::instance().seed(pd::SharedRandom::kDefaultSeed);
     }
 
-    auto host = std::make_unique<SimulatedAdNetwork>();
-    host_ = host.get();
-    pd::JavaBridge::setInstance(std::move(host));
+    session_.installNetwork();
     pd::StartupTimeline& timeline = pd::StartupTimeline::instance();
     timeline.mark("services (files, settings, sound, host)");
 
@@ -249,19 +235,15 @@ bool HeadlessDriver::boot(std::string& error) {
 }
 
 void HeadlessDriver::frames(int count) {
-    pd::Director& director = pd::Director::instance();
     for (int i = 0; i < count; ++i) {
         const auto started = std::chrono::steady_clock::now();
-        director.tick(kFrame);
+        session_.tick(kFrame);
         // With GL the renderer has finished the frame's drawing by now.
         pd::StartupTimeline::instance().close("first frame drawn");
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
-        watchFrame(took.count() + inputMs_);
-        inputMs_ = 0.0;
+        watchFrame(took.count() + session_.takeInputMs());
         if (options_.paceDecodingAhead) pace(started);
-        // The network's clock is the director's: a stopped frame loop stops it too.
-        if (host_) host_->update(director.getTotalTime());
-        if (recorder_) recorder_->frameDone(host_);
+        session_.frameDone();
     }
 }
 
@@ -324,22 +306,8 @@ void HeadlessDriver::advance(double seconds) {
     frames(std::max(1, static_cast<int>(std::lround(seconds / static_cast<double>(kFrame)))));
 }
 
-namespace {
-
-pd::Vec2 designToSurface(pd::Vec2 design) {
-    const pd::Director& d = pd::Director::instance();
-    const pd::Size surface = d.getSurfaceSize();
-    const pd::Size visible = d.getVisibleSize();
-    return {design.x * surface.width / visible.width, surface.height - design.y * surface.height / visible.height};
-}
-
-}  // namespace
-
 void HeadlessDriver::touch(pd::TouchPhase phase, pd::Vec2 design, int touchId) {
-    if (recorder_) recorder_->touch(phase, design, touchId);
-    const auto started = std::chrono::steady_clock::now();
-    pd::Director::instance().handleTouch(phase, touchId, designToSurface(design));
-    inputMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    session_.touchAtDesign(phase, design, touchId);
 }
 
 void HeadlessDriver::press(pd::Vec2 design, int touchId) { touch(pd::TouchPhase::Began, design, touchId); }
@@ -370,7 +338,11 @@ void HeadlessDriver::drag(pd::Vec2 from, pd::Vec2 to, int steps) {
 bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSeconds, std::string& message,
                               const std::function<void()>& afterFrame) {
     const double end = time() + maxSeconds;
-    const auto sink = [this](pd::TouchPhase phase, pd::Vec2 design) { touch(phase, design, kFirstTouch); };
+    session_.setAutoplay(&autoplay);
+    struct Stop {
+        pd::HostSession& session;
+        ~Stop() { session.setAutoplay(nullptr); }
+    } stop{session_};
     while (autoplay.loopsDone() < loops) {
         if (autoplay.isStuck()) {
             message = autoplay.message();
@@ -384,7 +356,7 @@ bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSecon
             message = "autoplay out of time on " + autoplay.whereNow();
             return false;
         }
-        autoplay.frame(sink);
+        session_.autoplayStep();
         frames(1);
         if (afterFrame) afterFrame();
     }
@@ -395,7 +367,7 @@ bool HeadlessDriver::start(const std::string& name, bool keepDecodedAhead) {
     if (!keepDecodedAhead) pd::TextureCache::instance().dropPreloaded();
     pd::Scene* scene = GameApplication::createSceneNamed(name);
     if (!scene) return false;
-    if (recorder_) recorder_->startScreen(name);
+    if (pd::SessionRecorder* recorder = session_.recorder()) recorder->startScreen(name);
     pd::Director::instance().replaceScene(scene);
     jumping_ = true;
     frames(1);
@@ -403,22 +375,11 @@ bool HeadlessDriver::start(const std::string& name, bool keepDecodedAhead) {
     return true;
 }
 
-void HeadlessDriver::keyReleased(int keyCode) {
-    if (recorder_) recorder_->keyReleased(keyCode);
-    const auto started = std::chrono::steady_clock::now();
-    pd::Director::instance().handleKeyReleased(keyCode);
-    inputMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-}
+void HeadlessDriver::keyReleased(int keyCode) { session_.keyReleased(keyCode); }
 
-void HeadlessDriver::background() {
-    if (recorder_) recorder_->background();
-    if (auto* app = pd::Application::getInstance()) app->applicationDidEnterBackground();
-}
+void HeadlessDriver::background() { session_.enterBackground(); }
 
-void HeadlessDriver::foreground() {
-    if (recorder_) recorder_->foreground();
-    if (auto* app = pd::Application::getInstance()) app->applicationWillEnterForeground();
-}
+void HeadlessDriver::foreground() { session_.enterForeground(); }
 
 pd::RenderStats HeadlessDriver::lastFrameStats() const {
     return drawing_ ? drawing_->renderer().lastFrameStats() : pd::RenderStats{};
@@ -430,47 +391,9 @@ bool HeadlessDriver::isEndRequested() const { return pd::Director::instance().is
 
 double HeadlessDriver::time() const { return pd::Director::instance().getTotalTime(); }
 
-std::string HeadlessDriver::sceneName(const pd::Scene* scene) {
-    if (!scene) return "";
-    // A screen is a scene holding one layer of the screen's class.
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getName().empty() ? scene->getClassName() : scene->getName();
-}
+std::string HeadlessDriver::sceneName(const pd::Scene* scene) { return pd::HostSession::sceneName(scene); }
 
-std::string HeadlessDriver::sceneStackProblem() const {
-    const pd::Director& director = pd::Director::instance();
-    if (director.isEndRequested()) return "";
-    const std::vector<pd::Scene*> stack = director.getSceneStack();
-    if (stack.empty()) return director.getFrameCount() == 0 ? "" : "no scene runs";  // the first waits a frame
-    std::string names;
-    for (const pd::Scene* s : stack) names += (names.empty() ? "" : " ") + sceneName(s);
-    const std::string where = " (stack: " + names + ")";
-    int popups = 0;
-    for (size_t i = 0; i < stack.size(); ++i) {
-        if (sceneName(stack[i]) != "Ad_Popup") continue;
-        ++popups;
-        if (i + 1 != stack.size()) return "a leave popup is not on top" + where;
-        if (i == 0 || !layerOf<ActivityScene>(stack[i - 1])) return "a leave popup is not over an activity" + where;
-    }
-    if (popups > 1) return std::to_string(popups) + " leave popups" + where;
-    if (stack.size() > 1 && popups == 0) return "scenes are suspended under no popup" + where;
-    if (director.isInTransition()) return "";
-    if (!stack.back()->isRunning()) return "the top scene is not running" + where;
-    for (size_t i = 0; i + 1 < stack.size(); ++i) {
-        if (stack[i]->isRunning()) return "a suspended scene still runs" + where;
-    }
-    if (const Ad_Popup* popup = layerOf<Ad_Popup>(stack.back()); popup && !popup->isAnswered()) {
-        for (const auto& sound : pd::AudioEngine::instance().activeSounds()) {
-            if (sound.file == "BGFSSound.mp3" && sound.state == pd::AudioEngine::State::Playing) {
-                return "the music plays under the leave popup" + where;
-            }
-        }
-    }
-    return "";
-}
+std::string HeadlessDriver::sceneStackProblem() const { return GameApplication::sceneStackProblem(); }
 
 std::string HeadlessDriver::runningSceneName() const { return sceneName(pd::Director::instance().getRunningScene()); }
 
@@ -490,10 +413,7 @@ json HeadlessDriver::dump() const {
     json j;
     j["time"] = director.getTotalTime();
     j["frame"] = director.getFrameCount();
-    j["scene"] = runningSceneName();
-    json stack = json::array();
-    for (const pd::Scene* s : director.getSceneStack()) stack.push_back(sceneName(s));
-    j["stack"] = stack;
+    j.update(pd::HostSession::stackJson());
     j["inTransition"] = director.isInTransition();
     j["frameLoopRunning"] = director.isAnimating();
     j["endRequested"] = director.isEndRequested();
@@ -521,35 +441,12 @@ json HeadlessDriver::dump() const {
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));
     j["nodes"] = scenes;
 
-    auto number = [](double v) {
-        // Whole numbers read as integers, so a dump shows LevelNo 3 rather than 3.0.
-        return std::floor(v) == v && std::abs(v) < 1e15 ? json(static_cast<long long>(v)) : json(v);
-    };
-    json globals = json::object();
-    for (const auto& g : GameApplication::describeGlobals()) {
-        if (g.values.size() == 1) {
-            globals[g.name] = g.isBool ? json(g.values[0] != 0.0) : number(g.values[0]);
-        } else {
-            json values = json::array();
-            for (double v : g.values) values.push_back(number(v));
-            globals[g.name] = values;
-        }
-    }
-    j["globals"] = globals;
-
-    json sounds = json::array();
-    for (const auto& s : pd::AudioEngine::instance().activeSounds()) {
-        sounds.push_back({{"id", s.id},
-                          {"file", s.file},
-                          {"loop", s.loop},
-                          {"volume", s.volume},
-                          {"state", s.state == pd::AudioEngine::State::Playing ? "playing" : "paused"}});
-    }
-    j["sounds"] = sounds;
+    j["globals"] = pd::HostSession::globalsJson();
+    j["sounds"] = pd::HostSession::soundsJson();
 
     json calls = json::array();
-    if (host_) {
-        for (const auto& c : host_->getCalls()) {
+    if (const SimulatedAdNetwork* network = session_.network()) {
+        for (const auto& c : network->getCalls()) {
             json args = json::array();
             for (const auto& a : c.args) {
                 if (a.kind == pd::JavaArg::Kind::Int) args.push_back(a.intValue);

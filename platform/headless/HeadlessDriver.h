@@ -17,6 +17,7 @@
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/render/Renderer.h"
+#include "platform/session/HostSession.h"
 
 class SimulatedAdNetwork;
 
@@ -86,7 +87,7 @@ public:
     void frames(int count);
 
     /// The finger of taps and drags, and of touches given without an id.
-    static constexpr int kFirstTouch = 1;
+    static constexpr int kFirstTouch = pd::HostSession::kFirstTouch;
 
     // Input in design units (origin bottom-left). A tap is a press, one frame, a release.
     // Other touch ids are other fingers (the engine follows one finger at a time).
@@ -126,10 +127,10 @@ public:
     /// Writes the last frame as a PNG file. False with `error` when nothing was drawn.
     bool screenshot(const std::string& path, std::string& error);
 
-    SimulatedAdNetwork& host() { return *host_; }
+    SimulatedAdNetwork& host() { return *session_.network(); }
     /// Records every input and frame from now on (null stops); the recorder must outlive the
     /// driver's use of it.
-    void setRecorder(pd::SessionRecorder* recorder) { recorder_ = recorder; }
+    void setRecorder(pd::SessionRecorder* recorder) { session_.setRecorder(recorder); }
     /// The renderer's counters of the last frame (quads, draw calls, texture binds).
     pd::RenderStats lastFrameStats() const;
     bool hasGl() const;
@@ -148,14 +149,11 @@ private:
     HeadlessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
-    SimulatedAdNetwork* host_ = nullptr;  // owned by pd::JavaBridge::instance()
-    pd::SessionRecorder* recorder_ = nullptr;
+    // The call log stays for dumps and expectations; a scenario cancels its fingers itself.
+    pd::HostSession session_{{/*keepsHostCalls=*/true, /*cancelsFingerOnBackground=*/false}};
     struct Drawing;                        // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;
     FrameWatch watch_;
-    // Touches and keys handled since the last frame (wall milliseconds): a device handles them
-    // at the start of the frame that follows, so that frame's time includes them.
-    double inputMs_ = 0.0;
     bool jumping_ = false;  // the frame that start() runs
     // The scene stack's state at the end of the last frame: a frame that leaves another one
     // changed scene.

@@ -11,7 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileSystem.h"
 #include "host/HostClassNames.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/GameApplication.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ScriptedJavaBridge.h"
 #include "engine/scene/Scene.h"
@@ -28,15 +29,6 @@ constexpr const char* kTag = "record";
 std::string shortClass(const std::string& full) {
     const auto slash = full.rfind('/');
     return slash == std::string::npos ? full : full.substr(slash + 1);
-}
-
-std::string sceneName(const Scene* scene) {
-    if (!scene) return "";
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getClassName();
 }
 
 }  // namespace
@@ -147,7 +139,7 @@ void SessionRecorder::finish() {
     flushFrames();
     for (const std::string& input : pendingInput_) line(input);  // input after the last frame
     pendingInput_.clear();
-    line("expect scene " + sceneName(Director::instance().getRunningScene()));
+    line("expect scene " + GameApplication::sceneName(Director::instance().getRunningScene()));
     log(LogLevel::Info, kTag, "session recorded in %s", path_.c_str());
 }
 

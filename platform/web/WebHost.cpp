@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
@@ -28,7 +27,8 @@
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/HostSession.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
 #include "platform/web/WebAudioDevice.h"
@@ -65,21 +65,6 @@ void installConsoleLog() {
         if (level == LogLevel::Error) flags = EM_LOG_ERROR;
         emscripten_log(flags, "%s/%s: %s", kLevelNames[static_cast<int>(level)], tag.c_str(), message.c_str());
     });
-}
-
-// The name a screen goes by: the class of the layer a scene holds.
-std::string sceneName(const Scene* scene) {
-    if (!scene) return "";
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getName().empty() ? scene->getClassName() : scene->getName();
-}
-
-nlohmann::json number(double v) {
-    // Whole numbers read as integers, as in the headless runner's dumps.
-    return std::floor(v) == v && std::abs(v) < 1e15 ? nlohmann::json(static_cast<long long>(v)) : nlohmann::json(v);
 }
 
 }  // namespace
@@ -172,13 +157,11 @@ void WebHost::readPageOptions() {
     if (asked >= 0) seed = static_cast<uint32_t>(asked);
     // A recording replays only from its seed: pick one when none was given.
     if (wantsRecording_ && !seed) seed = std::random_device{}();
-    if (seed) {
-        SharedRandom::instance().seed(*seed);
-        SystemRandom::seed(*seed);
-    }
+    if (seed) HostSession::seed(*seed);
     if (wantsAutoplay_) {
         // The child's own choices get a seed too; the game's numbers keep theirs (or none).
         autoplay_ = std::make_unique<Autoplay>(seed.value_or(std::random_device{}()));
+        session_.setAutoplay(autoplay_.get());
         log(LogLevel::Info, kTag, "autoplay: a child plays the whole game, loop after loop");
     }
     recordSeed_ = seed.value_or(0);
@@ -195,9 +178,9 @@ bool WebHost::startServices() {
         log(LogLevel::Warning, kTag, "this browser has no Web Audio: sounds run silently");
         AudioEngine::instance().setDevice(std::make_unique<HeadlessAudioDevice>());
     }
-    auto network = std::make_unique<SimulatedAdNetwork>();
+    SimulatedAdNetwork& network = session_.installNetwork();
     // Sharing a picture offers it as a download. The network passes bare names only.
-    network->setShareHandler([](const std::string& fileName) {
+    network.setShareHandler([](const std::string& fileName) {
         const std::optional<std::vector<uint8_t>> bytes = FileSystem::instance().readWritable(fileName);
         if (!bytes || bytes->empty()) {
             log(LogLevel::Warning, kTag, "cannot share \"%s\": the picture cannot be read", fileName.c_str());
@@ -207,9 +190,7 @@ bool WebHost::startServices() {
     });
     // No advert is drawn in the page: the icon advert reports loaded (and its frame shows)
     // only when the address asks to see the advert slots ("?ad-slots").
-    network->setIconAdvertLoaded(EM_ASM_INT({ return /[?&]ad-slots(=|&|$)/.test(location.search) ? 1 : 0; }) != 0);
-    network_ = network.get();
-    JavaBridge::setInstance(std::move(network));
+    network.setIconAdvertLoaded(EM_ASM_INT({ return /[?&]ad-slots(=|&|$)/.test(location.search) ? 1 : 0; }) != 0);
     return true;
 }
 
@@ -276,15 +257,9 @@ void WebHost::updateSurfaceSize() {
     if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(surfaceWidth_, surfaceHeight_);
 }
 
-void WebHost::deliverTouch(TouchPhase phase, Vec2 pixel) {
-    Director& director = Director::instance();
-    if (recorder_) recorder_->touch(phase, director.surfaceToDesign(pixel));
-    director.handleTouch(phase, 0, pixel);
-}
-
 void WebHost::touch(int phase, int id, double pageX, double pageY) {
     // While the autoplay plays, the mouse or a finger would be a second finger: left out.
-    if (inBackground_ || ended_ || autoplay_) return;
+    if (session_.inBackground() || ended_ || autoplay_) return;
     const auto touchPhase = static_cast<TouchPhase>(phase);
     // One finger at a time: others are ignored until it lifts.
     if (touchPhase == TouchPhase::Began) {
@@ -298,33 +273,25 @@ void WebHost::touch(int phase, int id, double pageX, double pageY) {
     const Vec2 pixel = letterbox_.toInner({static_cast<float>(pageX * static_cast<double>(canvasWidth_) / cssWidth_),
                                            static_cast<float>(pageY * static_cast<double>(canvasHeight_) / cssHeight_)});
     if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled) activeTouch_ = -1;
-    deliverTouch(touchPhase, pixel);
+    session_.touch(touchPhase, pixel);
     if (Director::instance().isEndRequested()) endGame();
 }
 
 void WebHost::enterBackground() {
-    if (inBackground_ || ended_) return;
-    inBackground_ = true;
-    if (activeTouch_ != -1) {
-        activeTouch_ = -1;
-        deliverTouch(TouchPhase::Cancelled, {0.0f, 0.0f});
-    }
-    if (recorder_) recorder_->background();
-    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    if (session_.inBackground() || ended_) return;
+    activeTouch_ = -1;  // the session cancels it
+    session_.enterBackground();
 }
 
 void WebHost::enterForeground() {
-    if (!inBackground_ || ended_) return;
-    inBackground_ = false;
+    if (!session_.inBackground() || ended_) return;
     lastFrameMs_ = 0;  // the time away is no frame's time
-    if (recorder_) recorder_->foreground();
-    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    session_.enterForeground();
 }
 
 void WebHost::back() {
-    if (inBackground_ || ended_) return;
-    if (recorder_) recorder_->keyReleased(KeyCode::kBack);
-    Director::instance().handleKeyReleased(KeyCode::kBack);
+    if (session_.inBackground() || ended_) return;
+    session_.keyReleased(KeyCode::kBack);
     if (Director::instance().isEndRequested()) endGame();
 }
 
@@ -345,7 +312,7 @@ void WebHost::frame() {
         return;
     }
     const double now = emscripten_get_now();
-    if (inBackground_ || !director.isAnimating()) {
+    if (session_.inBackground() || !director.isAnimating()) {
         lastFrameMs_ = 0;
         return;
     }
@@ -356,35 +323,23 @@ void WebHost::frame() {
         const double intervalMs = static_cast<double>(director.getAnimationInterval()) * 1000.0;
         if (now - lastFrameMs_ < intervalMs - 4.0) return;
     }
-    float dt = lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
+    const float dt = lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
     lastFrameMs_ = now;
-    // A recorded session runs on the runner's clock, exactly one interval a frame, so its
-    // replay meets every touch on the same frame.
-    if (recorder_) dt = director.getAnimationInterval();
     updateSurfaceSize();
-    if (autoplay_) {
-        autoplay_->frame([this](TouchPhase phase, Vec2 design) { deliverTouch(phase, Director::instance().designToSurface(design)); });
-        if (autoplay_->isStuck()) {
-            // The page stays as it is for a person to look at, and to take over.
-            log(LogLevel::Error, kTag, "%s", autoplay_->message().c_str());
-            autoplay_.reset();
-        }
+    session_.autoplayStep();
+    if (autoplay_ && autoplay_->isStuck()) {
+        // The page stays as it is for a person to look at, and to take over.
+        log(LogLevel::Error, kTag, "%s", autoplay_->message().c_str());
+        session_.setAutoplay(nullptr);
+        autoplay_.reset();
     }
-    director.tick(dt);
+    session_.tick(dt);
     StartupTimeline& timeline = StartupTimeline::instance();
     if (timeline.isOpen()) {
         timeline.close("first frame drawn");
         log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the program's first code", timeline.steps().back().ms);
     }
-    // The network's clock is the director's: a stopped frame loop stops it too.
-    if (network_) network_->update(director.getTotalTime());
-    if (recorder_) recorder_->frameDone(network_);
-    // The simulated network logs every call for tests that read it; nothing on the page does
-    // once the recorder has seen the frame's calls, and a page left playing would keep them all.
-    if (network_) {
-        network_->clearCalls();
-        if (recorder_) recorder_->hostLogCleared();
-    }
+    session_.frameDone();
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         pd_web_first_frame();
@@ -406,6 +361,7 @@ bool WebHost::start() {
         recorder_ = std::make_unique<SessionRecorder>(
             kRecordingPath, recordSeed_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)});
         if (!recorder_->isOpen()) recorder_.reset();
+        session_.setRecorder(recorder_.get());
     }
 
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, Events::mouse);
@@ -438,6 +394,7 @@ bool WebHost::start() {
 bool WebHost::downloadRecording() {
     if (!recorder_) return false;
     recorder_->finish();  // names the screen the session ended on
+    session_.setRecorder(nullptr);
     recorder_.reset();
     std::ifstream in(kRecordingPath, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -452,15 +409,12 @@ bool WebHost::downloadRecording() {
 std::string WebHost::describeState() const {
     Director& director = Director::instance();
     nlohmann::json j;
-    j["scene"] = sceneName(director.getRunningScene());
-    nlohmann::json stack = nlohmann::json::array();
-    for (const Scene* s : director.getSceneStack()) stack.push_back(sceneName(s));
-    j["stack"] = stack;
+    j.update(HostSession::stackJson());
     j["time"] = director.getTotalTime();
     j["frame"] = director.getFrameCount();
     j["inTransition"] = director.isInTransition();
     j["frameLoopRunning"] = director.isAnimating();
-    j["inBackground"] = inBackground_;
+    j["inBackground"] = session_.inBackground();
     j["endRequested"] = director.isEndRequested();
     j["ended"] = ended_;
     j["surface"] = {surfaceWidth_, surfaceHeight_};
@@ -474,28 +428,9 @@ std::string WebHost::describeState() const {
     j["voicesSounding"] = pd_audio_sounding();
     j["settingsSaved"] = pd_web_persist_idle() != 0;
 
-    nlohmann::json globals = nlohmann::json::object();
-    for (const auto& g : GameApplication::describeGlobals()) {
-        if (g.values.size() == 1) {
-            globals[g.name] = g.isBool ? nlohmann::json(g.values[0] != 0.0) : number(g.values[0]);
-        } else {
-            nlohmann::json values = nlohmann::json::array();
-            for (double v : g.values) values.push_back(number(v));
-            globals[g.name] = values;
-        }
-    }
-    j["globals"] = globals;
+    j["globals"] = HostSession::globalsJson();
     j["settings"] = KeyValueStore::instance().snapshot();
-
-    nlohmann::json sounds = nlohmann::json::array();
-    for (const auto& s : AudioEngine::instance().activeSounds()) {
-        sounds.push_back({{"id", s.id},
-                          {"file", s.file},
-                          {"loop", s.loop},
-                          {"volume", s.volume},
-                          {"state", s.state == AudioEngine::State::Playing ? "playing" : "paused"}});
-    }
-    j["sounds"] = sounds;
+    j["sounds"] = HostSession::soundsJson();
     // Names come from files a person could have edited: bad UTF-8 is replaced, never fatal.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

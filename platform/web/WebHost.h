@@ -11,8 +11,7 @@
 
 #include "engine/base/Letterbox.h"
 #include "engine/base/Vec2.h"
-
-class SimulatedAdNetwork;
+#include "platform/session/HostSession.h"
 
 namespace pd {
 
@@ -49,8 +48,6 @@ private:
     void enterBackground();
     void enterForeground();
     void touch(int phase, int id, double pageX, double pageY);
-    /// Hands a touch to the engine (and to the recorder, in design units).
-    void deliverTouch(TouchPhase phase, Vec2 pixel);
     /// The page's address switches: ?autoplay, ?record, ?seed=N.
     void readPageOptions();
     void endGame();
@@ -65,7 +62,7 @@ private:
     bool wantsAutoplay_ = false;
     bool wantsRecording_ = false;
     uint32_t recordSeed_ = 0;
-    SimulatedAdNetwork* network_ = nullptr;  // owned by JavaBridge::instance()
+    HostSession session_{{}};
     int context_ = 0;         // the WebGL context handle
     double lastFrameMs_ = 0;  // time of the last frame run, 0 before the first
     double cssWidth_ = 1, cssHeight_ = 1;
@@ -73,7 +70,6 @@ private:
     int surfaceWidth_ = 1, surfaceHeight_ = 1;  // the game's 16:9 surface inside it
     Letterbox letterbox_;
     int activeTouch_ = -1;    // the one finger (or the mouse, -2) down, -1 when none
-    bool inBackground_ = false;
     bool firstFrameDrawn_ = false;
     bool ended_ = false;
 };

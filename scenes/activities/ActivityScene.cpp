@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/ScenePictures.h"
+#include "scenes/activities/BannerFit.h"
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/front/LoadingScreen.h"
@@ -87,10 +87,11 @@ void ActivityScene::finishCreation() {
     if (settings_.cover == ActivitySettings::Cover::BackgroundLayers) {
         for (pd::Node* node : coverLayers_) cover(node);
     }
-    // Until a banner with a height shows, every second tries again; after that it does nothing.
-    GameApplication::GetBannerHeight(this);
+    // GetBannerHeight's fit: until a banner with a height shows, every second tries again; after
+    // that it does nothing.
+    fitLayerToBanner(this);
     runAction(pd::RepeatForever::create(pd::Sequence::create(
-        {pd::DelayTime::create(kBannerRetry), pd::CallFunc::create([this] { GameApplication::GetBannerHeight(this); })})));
+        {pd::DelayTime::create(kBannerRetry), pd::CallFunc::create([this] { fitLayerToBanner(this); })})));
 }
 
 void ActivityScene::buildHeadUpButtons() {

@@ -1,6 +1,6 @@
 #include "scenes/activities/BathTools.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"

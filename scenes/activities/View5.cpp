@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"

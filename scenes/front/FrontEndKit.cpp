@@ -1,6 +1,6 @@
 #include "scenes/front/FrontEndKit.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "kit/GeneratorClass.h"
 #include "scenes/front/LevelScreen.h"
 #include "tests/game/ActivityTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "tests/game/FrontEndTestSupport.h"
 
 namespace {

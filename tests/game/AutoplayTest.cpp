@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/SoakProbe.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"

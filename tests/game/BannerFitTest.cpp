@@ -1,8 +1,8 @@
-#include "host/BannerFit.h"
+#include "scenes/activities/BannerFit.h"
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "tests/game/HostJavaScope.h"

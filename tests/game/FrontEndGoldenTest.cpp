@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "host/HostClassNames.h"
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"

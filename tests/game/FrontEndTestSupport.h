@@ -13,7 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "host/ZentrovaRewardListener.h"
 #include "platform/headless/HeadlessDriver.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/SceneTestSupport.h"
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "app/GameApplication.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ScriptedJavaBridge.h"
 
@@ -22,12 +23,12 @@ public:
         previousSink_ = pd::setLogSink([this](pd::LogLevel, const std::string& tag, const std::string& message) {
             log_.push_back(tag + ": " + message);
         });
-        resetGlobals();
+        GameApplication::resetSharedState();  // the globals, and no reward owed
     }
     ~HostJavaScope() {
         pd::setLogSink(std::move(previousSink_));
         pd::JavaBridge::setInstance(std::move(previous_));
-        resetGlobals();
+        GameApplication::resetSharedState();  // the globals, and no reward owed
     }
     HostJavaScope(const HostJavaScope&) = delete;
     HostJavaScope& operator=(const HostJavaScope&) = delete;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "scenes/SceneRoutes.h"
 #include "tests/game/FrontEndTestSupport.h"
 

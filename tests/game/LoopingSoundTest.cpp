@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {

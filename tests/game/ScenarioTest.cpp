@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/HostClassNames.h"
 #include "platform/headless/HeadlessDriver.h"

@@ -1,4 +1,4 @@
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "app/GameApplication.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -31,7 +32,7 @@ public:
 class SimulatedAdNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
+        GameApplication::resetSharedState();  // the globals, and no reward owed
         auto installed = std::make_unique<SimulatedAdNetwork>();
         network_ = installed.get();
         previous_ = pd::JavaBridge::setInstance(std::move(installed));
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         pd::setLogSink(std::move(previousSink_));
         pd::JavaBridge::setInstance(std::move(previous_));
-        resetGlobals();
+        GameApplication::resetSharedState();  // the globals, and no reward owed
     }
     void at(double seconds) { network_->update(start_ + seconds); }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"

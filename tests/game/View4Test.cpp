@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/UiButton.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "host/ZentrovaCallbacks.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/DressUpUnlocks.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/action/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -23,7 +23,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "kit/PuppySlots.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/game/ActivityTestSupport.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "host/ZentrovaCallbacks.h"
 #include "host/ZentrovaRewardListener.h"

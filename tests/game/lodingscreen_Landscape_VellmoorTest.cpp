@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/storage/KeyValueStore.h"

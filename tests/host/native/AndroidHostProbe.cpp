@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Globals.h"
+#include "app/GameApplication.h"
+#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -29,15 +30,6 @@ std::unique_ptr<pd::EglHeadlessContext>& context() {
     return current;
 }
 
-std::string sceneName(const pd::Scene* scene) {
-    if (!scene) return "";
-    for (const auto& child : scene->getChildren()) {
-        const std::string name = child->getClassName();
-        if (name != "Node" && name != "Layer") return name;
-    }
-    return scene->getClassName();
-}
-
 }  // namespace
 
 // A new context replaces the old one, which dies with every GL object in it: what a device
@@ -50,6 +42,17 @@ extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_test_AndroidHostProbe_ma
     return context() ? JNI_TRUE : JNI_FALSE;
 }
 
+// A driver that hands the surface no usable context: nothing is current on the thread.
+extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_test_AndroidHostProbe_makeNoContext(JNIEnv*, jclass) {
+    context().reset();
+    return JNI_TRUE;
+}
+
+// Game thread: what the leave-level popup does when the player stays (every paused sound plays on).
+extern "C" JNIEXPORT void JNICALL Java_org_puppyday_test_AndroidHostProbe_resumeAllSounds(JNIEnv*, jclass) {
+    pd::AudioEngine::instance().resumeAll();
+}
+
 extern "C" JNIEXPORT void JNICALL Java_org_puppyday_test_AndroidHostProbe_drawOffscreen(JNIEnv*, jclass) {
     pd::AndroidHost::instance().setDrawOffscreen(true);
     pd::AndroidHost::instance().setFixedFrameTime(1.0f / 60.0f);
@@ -59,11 +62,17 @@ extern "C" JNIEXPORT jstring JNICALL Java_org_puppyday_test_AndroidHostProbe_sta
     pd::Director& director = pd::Director::instance();
     const pd::AndroidHost& host = pd::AndroidHost::instance();
     nlohmann::json j;
-    j["scene"] = sceneName(director.getRunningScene());
+    j["scene"] = GameApplication::sceneName(director.getRunningScene());
     nlohmann::json stack = nlohmann::json::array();
-    for (const pd::Scene* scene : director.getSceneStack()) stack.push_back(sceneName(scene));
+    for (const pd::Scene* scene : director.getSceneStack()) stack.push_back(GameApplication::sceneName(scene));
     j["stack"] = stack;
     j["launched"] = host.isLaunched();
+    j["endRequested"] = director.isEndRequested();
+    j["overlappingCalls"] = host.overlappingCalls();
+    j["inTransition"] = director.isInTransition();
+    j["levelNo"] = LevelNo;
+    j["lockManage"] = LockManage;
+    j["rateUsManage"] = RateUsManage;
     j["paused"] = host.isPaused();
     j["animating"] = director.isAnimating();
     j["time"] = director.getTotalTime();

@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Globals.h"
+#include "app/GameApplication.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/JavaBridge.h"
@@ -116,7 +117,7 @@ GAME_SIDE(jstring, takeListenerEvents)(JNIEnv* env, jclass) {
     return env->NewStringUTF(RecordingListener::take().c_str());
 }
 GAME_SIDE(jboolean, lockManage)(JNIEnv*, jclass) { return LockManage ? JNI_TRUE : JNI_FALSE; }
-GAME_SIDE(void, resetGlobals)(JNIEnv*, jclass) { resetGlobals(); }
+GAME_SIDE(void, resetGlobals)(JNIEnv*, jclass) { GameApplication::resetSharedState(); }
 
 GAME_SIDE(void, captureLog)(JNIEnv*, jclass) {
     pd::resetLogOnce();

@@ -3,7 +3,8 @@ package org.puppyday.ads;
 /**
  * The advertising network behind {@link AdsBridge}: the host app implements it over the SDK it
  * ships with and installs it with {@link AdsBridge#setBackend}. Every method has a neutral
- * default (nothing loaded, nothing shown), so an app without adverts installs nothing.
+ * default (nothing loaded, nothing shown); an app without adverts installs nothing and gets
+ * {@link NoSdkBackend}.
  *
  * <p>Called on the game thread. Implementations that touch views post to the UI thread
  * themselves and must return at once.

@@ -9,13 +9,16 @@ package org.puppyday.ads;
  * the call into a no-op there.
  */
 public final class AdsBridge {
-    private static volatile AdsBackend backend = new AdsBackend() {};
+    private static volatile AdsBackend backend = new NoSdkBackend();
 
     private AdsBridge() {}
 
-    /** Installs the network the calls go to; null restores the neutral one. */
+    /**
+     * Installs the network the calls go to (the product's SDK, before the activity starts);
+     * null restores the answers of a build without one.
+     */
     public static void setBackend(AdsBackend newBackend) {
-        backend = newBackend != null ? newBackend : new AdsBackend() {};
+        backend = newBackend != null ? newBackend : new NoSdkBackend();
     }
 
     public static String isIconLoaded() { return backend.isIconLoaded(); }

@@ -14,9 +14,10 @@ public final class RewardedVideo {
     private RewardedVideo() {}
 
     /**
-     * Sets where the native callbacks run: on Android the GL surface's queue (its
-     * {@code queueEvent}). The default runs them inline, which is only right for a caller that
-     * is on the game thread already.
+     * Sets where the native callbacks run: in the app, the activity's hand-over to the game
+     * thread ({@code PuppyDayActivity.runOnGameThread}, installed when the activity is
+     * created). The default runs them inline, which is only right for a caller that is on the
+     * game thread already.
      */
     public static void setGameThread(Executor executor) {
         gameThread = executor != null ? executor : Runnable::run;

@@ -1,22 +1,19 @@
 package org.puppyday.app;
 
-import android.app.Activity;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
 
 /**
- * The game's surface: an OpenGL ES 2.0 context with the attributes the game asks for, drawn
- * continuously at the display's pace by {@link GameRenderer}. Touches are reported per pointer
- * with its id; the native side queues them for the next frame (the game follows one finger).
+ * The game's surface: an OpenGL ES 2.0 context with the attributes the game asks for (or the
+ * closest the device has, {@link GameConfigChooser}), drawn continuously at the display's pace
+ * by {@link GameRenderer}. Touches are reported per pointer with its id; the native side queues
+ * them for the next frame (the game follows one finger).
  */
 final class GameSurfaceView extends GLSurfaceView {
-    GameSurfaceView(Activity activity) {
+    GameSurfaceView(PuppyDayActivity activity) {
         super(activity);
-        int[] attrs = GameNatives.contextAttributes();
         setEGLContextClientVersion(2);
-        if (attrs != null && attrs.length >= 6) {
-            setEGLConfigChooser(attrs[0], attrs[1], attrs[2], attrs[3], attrs[4], attrs[5]);
-        }
+        setEGLConfigChooser(new GameConfigChooser(GameNatives.contextAttributes()));
         // Keeps textures across a pause where the device can; where it cannot, the next
         // surface brings a new context and the game uploads everything again.
         setPreserveEGLContextOnPause(true);

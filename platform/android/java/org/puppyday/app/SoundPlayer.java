@@ -15,14 +15,22 @@ import java.util.Map;
  * that hums while held) through a media player each. The native side numbers the voices,
  * keeps their time and decides when one has ended; this class only makes the sound. Its static
  * methods are called through the Java bridge on the game thread; the pool's load callback comes
- * on another thread, hence the lock.
+ * on another thread, and the activity calls in on the UI thread, hence the lock.
+ *
+ * <p>The pool and the players belong to the activity that attached them. A re-created activity
+ * (a configuration change) attaches again while the game still holds its voices: their loops
+ * start again on the new players, paused ones stay paused. Losing the audio focus silences
+ * every voice without touching the game's own pause state; regaining it brings back the ones
+ * the game has not paused.
  */
 public final class SoundPlayer {
     private static final String TAG = "PuppyDay";
     private static final int MAX_STREAMS = 8;
 
+    private static Object owner;         // the activity that attached the pool and players
     private static AssetManager assets;
     private static SoundPool pool;
+    private static boolean silenced;     // the audio focus is lost
     private static final Map<String, Integer> samples = new HashMap<>();   // file -> sample id
     private static final Map<Integer, Boolean> samplesReady = new HashMap<>();
     private static final Map<Integer, Voice> voices = new HashMap<>();
@@ -30,6 +38,7 @@ public final class SoundPlayer {
     /** One sound the game started. */
     private static final class Voice {
         final String file;
+        final boolean loop;
         final float volume;
         int sample;          // pool sample, or 0 for a media player voice
         int stream;          // pool stream once playing, else 0
@@ -37,17 +46,25 @@ public final class SoundPlayer {
         boolean prepared;
         boolean paused;
 
-        Voice(String file, float volume) {
+        Voice(String file, boolean loop, float volume) {
             this.file = file;
+            this.loop = loop;
             this.volume = volume;
         }
+
+        boolean audible() { return !paused && !silenced; }
     }
 
     private SoundPlayer() {}
 
-    /** Called by the activity when it is created, before the game starts. */
-    static synchronized void attach(AssetManager appAssets) {
-        release();
+    /**
+     * Called by each activity when it is created, before its surface: the sounds now play on
+     * its pool and players. The voices the game still holds come back: loops start again (or
+     * wait, paused); a short effect cut off by the change is not played twice.
+     */
+    static synchronized void attach(Object activity, AssetManager appAssets) {
+        releasePlatform();
+        owner = activity;
         assets = appAssets;
         AudioAttributes attributes = new AudioAttributes.Builder()
                 .setUsage(AudioAttributes.USAGE_GAME)
@@ -55,16 +72,66 @@ public final class SoundPlayer {
                 .build();
         pool = new SoundPool.Builder().setMaxStreams(MAX_STREAMS).setAudioAttributes(attributes).build();
         pool.setOnLoadCompleteListener((soundPool, sample, status) -> onLoaded(sample, status == 0));
-    }
-
-    /** Called by the activity when it is destroyed. */
-    static synchronized void release() {
-        for (Voice voice : voices.values()) {
-            if (voice.player != null) {
-                voice.player.release();
+        for (Voice v : voices.values()) {
+            if (v.loop) {
+                startLoop(v);
             }
         }
-        voices.clear();
+    }
+
+    /**
+     * Called by an activity when it is destroyed. A newer activity may have attached already
+     * (a finished activity is destroyed late): then nothing here is the old one's. When the
+     * game itself ended, its voices end with it.
+     */
+    static synchronized void release(Object activity, boolean gameEnded) {
+        if (activity != owner) {
+            return;
+        }
+        releasePlatform();
+        owner = null;
+        assets = null;
+        if (gameEnded) {
+            voices.clear();
+        }
+    }
+
+    /** The audio focus went to another app (a call, a video): every voice falls silent. */
+    static synchronized void focusLost() {
+        if (silenced) {
+            return;
+        }
+        for (Voice v : voices.values()) {
+            if (!v.paused) {
+                silence(v);
+            }
+        }
+        silenced = true;
+    }
+
+    /** The audio focus is back: the voices the game has not paused sound again. */
+    static synchronized void focusGained() {
+        if (!silenced) {
+            return;
+        }
+        silenced = false;
+        for (Voice v : voices.values()) {
+            if (!v.paused) {
+                sound(v);
+            }
+        }
+    }
+
+    private static void releasePlatform() {
+        for (Voice v : voices.values()) {
+            if (v.player != null) {
+                v.player.release();
+                v.player = null;
+            }
+            v.prepared = false;
+            v.stream = 0;
+            v.sample = 0;
+        }
         samples.clear();
         samplesReady.clear();
         if (pool != null) {
@@ -79,7 +146,7 @@ public final class SoundPlayer {
             return;
         }
         float volume = Math.max(0, Math.min(1000, volumeThousandths)) / 1000f;
-        Voice v = new Voice(file, volume);
+        Voice v = new Voice(file, loop != 0, volume);
         voices.put(voice, v);
         if (loop != 0) {
             startLoop(v);
@@ -97,7 +164,7 @@ public final class SoundPlayer {
             samples.put(file, sample);
         }
         v.sample = sample;
-        if (Boolean.TRUE.equals(samplesReady.get(sample))) {
+        if (Boolean.TRUE.equals(samplesReady.get(sample)) && !silenced) {
             v.stream = pool.play(sample, volume, volume, 1, 0, 1f);
         }
     }
@@ -119,12 +186,10 @@ public final class SoundPlayer {
         if (v == null || v.paused) {
             return;
         }
-        v.paused = true;
-        if (v.player != null && v.prepared) {
-            v.player.pause();
-        } else if (v.stream != 0 && pool != null) {
-            pool.pause(v.stream);
+        if (!silenced) {
+            silence(v);
         }
+        v.paused = true;
     }
 
     public static synchronized void resume(int voice) {
@@ -133,6 +198,20 @@ public final class SoundPlayer {
             return;
         }
         v.paused = false;
+        if (!silenced) {
+            sound(v);
+        }
+    }
+
+    private static void silence(Voice v) {
+        if (v.player != null && v.prepared) {
+            v.player.pause();
+        } else if (v.stream != 0 && pool != null) {
+            pool.pause(v.stream);
+        }
+    }
+
+    private static void sound(Voice v) {
         if (v.player != null && v.prepared) {
             v.player.start();
         } else if (v.stream != 0 && pool != null) {
@@ -143,6 +222,9 @@ public final class SoundPlayer {
     }
 
     private static void startLoop(Voice v) {
+        if (assets == null) {
+            return;
+        }
         MediaPlayer player = new MediaPlayer();
         try (AssetFileDescriptor fd = assets.openFd(v.file)) {
             player.setDataSource(fd.getFileDescriptor(), fd.getStartOffset(), fd.getLength());
@@ -159,16 +241,16 @@ public final class SoundPlayer {
         player.setVolume(v.volume, v.volume);
         v.player = player;
         // Prepared off the game thread, so a long file never stalls a frame.
-        player.setOnPreparedListener(mp -> onPrepared(v));
+        player.setOnPreparedListener(mp -> onPrepared(v, mp));
         player.prepareAsync();
     }
 
-    private static synchronized void onPrepared(Voice v) {
-        if (v.player == null || !voices.containsValue(v)) {
-            return;  // stopped while it was being prepared: released already
+    private static synchronized void onPrepared(Voice v, MediaPlayer prepared) {
+        if (v.player != prepared || !voices.containsValue(v)) {
+            return;  // stopped or its activity gone while it was being prepared: released already
         }
         v.prepared = true;
-        if (!v.paused) {
+        if (v.audible()) {
             v.player.start();
         }
     }
@@ -180,7 +262,7 @@ public final class SoundPlayer {
         }
         // Voices started while their sample was loading begin now, unless paused since.
         for (Voice v : voices.values()) {
-            if (v.sample == sample && v.stream == 0 && !v.paused) {
+            if (v.sample == sample && v.stream == 0 && v.audible()) {
                 v.stream = pool.play(sample, v.volume, v.volume, 1, 0, 1f);
             }
         }

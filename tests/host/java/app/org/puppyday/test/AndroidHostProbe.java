@@ -7,13 +7,19 @@ final class AndroidHostProbe {
     /** Makes a new headless GL context current on the calling thread; the old one dies. */
     static native boolean makeContext();
 
+    /** A driver that hands the surface no usable context: none is current on the calling thread. */
+    static native boolean makeNoContext();
+
+    /** Game thread: every paused sound plays on, as when the leave-level popup is closed. */
+    static native void resumeAllSounds();
+
     /**
      * Draws into an off-screen framebuffer that screenshots read (a pbuffer has no window), and
      * runs every frame for exactly 1/60 s: the test's frames do not wait for a display.
      */
     static native void drawOffscreen();
 
-    /** The game's state as JSON: scene, stack, fit, sounds, renderer. */
+    /** The game's state as JSON: scene, stack, fit, globals, sounds, renderer. */
     static native String state();
 
     /**

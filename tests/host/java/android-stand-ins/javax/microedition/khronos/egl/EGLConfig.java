@@ -1,4 +1,4 @@
 package javax.microedition.khronos.egl;
 
-/** Stand-in: the renderer callbacks receive it and never use it. */
+/** Stand-in: a surface configuration; the renderer callbacks receive it, config choosers pick one. */
 public abstract class EGLConfig {}

@@ -1,6 +1,6 @@
-#include "host/BannerFit.h"
+#include "scenes/activities/BannerFit.h"
 
-#include "app/Globals.h"
+#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "host/Zentrova.h"

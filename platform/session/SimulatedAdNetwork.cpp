@@ -1,4 +1,4 @@
-#include "host/SimulatedAdNetwork.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

@@ -1,7 +1,12 @@
 // The globals every scene shares. Scenes never pass data to each other directly: a scene that
 // opens another writes one of these first, and the new scene reads it at creation. They live
-// for the whole run, start from these values at each launch, and belong to the game thread.
+// for the whole run, start from their values at load at each launch, and belong to the game
+// thread. One table in Globals.cpp names each with its storage and value at load; resetting,
+// describing and setting them all read that table.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/base/Size.h"
 
@@ -37,3 +42,17 @@ extern ZentrovaRewardListener* zentrovaRewardListener;
 
 /// Puts every global back to its value at load (a new launch in tests and headless runs).
 void resetGlobals();
+
+/// One shared global as the headless runner reports it.
+struct GlobalValue {
+    std::string name;
+    std::vector<double> values;  // one value, or one per index for arrays and sizes
+    bool isBool = false;
+};
+/// Every shared global with its current value, in the table's order, for dumps.
+std::vector<GlobalValue> describeGlobals();
+/// Sets the whole-number global `name` (MUSIC, LevelNo, ToyNo, SNAP; DecoItem takes one value
+/// per index from 0; the flags LockManage, RateUsManage and IsMoreGames take 0 or 1), as a
+/// scene before the next one would. Returns "" when it was set, else why not, and leaves the
+/// global as it was.
+std::string setGlobal(const std::string& name, const std::vector<int>& values);

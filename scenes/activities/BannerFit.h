@@ -1,6 +1,7 @@
-// fitLayerToBanner: the logic of GameApplication::GetBannerHeight. Shrinks a scene's root layer
-// from the top so that the top banner advert covers nothing of it; the layer stays on the
-// bottom edge. The caller keeps the layer alive for the call. Game thread only.
+// fitLayerToBanner: the logic of GameApplication::GetBannerHeight, beside the activity frame
+// that calls it. Shrinks a scene's root layer from the top so that the top banner advert
+// covers nothing of it; the layer stays on the bottom edge. The caller keeps the layer alive
+// for the call. Game thread only.
 #pragma once
 
 namespace pd {
