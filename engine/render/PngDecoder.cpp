@@ -7,6 +7,9 @@
 #ifdef PUPPYDAY_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pd {
 namespace PngDecoder {
@@ -50,6 +53,39 @@ uint8_t paeth(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : bOrC);
 }
 
+#if defined(__SSE2__)
+// The Paeth filter on RGBA rows, a pixel's four samples at once in 16-bit lanes: half the rows
+// of the pages are Paeth, and byte by byte it is the slowest part of decoding them. The same
+// choice as paeth(): the left sample when it is nearest, else the upper, else the upper-left.
+void unpaethRgba(const uint8_t* row, uint8_t* out, const uint8_t* previous, size_t length) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi16(0xff);
+    auto load = [&](const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+    };
+    auto magnitude = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    __m128i a = zero, c = zero;  // left and upper-left: zero before the first pixel
+    for (size_t i = 0; i + 4 <= length; i += 4) {
+        const __m128i b = load(previous + i);
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = magnitude(bc), pb = magnitude(ac), pc = magnitude(_mm_add_epi16(bc, ac));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        __m128i nearest = pick(_mm_cmpeq_epi16(smallest, pb), b, c);
+        nearest = pick(_mm_cmpeq_epi16(smallest, pa), a, nearest);
+        const __m128i value = _mm_and_si128(_mm_add_epi16(load(row + i), nearest), low);
+        const int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(value, value));
+        std::memcpy(out + i, &packed, 4);
+        a = value;
+        c = b;
+    }
+}
+#endif
+
 // Undoes one row's filter: `row` is the filtered row, `out` receives it unfiltered, `previous`
 // is the row above unfiltered (zeros above the first row). False for a filter type that does
 // not exist.
@@ -71,6 +107,12 @@ bool unfilter(uint8_t type, const uint8_t* row, uint8_t* out, const uint8_t* pre
             }
             return true;
         case 4:
+#if defined(__SSE2__)
+            if (step == 4 && length % 4 == 0) {
+                unpaethRgba(row, out, previous, length);
+                return true;
+            }
+#endif
             for (size_t i = 0; i < first; ++i) out[i] = static_cast<uint8_t>(row[i] + previous[i]);
             for (size_t i = step; i < length; ++i) {
                 out[i] = static_cast<uint8_t>(row[i] + paeth(out[i - step], previous[i], previous[i - step]));
