@@ -14,7 +14,7 @@ namespace pd {
 class PixelBuffers {
 public:
     static constexpr size_t kMinBytes = 1u << 20;
-    static constexpr size_t kMaxKeptBytes = 16u << 20;
+    static constexpr size_t kMaxKeptBytes = 12u << 20;  // a page and a background
 
     /// An empty buffer with room for `bytes`: the smallest kept one that fits without wasting
     /// more than its size again, else a new empty one.
