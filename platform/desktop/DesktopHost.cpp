@@ -398,6 +398,7 @@ int DesktopHost::run() {
     // Three things at once until the window can draw: the GL driver loads on one thread, the
     // game sets itself up and builds its first scene on another, and this one connects to the
     // display and makes the window and its context.
+    HostSession::releaseLargeBlocksOnFree();
     driverWarmup_ = GlDriverWarmup::start();
     std::promise<void> contextAttributesKnown;
     std::future<void> attributes = contextAttributesKnown.get_future();
