@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace pdbench {
 
@@ -79,21 +80,7 @@ inline std::string generatedPlist() {
            "</dict></plist>\n";
 }
 
-class MemoryFileSystem : public pd::FileSystem {
-public:
-    std::map<std::string, std::vector<uint8_t>> assets;
-    std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
-        auto it = assets.find(name);
-        if (it == assets.end()) return std::nullopt;
-        return it->second;
-    }
-    bool assetExists(const std::string& name) override { return assets.count(name) != 0; }
-    std::string getWritablePath() override { return "/data/"; }
-    std::optional<std::vector<uint8_t>> readWritable(const std::string&) override { return std::nullopt; }
-    bool writeWritableAtomically(const std::string&, const std::vector<uint8_t>&) override { return false; }
-    bool renameWritable(const std::string&, const std::string&) override { return false; }
-    bool writableExists(const std::string&) override { return false; }
-};
+using pdtest::MemoryFileSystem;
 
 inline std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 

@@ -4,9 +4,8 @@
 
 #include <memory>
 
-#include <stb_image_write.h>
-
 #include "bench/SkeletonBenchSupport.h"
+#include "tests/support/TestPictures.h"
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -17,17 +16,7 @@
 
 namespace {
 
-std::vector<uint8_t> whitePng(int size) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(size * size * 4), 255);
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int n) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            bytes->insert(bytes->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n);
-        },
-        &out, size, size, 4, pixels.data(), size * 4);
-    return out;
-}
+std::vector<uint8_t> whitePng(int size) { return pdtest::solidPng(size, size, 255, 255, 255, 255); }
 
 void BM_FrameThreeSkeletonsFiveParticleSystems(benchmark::State& state) {
     auto fs = std::make_unique<pdbench::MemoryFileSystem>();

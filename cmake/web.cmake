@@ -8,7 +8,7 @@ endif()
 
 set(PUPPYDAY_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${PUPPYDAY_WEB_INCLUDE}")
-foreach(header_dir nlohmann)
+foreach(header_dir nlohmann rapidjson)
   if(NOT EXISTS "/usr/include/${header_dir}")
     message(FATAL_ERROR "/usr/include/${header_dir} is missing: install the packages of scripts/deps.txt")
   endif()

@@ -54,13 +54,8 @@ bool hasSceneForLevel(int levelNo) { return factoryFor(levelNo) != nullptr; }
 pd::Scene* createSceneForLevel(int levelNo) {
     const SceneFactory factory = factoryFor(levelNo);
     if (!factory) {
-        const std::string onceKey = "route:" + std::to_string(levelNo);
-        if (const SceneRoute* route = findSceneRoute(levelNo)) {
-            pd::logOnce(onceKey, pd::LogLevel::Warning, "routes",
-                        "LevelNo %d names %s, which is not part of the game yet: staying", levelNo, route->sceneName);
-        } else {
-            pd::logOnce(onceKey, pd::LogLevel::Warning, "routes", "LevelNo %d names no scene: staying", levelNo);
-        }
+        pd::logOnce("route:" + std::to_string(levelNo), pd::LogLevel::Warning, "routes",
+                    "LevelNo %d names no scene: staying", levelNo);
         return nullptr;
     }
     return factory();

@@ -17,13 +17,13 @@ using SceneFactory = pd::Scene* (*)();
 struct SceneRoute {
     int levelNo;
     const char* sceneName;
-    SceneFactory create;   // null while the scene is not part of the game yet
+    SceneFactory create;
     float transitFade;     // seconds of fade from the transit loading screen
 };
 
 /// The route of `levelNo`, or null for a value that names no scene (outside 0..7).
 const SceneRoute* findSceneRoute(int levelNo);
-/// True when `levelNo` names a scene that can be made.
+/// True when `levelNo` names a scene (0..7).
 bool hasSceneForLevel(int levelNo);
 /// A new scene for `levelNo`, or null (logged once per value) when it names none.
 pd::Scene* createSceneForLevel(int levelNo);
@@ -36,7 +36,7 @@ struct NamedScreen {
 };
 
 /// A new scene of the screen called `name`: a route's scene or one of the named screens;
-/// null for a name neither knows (or a route whose scene is not part of the game yet).
+/// null for a name neither knows.
 pd::Scene* createSceneNamed(const std::string& name);
 
 /// The layer that makes a scene a screen: its first child of a class of its own (not a plain

@@ -118,6 +118,10 @@ void SkeletonNode::clearTrack(int track) {
     pose();
 }
 
+void SkeletonNode::setEventListener(AnimationState::EventListener listener) {
+    if (state_) state_->setEventListener(std::move(listener));
+}
+
 void SkeletonNode::setTimeScale(float scale) {
     timeScale_ = scale;
     if (state_) state_->setTimeScale(scale);
@@ -175,9 +179,9 @@ void SkeletonNode::draw(DrawContext& context, const AffineTransform& nodeToWorld
 
     float corners[8];
     const std::vector<Slot>& slots = skeleton_->slots();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const Slot& slot = slots[i];
-        if (!skeleton_->computeQuad(static_cast<int>(i), corners)) continue;
+    for (const int i : skeleton_->drawOrder()) {
+        const Slot& slot = slots[static_cast<size_t>(i)];
+        if (!skeleton_->computeQuad(i, corners)) continue;
         const RegionAttachment& att = attachments[static_cast<size_t>(slot.attachment)];
         const float alpha = slot.color.a * att.color.a * nodeA;
         if (alpha <= 0.0f) continue;

@@ -1,9 +1,10 @@
 // SkeletonNode: a scene node that shows and plays one skeleton (JSON and atlas files): tracks
-// of looping or one-shot animations with a time scale, slots found by name whose colour alpha
-// the game sets, and a bounding box taken from the current pose. It advances on its per-frame
-// update and stops while paused. A file that cannot be read gives an empty node that answers
-// every call harmlessly. Owned by its parent; shares the parsed files through
-// SkeletonDataCache and the page pictures through TextureCache. Game thread only.
+// of looping or one-shot animations with a time scale, their events to a listener, slots drawn
+// in the animated draw order, slots found by name whose colour alpha the game sets, and a
+// bounding box taken from the current pose. It advances on its per-frame update and stops
+// while paused. A file that cannot be read gives an empty node that answers every call
+// harmlessly. Owned by its parent; shares the parsed files through SkeletonDataCache and the
+// page pictures through TextureCache. Game thread only.
 #pragma once
 
 #include <memory>
@@ -42,6 +43,8 @@ public:
     void clearTracks();
     void clearTrack(int track);
     void setTimeScale(float scale);
+    /// Receives the event keys the tracks pass while the node updates (ignored when empty).
+    void setEventListener(AnimationState::EventListener listener);
     float getTimeScale() const { return timeScale_; }
     /// The animation playing on `track` ("" when none), for dumps and tests.
     std::string getCurrentAnimationName(int track) const;

@@ -19,10 +19,39 @@ float curveSlope(float s, float cx1, float cx2) {
     return 3.0f * u * u * cx1 + 6.0f * u * s * (cx2 - cx1) + 3.0f * s * s * (1.0f - cx2);
 }
 
+/// The index of the key in effect at `time` (the last one at or before it); -1 before the first.
+template <typename Times>
+std::ptrdiff_t keyAt(const Times& times, float time) {
+    if (times.empty() || time < times.front()) return -1;
+    return (std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+}
+
 }  // namespace
 
 void CurveSegment::prepare() {
-    for (int i = 0; i <= kSamples; ++i) xs[i] = curveX(static_cast<float>(i) / kSamples, cx1, cx2);
+    if (type == SampledBezier) {
+        // Forward differences of the cubic a3·s³ + a2·s² + a1·s (per axis) at steps of 1/kSteps,
+        // accumulated in single precision as the curves were sampled when the animation was made.
+        const float h = 1.0f / kSteps, h2 = h * h, h3 = h2 * h;
+        const float ax3 = 1.0f + 3.0f * cx1 - 3.0f * cx2, ax2 = 3.0f * cx2 - 6.0f * cx1, ax1 = 3.0f * cx1;
+        const float ay3 = 1.0f + 3.0f * cy1 - 3.0f * cy2, ay2 = 3.0f * cy2 - 6.0f * cy1, ay1 = 3.0f * cy1;
+        float dx = ax3 * h3 + ax2 * h2 + ax1 * h, ddx = 6.0f * ax3 * h3 + 2.0f * ax2 * h2;
+        float dy = ay3 * h3 + ay2 * h2 + ay1 * h, ddy = 6.0f * ay3 * h3 + 2.0f * ay2 * h2;
+        const float dddx = 6.0f * ax3 * h3, dddy = 6.0f * ay3 * h3;
+        float x = dx, y = dy;
+        for (int i = 0; i < kPoints; ++i) {
+            points[2 * i] = x;
+            points[2 * i + 1] = y;
+            dx += ddx;
+            ddx += dddx;
+            dy += ddy;
+            ddy += dddy;
+            x += dx;
+            y += dy;
+        }
+    } else {
+        for (int i = 0; i <= kSamples; ++i) xs[i] = curveX(static_cast<float>(i) / kSamples, cx1, cx2);
+    }
     prepared = true;
 }
 
@@ -30,6 +59,22 @@ float CurveSegment::evaluate(float fraction, float v0, float v1) const {
     switch (type) {
         case Linear: return v0 + (v1 - v0) * fraction;
         case Stepped: return v0;
+        case SampledBezier: {
+            // Straight lines from (0, 0) through the sampled points to (1, 1).
+            float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;
+            int i = 0;
+            while (i < kPoints && points[2 * i] < fraction) ++i;
+            if (i > 0) {
+                x0 = points[2 * i - 2];
+                y0 = points[2 * i - 1];
+            }
+            if (i < kPoints) {
+                x1 = points[2 * i];
+                y1 = points[2 * i + 1];
+            }
+            const float y = x1 > x0 ? y0 + (y1 - y0) * (fraction - x0) / (x1 - x0) : y1;
+            return v0 + (v1 - v0) * y;
+        }
         case Bezier: break;
     }
     // x(s) is monotonic because the loader keeps cx1 and cx2 inside 0..1, so there is one s
@@ -64,25 +109,22 @@ float CurveSegment::evaluate(float fraction, float v0, float v1) const {
     return u * u * u * v0 + 3.0f * u * u * s * cy1 + 3.0f * u * s * s * cy2 + s * s * s * v1;
 }
 
-void CurveTimeline::evaluate(float time, float out[4]) const {
-    const size_t n = times.size();
-    if (n == 0) return;
+bool CurveTimeline::evaluate(float time, float out[kMaxChannels]) const {
+    const std::ptrdiff_t at = keyAt(times, time);
+    if (at < 0) return false;
     const size_t ch = channels;
-    if (time <= times.front() || n == 1) {
-        std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(ch), out);
-        return;
-    }
-    if (time >= times.back()) {
+    const size_t key = static_cast<size_t>(at);
+    if (key + 1 >= times.size()) {
         std::copy(values.end() - static_cast<std::ptrdiff_t>(ch), values.end(), out);
-        return;
+        return true;
     }
-    const size_t next = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
-    const size_t key = next - 1;
+    const size_t next = key + 1;
     const float t0 = times[key], t1 = times[next];
     const float fraction = (time - t0) / (t1 - t0);
     for (size_t c = 0; c < ch; ++c) {
         out[c] = curves[key * ch + c].evaluate(fraction, values[key * ch + c], values[next * ch + c]);
     }
+    return true;
 }
 
 bool Animation::keysSlotColor(int slot) const {
@@ -92,13 +134,27 @@ bool Animation::keysSlotColor(int slot) const {
     return false;
 }
 
-void Animation::apply(Skeleton& skeleton, float time) const {
+void Animation::apply(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const {
     std::vector<Bone>& bones = skeleton.bones();
     std::vector<Slot>& slots = skeleton.slots();
     const std::vector<BoneData>& setup = skeleton.data().bones();
-    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (const CurveTimeline& t : curveTimelines_) {
-        t.evaluate(time, v);
+        // Before the first key the value is "none": relative bone channels add nothing to the
+        // setup pose, and slot colours take their setup colour.
+        float v[CurveTimeline::kMaxChannels] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        if (!t.evaluate(time, v)) {
+            if (!setupBeforeFirstKey) continue;
+            if (t.isSlotTimeline()) {
+                Slot& slot = slots[static_cast<size_t>(t.target)];
+                slot.color = slot.data->color;
+                slot.darkColor = slot.data->darkColor;
+                continue;
+            }
+            for (size_t c = 0; c < t.channels; ++c) {
+                const TimelineProperty p = t.properties[c];
+                if (p == TimelineProperty::ScaleX || p == TimelineProperty::ScaleY) v[c] = 1.0f;
+            }
+        }
         const size_t target = static_cast<size_t>(t.target);
         for (size_t c = 0; c < t.channels; ++c) {
             const float value = v[c];
@@ -114,17 +170,32 @@ void Animation::apply(Skeleton& skeleton, float time) const {
                 case TimelineProperty::Green: slots[target].color.g = value; break;
                 case TimelineProperty::Blue: slots[target].color.b = value; break;
                 case TimelineProperty::Alpha: slots[target].color.a = value; break;
+                case TimelineProperty::DarkRed: slots[target].darkColor.r = value; break;
+                case TimelineProperty::DarkGreen: slots[target].darkColor.g = value; break;
+                case TimelineProperty::DarkBlue: slots[target].darkColor.b = value; break;
             }
         }
     }
     for (const AttachmentTimeline& t : attachmentTimelines_) {
-        if (t.times.empty()) continue;
-        size_t key = 0;
-        if (time > t.times.front()) {
-            key = static_cast<size_t>(std::upper_bound(t.times.begin(), t.times.end(), time) - t.times.begin()) - 1;
+        const std::ptrdiff_t key = keyAt(t.times, time);
+        if (key >= 0) {
+            skeleton.setAttachment(t.slot, t.names[static_cast<size_t>(key)]);
+        } else if (setupBeforeFirstKey) {
+            skeleton.setAttachment(t.slot, slots[static_cast<size_t>(t.slot)].data->attachmentName);
         }
-        skeleton.setAttachment(t.slot, t.names[key]);
     }
+    const std::ptrdiff_t orderKey = keyAt(drawOrder_.times, time);
+    if (orderKey >= 0) {
+        skeleton.setDrawOrder(drawOrder_.orders[static_cast<size_t>(orderKey)]);
+    } else if (setupBeforeFirstKey && !drawOrder_.times.empty()) {
+        skeleton.setDrawOrder({});
+    }
+}
+
+void Animation::collectEvents(float from, float to, std::vector<const EventKey*>& out) const {
+    const auto first = std::lower_bound(events_.begin(), events_.end(), from,
+                                        [](const EventKey& key, float t) { return key.time < t; });
+    for (auto it = first; it != events_.end() && it->time < to; ++it) out.push_back(&*it);
 }
 
 }  // namespace pd

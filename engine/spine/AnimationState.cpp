@@ -1,5 +1,6 @@
 #include "engine/spine/AnimationState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,28 +84,75 @@ void AnimationState::setTimeScale(float scale) {
     timeScale_ = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
 }
 
+void AnimationState::collectEvents(int track, const Animation* animation, bool loop, float from, float to,
+                                   bool throughEnd, std::vector<AnimationEvent>& out) const {
+    if (!listener_ || !animation || animation->events().empty() || to < from) return;
+    const float d = animation->getDuration();
+    const double pass = static_cast<double>(d);
+    std::vector<const EventKey*> keys;
+    if (loop && d > 0.0f) {
+        // Each pass of the loop is its own stretch of animation time; a frame longer than a
+        // hundred passes reports the last hundred.
+        const double lastPass = std::floor(static_cast<double>(to) / pass);
+        const double firstPass = std::max(std::floor(static_cast<double>(from) / pass), lastPass - 100.0);
+        for (double k = firstPass; k <= lastPass; k += 1.0) {
+            const float offset = static_cast<float>(k * pass);
+            animation->collectEvents(from - offset, to - offset, keys);
+        }
+    } else {
+        animation->collectEvents(from, to, keys);
+    }
+    if (throughEnd) {
+        // The keys at the very moment the entry hands over still belong to its last pass.
+        float end = to;
+        if (loop && d > 0.0f) {
+            end = to - static_cast<float>(std::floor(static_cast<double>(to) / pass) * pass);
+            if (end <= 0.0f) end = d;
+        }
+        animation->collectEvents(end, std::nextafter(end, std::numeric_limits<float>::infinity()), keys);
+    }
+    const std::vector<EventData>& declared = data_->events();
+    for (const EventKey* key : keys) {
+        out.push_back(AnimationEvent{track, animation->getName(), declared[static_cast<size_t>(key->event)].name,
+                                     key->time, key->intValue, key->floatValue, key->stringValue});
+    }
+}
+
 void AnimationState::update(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     const float step = dt * timeScale_;
-    for (Track& t : tracks_) {
+    std::vector<AnimationEvent> passed;
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        Track& t = tracks_[i];
         if (!t.animation && t.queue.empty()) continue;
+        const int track = static_cast<int>(i);
+        float from = t.time;
         t.time += step;
         // Hand over to queued entries whose start has come, carrying the time past it.
         while (!t.queue.empty() && t.time >= t.queue.front().startTime) {
             const Queued next = t.queue.front();
             t.queue.erase(t.queue.begin());
+            collectEvents(track, t.animation, t.loop, from, next.startTime, true, passed);
+            from = 0.0f;
             t.time -= next.startTime;
             t.animation = next.animation;
             t.loop = next.loop;
         }
+        collectEvents(track, t.animation, t.loop, from, t.time, false, passed);
         // Keep looping time bounded so float precision does not wear away over long sessions.
         if (!t.animation) continue;
         const float d = t.animation->getDuration();
         if (t.loop && d > 0.0f && t.queue.empty() && t.time > 1000.0f * d) t.time = std::fmod(t.time, d);
     }
+    if (!listener_ || passed.empty()) return;
+    // A copy, so a listener that replaces itself finishes this round.
+    const EventListener listener = listener_;
+    for (const AnimationEvent& event : passed) listener(event);
 }
 
 void AnimationState::apply(Skeleton& skeleton) const {
+    skeleton.setDrawOrder({});
+    bool lowest = true;
     for (const Track& t : tracks_) {
         if (!t.animation) continue;
         const float d = t.animation->getDuration();
@@ -112,7 +160,8 @@ void AnimationState::apply(Skeleton& skeleton) const {
         if (d <= 0.0f) time = 0.0f;
         else if (t.loop) time = std::fmod(t.time, d);
         else if (time > d) time = d;
-        t.animation->apply(skeleton, time);
+        t.animation->apply(skeleton, time, lowest);
+        lowest = false;
     }
 }
 

@@ -1,11 +1,13 @@
 // AnimationState: which animations play on a skeleton, on numbered tracks. Each track plays one
 // animation, looping (time wraps at its duration) or once (it holds its last pose); later tracks
 // are applied over earlier ones, so a higher track's keys win where both key the same bone or
-// slot. Owned by value by the SkeletonNode; refers to animations inside its SkeletonData,
+// slot. Event keys the tracks pass are reported to a listener, once per pass of their time,
+// after the update that passed them. Owned by value by the SkeletonNode; refers to animations inside its SkeletonData,
 // which it keeps alive. Game thread only.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +31,22 @@ struct TrackEntry {
     bool isValid() const { return track >= 0; }
 };
 
+/// An event key a track passed: the declared event's name and the key's values (the
+/// declared ones where the key gives none).
+struct AnimationEvent {
+    int track = 0;
+    std::string animation;
+    std::string name;
+    float time = 0.0f;  // the key's time in the animation, seconds
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
 class AnimationState {
 public:
     static constexpr int kMaxTracks = 8;
+    using EventListener = std::function<void(const AnimationEvent&)>;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
 
@@ -49,9 +64,13 @@ public:
     void setTimeScale(float scale);
     float getTimeScale() const { return timeScale_; }
 
-    /// Advances every track by `dt` seconds of game time.
+    /// Called for each event key a track passes (null: none). It may change the tracks.
+    void setEventListener(EventListener listener) { listener_ = std::move(listener); }
+
+    /// Advances every track by `dt` seconds of game time, then reports the events passed.
     void update(float dt);
-    /// Poses `skeleton` (made from the same data) from every track, lowest track first.
+    /// Poses `skeleton` (made from the same data) from every track, lowest track first; the
+    /// draw order starts from the setup order.
     void apply(Skeleton& skeleton) const;
 
     /// The animation playing on `track`, or null.
@@ -77,10 +96,15 @@ private:
     bool checkTrack(int track, const std::string& name) const;
     const Animation* lookUp(const std::string& name) const;
     float endTimeFor(float animationSeconds) const;
+    /// Adds the event keys that track time [from, to) of `animation` passes (with
+    /// `throughEnd`, those at `to` too: the entry ends there).
+    void collectEvents(int track, const Animation* animation, bool loop, float from, float to, bool throughEnd,
+                       std::vector<AnimationEvent>& out) const;
 
     std::shared_ptr<const SkeletonData> data_;
     std::array<Track, kMaxTracks> tracks_{};
     float timeScale_ = 1.0f;
+    EventListener listener_;
 };
 
 }  // namespace pd

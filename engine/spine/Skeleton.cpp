@@ -5,7 +5,8 @@
 
 namespace pd {
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDegToRad = kPi / 180.0f;
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -37,20 +38,18 @@ void Skeleton::setBonesToSetupPose() {
 void Skeleton::setSlotsToSetupPose() {
     for (Slot& slot : slots_) {
         slot.color = slot.data->color;
+        slot.darkColor = slot.data->darkColor;
         slot.attachment = slot.data->attachmentName.empty()
                               ? -1
                               : data_->findAttachment(skin_, slot.index, slot.data->attachmentName);
     }
+    setDrawOrder({});
 }
 
 void Skeleton::updateWorldTransform() {
     const std::vector<BoneData>& setup = data_->bones();
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
-        const float rx = (b.rotation + b.shearX) * kDegToRad;
-        const float ry = (b.rotation + 90.0f + b.shearY) * kDegToRad;
-        const float la = std::cos(rx) * b.scaleX, lb = std::cos(ry) * b.scaleY;
-        const float lc = std::sin(rx) * b.scaleX, ld = std::sin(ry) * b.scaleY;
         const int parent = setup[i].parent;
         float pa = scale_, pb = 0.0f, pc = 0.0f, pd = scale_, px = 0.0f, py = 0.0f;
         if (parent >= 0) {
@@ -64,19 +63,90 @@ void Skeleton::updateWorldTransform() {
         }
         b.worldX = pa * b.x + pb * b.y + px;
         b.worldY = pc * b.x + pd * b.y + py;
-        if (setup[i].transformMode == BoneTransformMode::OnlyTranslation) {
-            b.a = la * scale_;
-            b.b = lb * scale_;
-            b.c = lc * scale_;
-            b.d = ld * scale_;
-        } else {
-            // The other inheritance modes are read as normal inheritance (logged at load).
-            b.a = pa * la + pb * lc;
-            b.b = pa * lb + pb * ld;
-            b.c = pc * la + pd * lc;
-            b.d = pc * lb + pd * ld;
+
+        // The bone's own 2x2 matrix at `rotation`: its scale and shear, turned.
+        auto local = [&b](float rotation, float out[4]) {
+            const float rx = (rotation + b.shearX) * kDegToRad;
+            const float ry = (rotation + 90.0f + b.shearY) * kDegToRad;
+            out[0] = std::cos(rx) * b.scaleX;
+            out[1] = std::cos(ry) * b.scaleY;
+            out[2] = std::sin(rx) * b.scaleX;
+            out[3] = std::sin(ry) * b.scaleY;
+        };
+        // What the bone takes of its parent, as a matrix its local one is multiplied by.
+        float l[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+        float ia = pa, ib = pb, ic = pc, id = pd;
+        switch (setup[i].transformMode) {
+            case BoneTransformMode::Normal:
+                local(b.rotation, l);
+                break;
+            case BoneTransformMode::OnlyTranslation:
+                local(b.rotation, l);
+                ia = id = scale_;
+                ib = ic = 0.0f;
+                break;
+            case BoneTransformMode::NoRotationOrReflection: {
+                // The parent's scale along its own x axis and across it, unsigned, with its
+                // turn taken back out of the bone's rotation: the parent scales the bone in
+                // the parent's directions but neither turns nor mirrors it.
+                const float lengthSq = pa * pa + pc * pc;
+                float angle = 0.0f, sx = 0.0f, sy = 0.0f;
+                if (lengthSq > 1e-8f) {
+                    angle = std::atan2(pc, pa);
+                    sx = std::sqrt(lengthSq);
+                    sy = std::fabs(pa * pd - pb * pc) / sx;
+                } else {
+                    angle = std::atan2(pd, pb) - 0.5f * kPi;  // only the y axis has a length
+                    sy = std::sqrt(pb * pb + pd * pd);
+                }
+                local(b.rotation - angle / kDegToRad, l);
+                const float cs = std::cos(angle), sn = std::sin(angle);
+                ia = cs * sx;
+                ib = -sn * sy;
+                ic = sn * sx;
+                id = cs * sy;
+                break;
+            }
+            case BoneTransformMode::NoScale:
+            case BoneTransformMode::NoScaleOrReflection: {
+                // The bone's direction as the parent turns it, at length 1, and the y axis
+                // square to it (mirrored under noScale when the parent mirrors); the bone's own
+                // scale and shear then apply at the skeleton's scale.
+                const float r = b.rotation * kDegToRad;
+                float za = pa * std::cos(r) + pb * std::sin(r);
+                float zc = pc * std::cos(r) + pd * std::sin(r);
+                const float length = std::sqrt(za * za + zc * zc);
+                if (length > 1e-5f) {
+                    za /= length;
+                    zc /= length;
+                } else {
+                    za = zc = 0.0f;
+                }
+                const bool mirrored =
+                    setup[i].transformMode == BoneTransformMode::NoScale && pa * pd - pb * pc < 0.0f;
+                const float side = mirrored ? -1.0f : 1.0f;
+                local(0.0f, l);
+                ia = za * scale_;
+                ib = -zc * side * scale_;
+                ic = zc * scale_;
+                id = za * side * scale_;
+                break;
+            }
         }
+        b.a = ia * l[0] + ib * l[2];
+        b.b = ia * l[1] + ib * l[3];
+        b.c = ic * l[0] + id * l[2];
+        b.d = ic * l[1] + id * l[3];
     }
+}
+
+void Skeleton::setDrawOrder(const std::vector<int>& order) {
+    if (order.size() == slots_.size()) {
+        drawOrder_.assign(order.begin(), order.end());
+        return;
+    }
+    drawOrder_.resize(slots_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
 }
 
 Slot* Skeleton::findSlot(const std::string& name) {

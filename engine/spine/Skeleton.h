@@ -1,7 +1,8 @@
 // Skeleton: one posed instance of a SkeletonData: the bones' current local values and world
-// transforms, and each slot's colour and attachment. Owned by value by whoever draws it (a
-// SkeletonNode); keeps its data alive through the shared pointer. Skeleton space is y up with
-// counter-clockwise rotation, scaled by the skeleton scale. Game thread only.
+// transforms, each slot's colours and attachment, and the order the slots are drawn in. Owned
+// by value by whoever draws it (a SkeletonNode); keeps its data alive through the shared
+// pointer. Skeleton space is y up with counter-clockwise rotation, scaled by the skeleton
+// scale. Game thread only.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,8 @@ struct Slot {
     int index = 0;
     /// The slot's tint. Stays as the game sets it unless a playing animation keys this colour.
     Color4F color;
+    /// The dark colour of a two-colour tint, for a renderer that draws one (see SlotData).
+    Color4F darkColor{0.0f, 0.0f, 0.0f, 1.0f};
     int attachment = -1;  // index into SkeletonData::attachments(), -1 when nothing is shown
 };
 
@@ -47,8 +50,14 @@ public:
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
     void setToSetupPose() { setBonesToSetupPose(); setSlotsToSetupPose(); }
-    /// Recomputes every bone's world transform from its local pose, parents first.
+    /// Recomputes every bone's world transform from its local pose, parents first, each as
+    /// much of its parent's as its inheritance mode takes.
     void updateWorldTransform();
+
+    /// Slot indices in the order they are drawn, back to front.
+    const std::vector<int>& drawOrder() const { return drawOrder_; }
+    /// Draws the slots in `order` (every slot index once); empty for the setup order.
+    void setDrawOrder(const std::vector<int>& order);
 
     Slot* findSlot(const std::string& name);
     int findBone(const std::string& name) const { return data_->findBone(name); }
@@ -68,6 +77,7 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
+    std::vector<int> drawOrder_;
     int skin_ = -1;
     float scale_ = 1.0f;
 };

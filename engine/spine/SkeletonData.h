@@ -1,8 +1,8 @@
 // SkeletonData: a skeleton file as read from disk: setup-pose bones, slots in draw order, skins
-// of region attachments resolved against their atlas, and the animations. Immutable once
-// loaded and shared by reference counting (std::shared_ptr<const SkeletonData>) between the
-// skeletons made from it; it keeps its atlas alive. Made by SkeletonJsonReader (or the cache in
-// SkeletonDataCache), which reports failure. Any thread may read it.
+// of region attachments resolved against their atlas, the declared events and the animations.
+// Immutable once loaded and shared by reference counting (std::shared_ptr<const SkeletonData>)
+// between the skeletons made from it; it keeps its atlas alive. Made by SkeletonJsonReader (or
+// the cache in SkeletonDataCache), which reports failure. Any thread may read it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,9 @@ struct SlotData {
     std::string name;
     int bone = 0;
     Color4F color;                 // setup tint, straight alpha
+    /// The colour the dark parts of a two-colour tint take (alpha unused); black by default.
+    Color4F darkColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool hasDarkColor = false;     // the slot is tinted in two colours
     std::string attachmentName;    // shown in the setup pose; "" for none
     SlotBlendMode blend = SlotBlendMode::Normal;
 };
@@ -76,6 +79,8 @@ public:
     const std::vector<RegionAttachment>& attachments() const { return attachments_; }
     const std::vector<Skin>& skins() const { return skins_; }
     const std::vector<Animation>& animations() const { return animations_; }
+    /// The events the file declares, which its animations' event keys refer to.
+    const std::vector<EventData>& events() const { return events_; }
     const Atlas& atlas() const { return *atlas_; }
 
     int findBone(const std::string& name) const;
@@ -96,6 +101,7 @@ private:
     std::vector<Skin> skins_;
     int defaultSkin_ = -1;
     std::vector<Animation> animations_;
+    std::vector<EventData> events_;
     std::shared_ptr<const Atlas> atlas_;
 };
 

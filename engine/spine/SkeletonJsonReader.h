@@ -1,7 +1,10 @@
 // SkeletonJsonReader: reads a skeleton JSON file (the 3.8 generation, the older object form of
 // skins and the 4.x key and curve forms) into SkeletonData, resolving region attachments
 // against an atlas. Nothing throws out of it: a file outside the supported profile gives a
-// result with a message naming the file and the field. Stateless; any thread.
+// result with a message naming the file and the field. What a sound file holds that cannot be
+// played (an unknown kind of timeline, keys out of time order, a draw-order key that moves a
+// slot past the list, an event key of an undeclared event) is left out, and the one warning
+// line names each such field; the rest plays. Stateless; any thread.
 #pragma once
 
 #include <memory>
@@ -16,7 +19,7 @@ namespace pd {
 struct SkeletonDataResult {
     std::shared_ptr<const SkeletonData> data;
     std::string error;    // set when data is null
-    std::string warning;  // one line about content that was skipped (meshes, constraints...)
+    std::string warning;  // one line about what was skipped (meshes, constraints...) or left out
     bool ok() const { return data != nullptr; }
 };
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/core/Director.h"
 #include "platform/autoplay/Gesture.h"
 #include "platform/autoplay/SceneLook.h"
+#include "platform/autoplay/ScreenPlan.h"
 
 namespace pd {
 
@@ -50,15 +52,15 @@ public:
 private:
     /// Starts a new visit when the running screen changed; counts a loop on the way back.
     void noticeScreen(const Node* screen, const std::string& name);
-    /// Queues the next gesture for the running screen when the last one has run.
-    void plan(Node* screen, const std::string& name);
-    /// A key that changes whenever the game moves on (screens, stages, counters).
+    /// A key that changes whenever the game moves on (screens, stages, the plan's own key).
     std::string progressOf(const Node* screen, const std::string& name) const;
     void watch(const Node* screen, const std::string& name);
 
     std::mt19937 random_;
     Gesture gesture_;
-    Visit visit_;
+    std::unique_ptr<ScreenPlan> plan_;  // the running screen's, for this visit; null: none plays it
+    double enteredAt_ = 0.0;            // the game clock when the screen started running, seconds
+    std::string doing_;                 // what the finger is about, for the watchdog's message
     const Node* screen_ = nullptr;  // compared only: it may be gone between two frames
     int stage_ = -1;                // the activity's stage the last frame saw; -1 for other screens
     std::string screenName_;

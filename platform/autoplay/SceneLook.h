@@ -16,18 +16,6 @@ namespace pd {
 class Gesture;
 class Node;
 
-/// What the autoplay remembers of one visit to a screen; a fresh one for every new screen.
-struct Visit {
-    double enteredAt = 0.0;  // the game clock when the screen started running, seconds
-    int step = 0;            // how far the screen's own plan has gone
-    int done = 0;            // choices made, photos taken: what the plan counts
-    int target = 0;          // the item or category the plan is busy with
-    bool flag = false;       // one-off marks of a plan (a share made, an unlock asked)
-    bool flag2 = false;
-    double markedAt = 0.0;   // the game clock when the plan last marked a moment, seconds
-    std::string doing;       // what the finger is about, for the watchdog's message
-};
-
 class SceneLook {
 public:
     SceneLook() = delete;

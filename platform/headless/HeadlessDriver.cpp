@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessDriver.h"
 
-#include <stb_image_write.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +23,7 @@
 #include "engine/platform/DiskFileSystem.h"
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonDataCache.h"
 #include "engine/scene/Label.h"
@@ -469,13 +468,8 @@ bool HeadlessDriver::screenshot(const std::string& path, std::string& error) {
         error = "no pictures: the runner draws without GL (use --gl on a machine with EGL)";
         return false;
     }
-    std::vector<uint8_t> png;
-    auto sink = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-    };
-    if (!stbi_write_png_to_func(sink, &png, width, height, 4, pixels.data(), width * 4)) {
+    const std::vector<uint8_t> png = pd::PngEncoder::encode(pixels, width, height);
+    if (png.empty()) {
         error = "cannot encode the picture";
         return false;
     }

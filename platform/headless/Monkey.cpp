@@ -5,7 +5,6 @@
 #include <iterator>
 #include <random>
 
-#include "app/GameApplication.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
 #include "engine/core/Director.h"
@@ -222,8 +221,6 @@ std::vector<std::string> Monkey::nextCommands() {
             const pd::Director& director = pd::Director::instance();
             if (director.getSceneStack().size() != 1 || director.isSceneChangePending()) return {"frames 1"};
             const char* name = kScreens[between(0, static_cast<int>(std::size(kScreens)) - 1)];
-            // Made once to see that it can be (an activity may not be part of the game yet).
-            if (!GameApplication::createSceneNamed(name)) return {"frames 1"};
             return {std::string("start ") + name};
         }
     }

@@ -1,10 +1,10 @@
 // puppyday-headless: runs the game with no window on a virtual clock and plays a scenario.
 //   puppyday-headless [options] SCENARIO
-// Options: --seed N, --data-dir DIR, --assets DIR, --surface WxH, --gl (draw, for screenshots),
-// --out DIR (where dumps and screenshots go), --record FILE (the run as a plain recording),
-// --verbose (engine log on stderr), --autoplay (a child plays the whole game; no scenario
-// needed), --loops N (autoplay loops, default 1), --shots S (with --gl and --out: a screenshot
-// every S seconds of autoplay). A scenario that opens with `seed` or `surface` lines
+// Options: --seed N, --data-dir DIR, --asset-dir DIR (or --assets, its older name),
+// --surface WxH, --gl (draw, for screenshots), --out DIR (where dumps and screenshots go),
+// --record FILE (the run as a plain recording), --verbose (engine log on stderr), --autoplay (a
+// child plays the whole game; no scenario needed), --loops N (autoplay loops, default 1),
+// --shots S (with --gl and --out: a screenshot every S seconds of autoplay). A scenario that opens with `seed` or `surface` lines
 // (a recorded session does) is played with those.
 //   puppyday-headless --monkey EVENTS [--seed N] ...
 // plays at random for EVENTS scenario commands and checks the scene stack after each.
@@ -29,7 +29,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: puppyday-headless [--seed N] [--data-dir DIR] [--assets DIR] [--surface WxH]\n"
+                 "usage: puppyday-headless [--seed N] [--data-dir DIR] [--asset-dir DIR] [--surface WxH]\n"
                  "                         [--gl] [--out DIR] [--record FILE] [--verbose] SCENARIO\n"
                  "       puppyday-headless [options] --autoplay [--loops N] [--shots S]\n"
 
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return usage();
             options.dataDir = v;
-        } else if (arg == "--assets") {
+        } else if (arg == "--asset-dir" || arg == "--assets") {  // the desktop's name, and the older one
             const char* v = value();
             if (!v) return usage();
             options.assetDir = v;

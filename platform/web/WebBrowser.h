@@ -30,10 +30,15 @@ int pd_audio_sounding();
 char* pd_audio_context_state();
 
 // --- Files -------------------------------------------------------------------------------
-/// Writes the writable directory back to IndexedDB (coalesced; asynchronous).
-void pd_web_sync_persist();
-/// 1 when no write-back is running or queued.
+/// Saves the writable directory's file `name`, as it is now, to IndexedDB (asynchronous).
+void pd_web_persist_put(const char* name);
+/// Saves the writable directory's `to` and forgets `from` in IndexedDB, as a rename did.
+void pd_web_persist_rename(const char* from, const char* to);
+/// 1 when every save asked for has landed.
 int pd_web_persist_idle();
+/// 1 when the browser keeps what is saved (0: no IndexedDB, the last save failed, or another tab
+/// plays).
+int pd_web_persist_saving();
 /// Offers `length` bytes as a download named `name`.
 void pd_web_download(const char* name, const uint8_t* data, size_t length);
 

@@ -11,13 +11,13 @@ WebFileSystem::WebFileSystem(std::string assetRoot, std::string writableDir)
 
 bool WebFileSystem::writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (!DiskFileSystem::writeWritableAtomically(name, bytes)) return false;
-    pd_web_sync_persist();
+    pd_web_persist_put(name.c_str());
     return true;
 }
 
 bool WebFileSystem::renameWritable(const std::string& from, const std::string& to) {
     if (!DiskFileSystem::renameWritable(from, to)) return false;
-    pd_web_sync_persist();
+    pd_web_persist_rename(from.c_str(), to.c_str());
     return true;
 }
 

@@ -1,7 +1,7 @@
 // WebFileSystem: the browser's FileSystem. Assets are the files preloaded with the page; the
-// writable directory is an IndexedDB-backed folder of the virtual file system, and every
-// successful change to it is written back to IndexedDB, so settings and pictures survive a
-// reload. Installed by the web host as FileSystem::instance(); browser main thread only.
+// writable directory is a folder of the virtual file system that the page filled from IndexedDB,
+// and every file the game writes or renames there is saved back to IndexedDB on its own, so
+// settings and pictures survive a reload and no other file is touched. Installed by the web host as FileSystem::instance(); browser main thread only.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@ namespace pd {
 
 class WebFileSystem : public DiskFileSystem {
 public:
-    /// `writableDir` must be the mount point of the IndexedDB folder, already synced in.
+    /// `writableDir` must be the folder the page filled from IndexedDB before main() ran.
     WebFileSystem(std::string assetRoot, std::string writableDir);
 
     bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override;

@@ -121,8 +121,8 @@ struct WebHost::Events {
 
     static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
         auto* host = static_cast<WebHost*>(self);
-        if (event->hidden) host->enterBackground();
-        else host->enterForeground();
+        host->hidden_ = event->hidden != 0;
+        host->followPage();
         return EM_FALSE;
     }
 
@@ -257,29 +257,64 @@ void WebHost::updateSurfaceSize() {
     if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(surfaceWidth_, surfaceHeight_);
 }
 
+void WebHost::giveTouch(TouchPhase phase, Vec2 pixel) {
+    ++touchesDelivered_;
+    session_.touch(phase, pixel);
+}
+
 void WebHost::touch(int phase, int id, double pageX, double pageY) {
     // While the autoplay plays, the mouse or a finger would be a second finger: left out.
     if (session_.inBackground() || ended_ || autoplay_) return;
     const auto touchPhase = static_cast<TouchPhase>(phase);
-    // One finger at a time: others are ignored until it lifts.
-    if (touchPhase == TouchPhase::Began) {
-        if (activeTouch_ != -1) return;
-        activeTouch_ = id;
-    } else if (id != activeTouch_) {
-        return;
-    }
     // The canvas covers the page from its top-left corner: page pixels scale to canvas pixels,
     // which map through the letterbox to the game's surface.
-    const Vec2 pixel = letterbox_.toInner({static_cast<float>(pageX * static_cast<double>(canvasWidth_) / cssWidth_),
-                                           static_cast<float>(pageY * static_cast<double>(canvasHeight_) / cssHeight_)});
+    Vec2 pixel = letterbox_.toInner({static_cast<float>(pageX * static_cast<double>(canvasWidth_) / cssWidth_),
+                                     static_cast<float>(pageY * static_cast<double>(canvasHeight_) / cssHeight_)});
+    const float right = static_cast<float>(letterbox_.width);
+    const float bottom = static_cast<float>(letterbox_.height);
+    // One finger at a time. A second finger makes it a pinch or a grab, not a game touch: the
+    // first one is called off, and nothing more reaches the game until every finger is up.
+    if (touchPhase == TouchPhase::Began) {
+        ++fingersDown_;
+        if (fingersDown_ > 1 && activeTouch_ != -1) {
+            activeTouch_ = -1;
+            giveTouch(TouchPhase::Cancelled, lastPixel_);
+        }
+        // A touch that starts in the bars beside the picture is no touch of the game.
+        const bool onPicture = pixel.x >= 0 && pixel.y >= 0 && pixel.x <= right && pixel.y <= bottom;
+        if (fingersDown_ > 1 || activeTouch_ != -1 || !onPicture) return;
+        activeTouch_ = id;
+    } else {
+        const bool lifts = touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled;
+        if (lifts) fingersDown_ = std::max(fingersDown_ - 1, 0);
+        if (id != activeTouch_) return;
+    }
+    // A finger that slides into the bars stays on the picture's edge.
+    pixel = {std::clamp(pixel.x, 0.0f, right), std::clamp(pixel.y, 0.0f, bottom)};
+    lastPixel_ = pixel;
     if (touchPhase == TouchPhase::Ended || touchPhase == TouchPhase::Cancelled) activeTouch_ = -1;
-    session_.touch(touchPhase, pixel);
+    giveTouch(touchPhase, pixel);
     if (Director::instance().isEndRequested()) endGame();
+}
+
+void WebHost::cover(bool covered) {
+    covered_ = covered;
+    followPage();
+}
+
+void WebHost::followPage() {
+    // A game nobody can see or touch is away in the background, whichever the reason.
+    if (hidden_ || covered_) {
+        enterBackground();
+    } else {
+        enterForeground();
+    }
 }
 
 void WebHost::enterBackground() {
     if (session_.inBackground() || ended_) return;
     activeTouch_ = -1;  // the session cancels it
+    fingersDown_ = 0;   // what lifts while away is never seen
     session_.enterBackground();
 }
 
@@ -385,8 +420,9 @@ bool WebHost::start() {
     // A page opened in a background tab starts in the background.
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
-        enterBackground();
+        hidden_ = true;
     }
+    followPage();
     emscripten_set_main_loop_arg(Events::frame, this, 0, EM_FALSE);
     return true;
 }
@@ -427,6 +463,9 @@ std::string WebHost::describeState() const {
     j["audio"] = AudioEngine::instance().device().describe();
     j["voicesSounding"] = pd_audio_sounding();
     j["settingsSaved"] = pd_web_persist_idle() != 0;
+    j["saving"] = pd_web_persist_saving() != 0;
+    j["covered"] = covered_;
+    j["touchesDelivered"] = touchesDelivered_;
 
     j["globals"] = HostSession::globalsJson();
     j["settings"] = KeyValueStore::instance().snapshot();

@@ -36,6 +36,9 @@ public:
     /// The back gesture of the browser, delivered as the back key.
     void back();
     bool hasEnded() const { return ended_; }
+    /// Something of the page lies over the whole game (the picture asking to turn the phone,
+    /// or the one saying the game plays in another tab): it waits in the background meanwhile.
+    void cover(bool covered);
     /// With ?record: ends the recording and offers it as a download. False when the page is
     /// not recording (or the recording was downloaded already).
     bool downloadRecording();
@@ -45,9 +48,13 @@ private:
     bool createContext();
     void frame();
     void updateSurfaceSize();
+    /// Goes to the background or comes back as the page is hidden or covered.
+    void followPage();
     void enterBackground();
     void enterForeground();
     void touch(int phase, int id, double pageX, double pageY);
+    /// Hands a touch at surface pixels to the session (and counts it, for tests).
+    void giveTouch(TouchPhase phase, Vec2 pixel);
     /// The page's address switches: ?autoplay, ?record, ?seed=N.
     void readPageOptions();
     void endGame();
@@ -69,7 +76,12 @@ private:
     int canvasWidth_ = 1, canvasHeight_ = 1;    // the canvas's pixels: the whole page
     int surfaceWidth_ = 1, surfaceHeight_ = 1;  // the game's 16:9 surface inside it
     Letterbox letterbox_;
-    int activeTouch_ = -1;    // the one finger (or the mouse, -2) down, -1 when none
+    int activeTouch_ = -1;           // the one finger (or the mouse, -2) down, -1 when none
+    int fingersDown_ = 0;            // fingers and the mouse button down on the canvas, delivered or not
+    Vec2 lastPixel_;                 // where the active touch was last delivered
+    uint64_t touchesDelivered_ = 0;  // touch phases the game was given, for tests to see
+    bool hidden_ = false;            // the page is hidden (another tab, a minimised window)
+    bool covered_ = false;           // the page lies over the game (see cover())
     bool firstFrameDrawn_ = false;
     bool ended_ = false;
 };

@@ -32,6 +32,9 @@ EMSCRIPTEN_KEEPALIVE void puppyday_back() { host().back(); }
 /// With ?record: ends the recording and offers it as a download; 1 when it did.
 EMSCRIPTEN_KEEPALIVE int puppyday_download_recording() { return host().downloadRecording() ? 1 : 0; }
 
+/// The page lies over the whole game (1) or no longer (0).
+EMSCRIPTEN_KEEPALIVE void puppyday_cover(int covered) { host().cover(covered != 0); }
+
 /// 1 once the game has ended (it asked to, or the page lost its drawing context).
 EMSCRIPTEN_KEEPALIVE int puppyday_ended() { return host().hasEnded() ? 1 : 0; }
 

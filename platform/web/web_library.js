@@ -1,4 +1,4 @@
-// The browser side of the web host: Web Audio voices, the IndexedDB sync of the writable
+// The browser side of the web host: Web Audio voices, the IndexedDB store of the writable
 // directory, picture downloads and the page's messages. Linked with --js-library; the C++
 // side declares these functions in platform/web/WebBrowser.h.
 
@@ -217,34 +217,227 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
-  // Writes the writable directory back to IndexedDB. Writes that come while a sync runs are
-  // folded into one more sync after it, so the last write always lands.
-  $PdPersist: {busy: false, again: false, syncs: 0, failures: 0},
-  pd_web_sync_persist__deps: ['$PdPersist'],
-  pd_web_sync_persist: function() {
-    if (PdPersist.busy) {
-      PdPersist.again = true;
-      return;
-    }
-    PdPersist.busy = true;
-    FS.syncfs(false, function(error) {
-      PdPersist.busy = false;
-      if (error) {
-        PdPersist.failures++;
-        err('puppyday: saving the settings to the browser failed: ' + error);
-      } else {
-        PdPersist.syncs++;
+  // The writable directory's files in IndexedDB, one record a file, each written when the game
+  // writes it. Nothing is ever written back wholesale, so no file another tab (or an earlier
+  // visit) wrote is ever deleted or overwritten by a stale copy. The records keep the layout
+  // earlier builds used (database "/persist", store "FILE_DATA", a record per path with its
+  // time, mode and contents), so their saves are read as they are.
+  //
+  // The store opens before main() (pre.js): when the browser has no IndexedDB, refuses it,
+  // fails or gives no answer within kOpenMs, the game plays without saving and the page shows
+  // so (Module.onSaving(false)). Writes then do nothing.
+  $PdStore__deps: ['$FS'],
+  $PdStore: {
+    kDatabase: '/persist',
+    kStore: 'FILE_DATA',
+    kVersion: 21,
+    kDir: '/persist/',
+    kOpenMs: 3000,
+    db: null,
+    state: 'closed',  // 'opening', 'on', 'off' (no saving), 'stopped' (another tab plays)
+    pending: 0,
+    failing: false,  // the last save failed
+    writes: 0,
+    failures: 0,
+
+    // Opens the database and puts its files into the writable directory; calls done() once,
+    // with or without them, within kOpenMs. Late answers are ignored.
+    open: function(done) {
+      PdStore.state = 'opening';
+      var finished = false;
+      var finish = function(db, records, why) {
+        if (finished) {
+          if (db) db.close();
+          return;
+        }
+        finished = true;
+        clearTimeout(timer);
+        if (PdStore.state === 'stopped') {
+          // Another tab took over while this one was still opening: it starts with nothing to save.
+          if (db) db.close();
+        } else if (!db) {
+          PdStore.off('the saved games cannot be read in this browser (' + why + '); playing without saving');
+        } else {
+          PdStore.db = db;
+          PdStore.state = 'on';
+          // A newer build in another tab upgrading the database: step aside rather than block it.
+          db.onversionchange = function() {
+            db.close();
+            PdStore.off('a newer version of the game took over the saved games');
+          };
+          records.forEach(function(record) {
+            try {
+              FS.writeFile(record.path, record.contents);
+            } catch (e) {
+              err('puppyday: the saved file ' + record.path + ' cannot be put back (' + e + '); left out');
+            }
+          });
+        }
+        done();
+      };
+      var timer = setTimeout(function() {
+        finish(null, null, 'no answer in ' + PdStore.kOpenMs / 1000 + ' s');
+      }, PdStore.kOpenMs);
+      var reason = function(error, fallback) { return (error && (error.message || error.name)) || fallback; };
+      try {
+        var idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+        if (!idb) {
+          finish(null, null, 'no IndexedDB');
+          return;
+        }
+        var request = idb.open(PdStore.kDatabase, PdStore.kVersion);
+        request.onupgradeneeded = function() {
+          var db = request.result;
+          var store = db.objectStoreNames.contains(PdStore.kStore) ? request.transaction.objectStore(PdStore.kStore)
+                                                                   : db.createObjectStore(PdStore.kStore);
+          if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+        };
+        request.onerror = function(event) {
+          if (event && event.preventDefault) event.preventDefault();
+          finish(null, null, reason(request.error, 'refused'));
+        };
+        request.onsuccess = function() {
+          var db = request.result;
+          PdStore.readAll(db, function(records, error) {
+            if (error) {
+              db.close();
+              finish(null, null, error);
+            } else {
+              finish(db, records);
+            }
+          });
+        };
+      } catch (e) {
+        finish(null, null, reason(e, 'refused'));
       }
-      if (PdPersist.again) {
-        PdPersist.again = false;
-        _pd_web_sync_persist();
+    },
+
+    // The records that are files of the writable directory (bare names only: a record is
+    // outside input, and no name in it may reach outside the folder).
+    readAll: function(db, done) {
+      var records = [];
+      try {
+        var cursor = db.transaction([PdStore.kStore], 'readonly').objectStore(PdStore.kStore).openCursor();
+        cursor.onsuccess = function() {
+          var at = cursor.result;
+          if (!at) {
+            done(records);
+            return;
+          }
+          var path = String(at.primaryKey);
+          var name = path.substring(PdStore.kDir.length);
+          var value = at.value;
+          // Earlier builds stored some files as other typed arrays (Int8Array): any view will do.
+          var contents = value && value.contents;
+          if (path.indexOf(PdStore.kDir) === 0 && /^[^\/\\\0]+$/.test(name) && name !== '.' && name !== '..' &&
+              ArrayBuffer.isView(contents)) {
+            var bytes = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+            records.push({path: path, contents: bytes});
+          }
+          at.continue();
+        };
+        cursor.onerror = function(event) {
+          if (event && event.preventDefault) event.preventDefault();
+          done(null, (cursor.error && cursor.error.message) || 'cannot read');
+        };
+      } catch (e) {
+        done(null, e.message || String(e));
       }
-    });
+    },
+
+    off: function(why) {
+      if (PdStore.state === 'off') return;
+      PdStore.state = 'off';
+      err('puppyday: ' + why);
+      if (Module['onSaving']) Module['onSaving'](false);
+    },
+
+    // Runs `change(store)` in a write transaction of its own. Transactions run in the order
+    // they are made, so the last write of a file always lands last.
+    write: function(what, change) {
+      if (PdStore.state !== 'on') {
+        if (PdStore.state === 'stopped') err('puppyday: ' + what + ' after another tab took over; not saved');
+        return;
+      }
+      PdStore.pending++;
+      // A save that fails (the browser's quota, its storage going away) shows the picture until
+      // a later one lands again: the game goes on playing either way.
+      var settle = function(error) {
+        PdStore.pending--;
+        var wasFailing = PdStore.failing;
+        PdStore.failing = !!error;
+        if (error) {
+          PdStore.failures++;
+          err('puppyday: saving ' + what + ' to the browser failed: ' + error);
+        } else {
+          PdStore.writes++;
+        }
+        if (PdStore.failing !== wasFailing && Module['onSaving']) Module['onSaving'](!PdStore.failing);
+      };
+      try {
+        var transaction = PdStore.db.transaction([PdStore.kStore], 'readwrite');
+        change(transaction.objectStore(PdStore.kStore));
+        transaction.oncomplete = function() { settle(null); };
+        transaction.onabort = function() { settle((transaction.error && transaction.error.message) || 'aborted'); };
+      } catch (e) {
+        settle(e.message || String(e));
+      }
+    },
+
+    record: function(path) {
+      var stat = FS.stat(path);
+      return {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+    },
+
+    put: function(name) {
+      var path = PdStore.kDir + name;
+      PdStore.write(name, function(store) { store.put(PdStore.record(path), path); });
+    },
+
+    rename: function(from, to) {
+      PdStore.write(from + ' as ' + to, function(store) {
+        store.put(PdStore.record(PdStore.kDir + to), PdStore.kDir + to);
+        store.delete(PdStore.kDir + from);
+      });
+    },
+
+    // Another tab is taking over: calls done() once every write made so far has landed; later
+    // writes are refused.
+    stop: function(done) {
+      var db = PdStore.state === 'on' ? PdStore.db : null;
+      PdStore.state = 'stopped';
+      PdStore.db = null;
+      var wait = function() {
+        if (PdStore.pending > 0) {
+          setTimeout(wait, 20);
+          return;
+        }
+        // Closing waits for the transactions still running, so nothing already asked for is lost.
+        if (db) db.close();
+        done();
+      };
+      wait();
+    },
   },
 
-  pd_web_persist_idle__deps: ['$PdPersist'],
+  pd_web_persist_put__deps: ['$PdStore'],
+  pd_web_persist_put: function(namePtr) {
+    PdStore.put(UTF8ToString(namePtr));
+  },
+
+  pd_web_persist_rename__deps: ['$PdStore'],
+  pd_web_persist_rename: function(fromPtr, toPtr) {
+    PdStore.rename(UTF8ToString(fromPtr), UTF8ToString(toPtr));
+  },
+
+  pd_web_persist_idle__deps: ['$PdStore'],
   pd_web_persist_idle: function() {
-    return PdPersist.busy || PdPersist.again ? 0 : 1;
+    return PdStore.pending === 0 ? 1 : 0;
+  },
+
+  pd_web_persist_saving__deps: ['$PdStore'],
+  pd_web_persist_saving: function() {
+    return PdStore.state === 'on' && !PdStore.failing ? 1 : 0;
   },
 
   // Offers bytes as a download under a file name. The name is already a bare file name; it is

@@ -35,8 +35,6 @@ constexpr Row kLayout[] = {
 };
 enum { kBackground, kOverlay, kTextPanel, kYes, kNo, kMoreGames };
 
-constexpr float kLayerSqueeze = 0.8f;
-constexpr float kCover = 1.3f;       // background and veil still cover the squeezed layer
 constexpr float kLeaveFade = 0.5f;   // seconds, to the level map
 
 }  // namespace
@@ -69,9 +67,9 @@ bool Ad_Popup::init() {
     moreGames = sprites[kMoreGames];
     FrontEndKit::hopForever(moreGames);
 
-    setScaleX(kLayerSqueeze);
+    setScaleX(FrontEndKit::kLayerSqueeze);
     for (pd::Sprite* cover : {background, overlay}) {
-        if (cover) cover->setScale(cover->getScaleX() * kCover, cover->getScaleY() * kCover);
+        if (cover) cover->setScale(cover->getScaleX() * FrontEndKit::kCover, cover->getScaleY() * FrontEndKit::kCover);
     }
     return true;
 }

@@ -65,7 +65,7 @@ void FrontEndKit::hopForever(pd::Node* node) {
 
 void FrontEndKit::pulseAndRearm(pd::Sprite* button, float scale) {
     if (!button) return;
-    button->setOpacity(254);
+    button->setOpacity(kTapped);
     button->runAction(pd::Sequence::create({
         pd::ScaleTo::create(0.1f, 0.9f * scale),
         pd::ScaleTo::create(0.2f, scale),

@@ -1,9 +1,11 @@
 // FrontEndKit: what the front-end screens (splash, title, level map, transit screen, popup)
-// share beyond ScreenKit: sprites placed from layout rows, the pulsing and hopping loops, the sponsor-video icon and the icon advert frame, and
-// the listener set-up. Stateless; every node it touches belongs to the caller's scene.
+// share beyond ScreenKit: the squeeze, cover and tapped values, sprites placed from layout rows,
+// the pulsing and hopping loops, the sponsor-video icon and the icon advert frame, and the
+// listener set-up. Stateless; every node it touches belongs to the caller's scene.
 // Game thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +21,16 @@ class Touch;
 class FrontEndKit {
 public:
     FrontEndKit() = delete;
+
+    /// The x scale of the title's, the map's and the popup's layer: squeezed about the screen's
+    /// centre, so the 4:3 design shows whole on a wide screen.
+    static constexpr float kLayerSqueeze = 0.8f;
+    /// How much larger a squeezed screen's background (and the popup's veil) is drawn, so that
+    /// it still covers the whole screen.
+    static constexpr float kCover = 1.3f;
+    /// The opacity that marks a button as tapped (its one tap taken, or its pulse running); a
+    /// live button is fully opaque.
+    static constexpr uint8_t kTapped = 254;
 
     /// How a layout row's scale is formed from the shared ratios, before its factor applies.
     enum class ScaleRule {

@@ -33,7 +33,7 @@ constexpr const char* kSoundOff = "mainscreen_mute.png";
 
 // The pictures in the order they are built and drawn (the puppy comes between the background
 // and more games).
-constexpr Row kBackground{"background", "mainscreenbg.png", {512.0f, 384.0f}, Rule::Ratios, 1.3f, 0};  // covers the squeezed layer
+constexpr Row kBackground{"background", "mainscreenbg.png", {512.0f, 384.0f}, Rule::Ratios, FrontEndKit::kCover, 0};
 constexpr Row kSprites[] = {
     {"moreGames", "mainscreen_moregames.png", {285.0f, 165.0f}, Rule::Average, 1.0f, 0},  // left of play
     {"soundToggle", kSoundOn, {775.0f, 165.0f}, Rule::Average, 1.0f, 0},                  // right of play
@@ -52,8 +52,6 @@ constexpr int kFirstHiddenItem = 2;  // item 1 of every wardrobe family keeps it
 constexpr pd::Vec2 kIconAdFramePosition{1022.0f, 100.0f};
 constexpr pd::Vec2 kIconAdCentre{922.0f, 105.0f};
 constexpr pd::Vec2 kIconAdSize{100.0f, 100.0f};
-
-constexpr float kLayerSqueeze = 0.8f;
 
 // The title's drop and its idle hop.
 constexpr float kTitleWait = 0.7f;
@@ -129,7 +127,7 @@ bool HelloWorld::init() {
     FrontEndKit::listenToTouches(this, &HelloWorld::onTouchBegan);
     scheduleOnce(&HelloWorld::eyeAnimation, kIdleDelay);
     FrontEndKit::listenToKeys(this, &HelloWorld::onKeyReleased);
-    setScaleX(kLayerSqueeze);
+    setScaleX(FrontEndKit::kLayerSqueeze);
     return true;
 }
 
@@ -174,7 +172,7 @@ void HelloWorld::onTouchBegan(pd::Touch* touch) {
         toggleSound();
     } else if (FrontEndKit::hits(this, play, at) && play->getOpacity() == 255) {
         isTouchLocked = true;
-        play->setOpacity(254);  // the one tap that leaves: a second one during the fade is refused
+        play->setOpacity(FrontEndKit::kTapped);  // the one tap that leaves: a second one during the fade is refused
         play->runAction(pd::Sequence::create({
             pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO_X, 1.1f * SCALE_RATIO_Y),
             pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO_X, 1.0f * SCALE_RATIO_Y),

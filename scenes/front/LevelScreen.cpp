@@ -74,8 +74,6 @@ constexpr pd::Vec2 kIconAdFramePosition{1042.0f, 100.0f};
 constexpr pd::Vec2 kIconAdCentre{937.0f, 105.0f};
 constexpr pd::Vec2 kIconAdSize{100.0f, 100.0f};
 
-constexpr float kLayerSqueeze = 0.8f;
-constexpr float kBackgroundCover = 1.3f;
 constexpr int kBurstZ = 15;
 
 }  // namespace
@@ -124,8 +122,8 @@ bool LevelScreen::init() {
     FrontEndKit::pulseForever(iconAdFrame, 1.1f, 1.2f);
     FrontEndKit::placeIconAdvert(iconAdFrame, kIconAdFramePosition, kIconAdCentre, kIconAdSize);
 
-    setScaleX(kLayerSqueeze);
-    if (background) background->setScale(kBackgroundCover);
+    setScaleX(FrontEndKit::kLayerSqueeze);
+    if (background) background->setScale(FrontEndKit::kCover);
     FrontEndKit::listenToKeys(this, &LevelScreen::onKeyReleased);
     return true;
 }
@@ -183,7 +181,7 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
     if (FrontEndKit::hits(this, home, at) && home->getOpacity() == 255) {
         ScreenKit::playSound("nextClick.mp3");
         Gen.PressButton(home, 1.0f);
-        home->setOpacity(254);  // also refuses every pick from now on
+        home->setOpacity(FrontEndKit::kTapped);  // also refuses every pick from now on
         if (pd::Scene* title = HelloWorld::createScene()) {
             pd::Director::instance().replaceScene(title, pd::Transition::fade(0.5f));
         }
@@ -208,18 +206,12 @@ void LevelScreen::onEnterTransitionDidFinish() {
 
 void LevelScreen::pickActivity(int index) {
     const ActivityRow& activity = kActivities[index];
-    if (!hasSceneForLevel(activity.levelNo)) {
-        // An activity that is not part of this build yet: the map stays as it is, unlocked.
-        pd::logOnce("map pick " + std::to_string(index), pd::LogLevel::Warning, "map",
-                    "activity %d (LevelNo %d) has no scene yet: the pick does nothing", index + 1, activity.levelNo);
-        return;
-    }
     Zentrova::hideIconAd();
     Zentrova::showInterstitialAds();
     Zentrova::showBannerAdsTop();
     ScreenKit::playSound("selectlevel.mp3");
     isTouchLocked = true;
-    home->setOpacity(254);  // the one pick: later picks and home are refused
+    home->setOpacity(FrontEndKit::kTapped);  // the one pick: later picks and home are refused
 
     if (pd::ParticleSystem* burst = pd::ParticleSystem::create("SPar2.plist")) {
         burst->setName("pickBurst");

@@ -108,7 +108,7 @@ void LoadingScreen::onTouchBegan(pd::Touch* touch) {
     if (FrontEndKit::hits(this, sponsorVideo, at)) {
         FrontEndKit::tapSponsorVideo();
     } else if (FrontEndKit::hits(this, moreGames, at) && moreGames->getOpacity() == 255) {
-        moreGames->setOpacity(254);  // once per screen
+        moreGames->setOpacity(FrontEndKit::kTapped);  // once per screen
         Zentrova::showMoreApps();
     }
 }

@@ -54,6 +54,7 @@ struct RepeatCase {
     const char* what;
     float dt;
 };
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.what; }
 class CountedRepeatTest : public ActionTest, public ::testing::WithParamInterface<RepeatCase> {};
 
 TEST_P(CountedRepeatTest, ChainsOfCountedRepeatsRunEveryCycleOnceWhateverTheFrameLength) {
@@ -96,6 +97,7 @@ struct EaseCase {
     bool overshootsAtTheEnd;
     bool dipsAtTheStart;
 };
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 const EaseCase kEaseCases[] = {
     {"back-in", &pd::EaseBackIn::curve, false, true},
     {"back-out", &pd::EaseBackOut::curve, true, false},

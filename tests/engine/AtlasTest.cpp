@@ -114,6 +114,7 @@ struct BrokenAtlas {
     const char* text;
     const char* message;  // part of the error
 };
+void PrintTo(const BrokenAtlas& c, std::ostream* os) { *os << c.what; }
 
 class AtlasRefusalTest : public ::testing::TestWithParam<BrokenAtlas> {};
 

@@ -17,9 +17,12 @@ using pd::Director;
 using pd::Transition;
 using pdtest::SceneTest;
 
+// The scene fixture under this file's own name, so a filter by it picks these tests.
+class DirectorTest : public SceneTest {};
+
 pd::Scene* newScene() { return pd::Scene::create(); }
 
-TEST_F(SceneTest, ReplaceTakesEffectAtTheStartOfTheNextFrame) {
+TEST_F(DirectorTest, ReplaceTakesEffectAtTheStartOfTheNextFrame) {
     pd::Scene* first = newScene();
     Director::instance().runWithScene(first);
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
@@ -33,7 +36,7 @@ TEST_F(SceneTest, ReplaceTakesEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(Director::instance().getRunningScene(), second);
 }
 
-TEST_F(SceneTest, ReplaceInsideATouchHandlerKeepsTheOldSceneAliveForTheHandler) {
+TEST_F(DirectorTest, ReplaceInsideATouchHandlerKeepsTheOldSceneAliveForTheHandler) {
     pd::Layer* layer = runNewScene();
     pd::Scene* old = Director::instance().getRunningScene();
     bool sawLiveLayer = false;
@@ -51,7 +54,7 @@ TEST_F(SceneTest, ReplaceInsideATouchHandlerKeepsTheOldSceneAliveForTheHandler) 
     EXPECT_NE(Director::instance().getRunningScene(), old);
 }
 
-TEST_F(SceneTest, WorkAfterTheFrameRunsOnceTheFrameIsDrawnAndOnlyOnce) {
+TEST_F(DirectorTest, WorkAfterTheFrameRunsOnceTheFrameIsDrawnAndOnlyOnce) {
     pd::Layer* layer = runNewScene();
     pdtest::LogCapture quiet;
     layer->addChild(pd::Sprite::create("no_such_picture.png"));  // its placeholder: one quad to draw
@@ -78,7 +81,7 @@ TEST_F(SceneTest, WorkAfterTheFrameRunsOnceTheFrameIsDrawnAndOnlyOnce) {
     EXPECT_EQ(done.size(), 2u) << "a reset drops the waiting work";
 }
 
-TEST_F(SceneTest, FadeOfZeroSwitchesOnTheNextFrame) {
+TEST_F(DirectorTest, FadeOfZeroSwitchesOnTheNextFrame) {
     runNewScene();
     pd::Scene* next = newScene();
     Director::instance().replaceScene(next, Transition::fade(0.0f));
@@ -87,7 +90,7 @@ TEST_F(SceneTest, FadeOfZeroSwitchesOnTheNextFrame) {
     EXPECT_FALSE(Director::instance().isInTransition());
 }
 
-TEST_F(SceneTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
+TEST_F(DirectorTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
     pd::Layer* oldLayer = runNewScene();
     pd::Scene* old = Director::instance().getRunningScene();
     oldLayer->runAction(pd::MoveTo::create(0.5f, {100.0f, 0.0f}));  // plays during the fade
@@ -104,7 +107,7 @@ TEST_F(SceneTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
     EXPECT_FALSE(Director::instance().isInTransition());
 }
 
-TEST_F(SceneTest, ChangesRequestedDuringAFadeWaitForItsEnd) {
+TEST_F(DirectorTest, ChangesRequestedDuringAFadeWaitForItsEnd) {
     runNewScene();
     pd::Scene* old = Director::instance().getRunningScene();
     pd::Scene* a = newScene();
@@ -124,6 +127,7 @@ struct PendingCase {
     void (*request)();       // the change asked for during the frame
     int framesUntilSettled;  // frames after which nothing is pending any more
 };
+void PrintTo(const PendingCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneChangePendingTest : public SceneTest, public ::testing::WithParamInterface<PendingCase> {};
 
@@ -155,7 +159,7 @@ const PendingCase kPendingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Director, SceneChangePendingTest, ::testing::ValuesIn(kPendingCases),
                          [](const ::testing::TestParamInfo<PendingCase>& c) { return std::string(c.param.name); });
 
-TEST_F(SceneTest, SlideInFromTheRightEndsInPlace) {
+TEST_F(DirectorTest, SlideInFromTheRightEndsInPlace) {
     runNewScene();
     pd::Scene* next = newScene();
     Director::instance().replaceScene(next, Transition::slideInRight(0.5f));
@@ -166,7 +170,7 @@ TEST_F(SceneTest, SlideInFromTheRightEndsInPlace) {
     EXPECT_EQ(next->getPosition(), (pd::Vec2{0.0f, 0.0f}));
 }
 
-TEST_F(SceneTest, PushSuspendsAndPopResumesActionsAndSchedules) {
+TEST_F(DirectorTest, PushSuspendsAndPopResumesActionsAndSchedules) {
     pd::Layer* layer = runNewScene();
     int runs = 0;
     layer->schedule([&runs](float) { ++runs; }, 0.0f, "every frame");
@@ -183,14 +187,14 @@ TEST_F(SceneTest, PushSuspendsAndPopResumesActionsAndSchedules) {
     EXPECT_GT(runs, before);
 }
 
-TEST_F(SceneTest, PoppingTheLastSceneAsksToEnd) {
+TEST_F(DirectorTest, PoppingTheLastSceneAsksToEnd) {
     runNewScene();
     Director::instance().popScene();
     frames(1);
     EXPECT_TRUE(Director::instance().isEndRequested());
 }
 
-TEST_F(SceneTest, StoppedFrameLoopRunsNothing) {
+TEST_F(DirectorTest, StoppedFrameLoopRunsNothing) {
     pd::Layer* layer = runNewScene();
     int runs = 0;
     layer->schedule([&runs](float) { ++runs; }, 0.0f, "every frame");
@@ -204,7 +208,7 @@ TEST_F(SceneTest, StoppedFrameLoopRunsNothing) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(SceneTest, AStallNeverMovesTimeMoreThanAFifteenthOfASecond) {
+TEST_F(DirectorTest, AStallNeverMovesTimeMoreThanAFifteenthOfASecond) {
     runNewScene();
     const double before = Director::instance().getTotalTime();
     frames(1, 2.0f);
@@ -216,6 +220,9 @@ struct SurfaceCase {
     pd::Vec2 pixel;
     pd::Vec2 design;
 };
+void PrintTo(const SurfaceCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " pixel " << c.pixel.x << "," << c.pixel.y;
+}
 class ExactFitTest : public SceneTest, public ::testing::WithParamInterface<SurfaceCase> {};
 
 TEST_P(ExactFitTest, SurfacePixelsMapOntoTheWholeDesignArea) {
@@ -247,7 +254,7 @@ TEST(DirectorDesign, VisibleSizeIsTheSurfaceUntilTheDesignResolutionIsSet) {
 
 namespace {
 
-TEST_F(SceneTest, ReplacingAllScenesReleasesTheSuspendedOnes) {
+TEST_F(DirectorTest, ReplacingAllScenesReleasesTheSuspendedOnes) {
     runNewScene();
     pd::Scene* below = Director::instance().getRunningScene();
     below->retain();  // to see that the director lets it go

@@ -13,6 +13,7 @@ struct FitCase {
     int surfaceWidth, surfaceHeight;
     int x, y, width, height;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
 
 const FitCase kFits[] = {
     {"exactly 16:9: no bars", 1280, 720, 0, 0, 1280, 720},

@@ -14,6 +14,7 @@ struct ChainCase {
     int width, height;
     std::vector<std::pair<int, int>> sizes;  // of levels 1, 2, ...
 };
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 class MipChainSizes : public ::testing::TestWithParam<ChainCase> {};
 

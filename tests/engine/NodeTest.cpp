@@ -13,12 +13,16 @@ using pd::Rect;
 using pd::Vec2;
 using pdtest::SceneTest;
 
+// The scene fixture under this file's own name, so a filter by it picks these tests.
+class NodeTest : public SceneTest {};
+
 struct BoxCase {
     const char* what;
     Vec2 anchor;
     float scaleX, scaleY, rotation;
     Rect expected;  // a 100 × 50 node placed at (200, 100)
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
 
 constexpr BoxCase kBoxCases[] = {
     {"centre anchor", {0.5f, 0.5f}, 1.0f, 1.0f, 0.0f, {150.0f, 75.0f, 100.0f, 50.0f}},
@@ -49,7 +53,7 @@ TEST_P(NodeBoxTest, BoundingBoxFollowsAnchorScaleAndClockwiseRotation) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeBoxTest, ::testing::ValuesIn(kBoxCases));
 
-TEST_F(SceneTest, ClockwiseRotationTurnsTheTopToTheRight) {
+TEST_F(NodeTest, ClockwiseRotationTurnsTheTopToTheRight) {
     pd::Node* node = pd::Node::create();
     node->setRotation(90.0f);
     const Vec2 up = node->getNodeToParentTransform().apply(Vec2{0.0f, 10.0f});
@@ -57,7 +61,7 @@ TEST_F(SceneTest, ClockwiseRotationTurnsTheTopToTheRight) {
     EXPECT_NEAR(up.y, 0.0f, 1e-4);
 }
 
-TEST_F(SceneTest, ZeroScaleOrEmptyContentNeitherContainsNorMeets) {
+TEST_F(NodeTest, ZeroScaleOrEmptyContentNeitherContainsNorMeets) {
     pd::Node* zone = pd::Node::create();
     zone->setContentSize({40.0f, 40.0f});
     zone->setAnchorPoint({0.5f, 0.5f});
@@ -76,7 +80,7 @@ TEST_F(SceneTest, ZeroScaleOrEmptyContentNeitherContainsNorMeets) {
     EXPECT_FALSE(empty->getBoundingBox().containsPoint({100.0f, 100.0f}));
 }
 
-TEST_F(SceneTest, HiddenAndTransparentNodesKeepTheirBox) {
+TEST_F(NodeTest, HiddenAndTransparentNodesKeepTheirBox) {
     pd::Node* node = pd::Node::create();
     node->setContentSize({10.0f, 10.0f});
     node->setVisible(false);
@@ -84,7 +88,7 @@ TEST_F(SceneTest, HiddenAndTransparentNodesKeepTheirBox) {
     EXPECT_TRUE(node->getBoundingBox().containsPoint({5.0f, 5.0f}));
 }
 
-TEST_F(SceneTest, NestedParentsComposeAndConvertBothWays) {
+TEST_F(NodeTest, NestedParentsComposeAndConvertBothWays) {
     pd::Node* parent = pd::Node::create();
     parent->setPosition(100.0f, 100.0f);
     parent->setScale(2.0f);
@@ -100,7 +104,7 @@ TEST_F(SceneTest, NestedParentsComposeAndConvertBothWays) {
     EXPECT_NEAR(back.y, 0.0f, 1e-3);
 }
 
-TEST_F(SceneTest, SqueezedLayerShowsLayerXAroundTheScreenCentre) {
+TEST_F(NodeTest, SqueezedLayerShowsLayerXAroundTheScreenCentre) {
     pd::Layer* layer = runNewScene();
     layer->setScaleX(0.8f);
     struct { float layerX, screenX; } const cases[] = {{512.0f, 512.0f}, {-128.0f, 0.0f}, {1152.0f, 1024.0f},
@@ -114,7 +118,7 @@ TEST_F(SceneTest, SqueezedLayerShowsLayerXAroundTheScreenCentre) {
     EXPECT_EQ(layer->getPosition(), (Vec2{0.0f, 0.0f}));
 }
 
-TEST_F(SceneTest, LayerAnchoredAtTheBottomLosesAStripAtTheTop) {
+TEST_F(NodeTest, LayerAnchoredAtTheBottomLosesAStripAtTheTop) {
     pd::Layer* layer = runNewScene();
     layer->setAnchorPoint({0.5f, 0.0f});
     layer->setPositionY(0.0f);
@@ -123,7 +127,7 @@ TEST_F(SceneTest, LayerAnchoredAtTheBottomLosesAStripAtTheTop) {
     EXPECT_NEAR(layer->convertToWorldSpace({512.0f, 768.0f}).y, 718.0f, 1e-3);
 }
 
-TEST_F(SceneTest, DrawOrderIsZThenArrivalWithNegativeZBehindTheParent) {
+TEST_F(NodeTest, DrawOrderIsZThenArrivalWithNegativeZBehindTheParent) {
     std::vector<std::string> drawn;
     pd::Layer* layer = runNewScene();
     auto* parent = pdtest::DrawRecorder::create("parent", &drawn);
@@ -137,7 +141,7 @@ TEST_F(SceneTest, DrawOrderIsZThenArrivalWithNegativeZBehindTheParent) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"d z-5", "b z-1", "parent", "a z0", "c z0", "e z2"}));
 }
 
-TEST_F(SceneTest, ReorderMakesTheChildTheLatestArrivalOfItsNewZ) {
+TEST_F(NodeTest, ReorderMakesTheChildTheLatestArrivalOfItsNewZ) {
     std::vector<std::string> drawn;
     pd::Layer* layer = runNewScene();
     auto* a = pdtest::DrawRecorder::create("a", &drawn);
@@ -152,7 +156,7 @@ TEST_F(SceneTest, ReorderMakesTheChildTheLatestArrivalOfItsNewZ) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"b", "a", "c"}));
 }
 
-TEST_F(SceneTest, HiddenSubtreeIsNotDrawnButKeepsRunning) {
+TEST_F(NodeTest, HiddenSubtreeIsNotDrawnButKeepsRunning) {
     std::vector<std::string> drawn;
     pd::Layer* layer = runNewScene();
     auto* parent = pdtest::DrawRecorder::create("parent", &drawn);
@@ -167,7 +171,7 @@ TEST_F(SceneTest, HiddenSubtreeIsNotDrawnButKeepsRunning) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(SceneTest, RemoveByTagTakesTheFirstChildWithThatTag) {
+TEST_F(NodeTest, RemoveByTagTakesTheFirstChildWithThatTag) {
     pd::Layer* layer = runNewScene();
     pd::Node* first = pd::Node::create();
     pd::Node* second = pd::Node::create();
@@ -181,7 +185,7 @@ TEST_F(SceneTest, RemoveByTagTakesTheFirstChildWithThatTag) {
     EXPECT_EQ(layer->getChildrenCount(), 0u);
 }
 
-TEST_F(SceneTest, RemovalWithCleanupEndsActionsAndSchedules) {
+TEST_F(NodeTest, RemovalWithCleanupEndsActionsAndSchedules) {
     pd::Layer* layer = runNewScene();
     pd::Node* node = pd::Node::create();
     layer->addChild(node);
@@ -195,7 +199,7 @@ TEST_F(SceneTest, RemovalWithCleanupEndsActionsAndSchedules) {
     node->release();
 }
 
-TEST_F(SceneTest, SpriteContentSizeIsItsPictureSize) {
+TEST_F(NodeTest, SpriteContentSizeIsItsPictureSize) {
     pd::Sprite* empty = pd::Sprite::create();
     EXPECT_EQ(empty->getContentSize(), (pd::Size{0.0f, 0.0f}));
     EXPECT_EQ(empty->getAnchorPoint(), (Vec2{0.5f, 0.5f}));

@@ -22,6 +22,7 @@ struct BatchCase {
     size_t drawCalls;
     size_t textureBinds;
 };
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.what; }
 
 class NullRendererTest : public ::testing::TestWithParam<BatchCase> {
 protected:

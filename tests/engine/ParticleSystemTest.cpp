@@ -301,6 +301,10 @@ struct PositionTypeCase {
     bool moveHolder;   // move the parent rather than the system
     float expectedX;   // where the particle shows after the move (it was born at x = 150)
 };
+void PrintTo(const PositionTypeCase& c, std::ostream* os) {
+    const char* const kTypes[] = {"Free", "Relative", "Grouped"};
+    *os << kTypes[static_cast<int>(c.type)] << (c.moveHolder ? ", parent moved" : ", system moved");
+}
 
 class ParticlePositionTypeTest : public ParticleSystemTest, public ::testing::WithParamInterface<PositionTypeCase> {};
 

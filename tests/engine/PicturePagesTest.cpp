@@ -68,6 +68,7 @@ struct BadLine {
     const char* name;
     const char* line;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 
 class PictureTableBadLine : public ::testing::TestWithParam<BadLine> {};
 

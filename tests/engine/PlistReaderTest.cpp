@@ -50,6 +50,7 @@ struct BrokenPlist {
     const char* text;
     const char* message;  // part of the error, usually "file:line: ..."
 };
+void PrintTo(const BrokenPlist& c, std::ostream* os) { *os << c.what; }
 
 class PlistRefusalTest : public ::testing::TestWithParam<BrokenPlist> {};
 

@@ -15,6 +15,7 @@ struct FillCase {
     float percentage;
     Rect expected;  // normalised, y up; empty size: nothing shown
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
 
 constexpr Vec2 kHorizontalMid{0.0f, 0.5f}, kHorizontalRate{1.0f, 0.0f};
 constexpr Vec2 kVerticalMid{0.5f, 0.0f}, kVerticalRate{0.0f, 1.0f};

@@ -62,6 +62,9 @@ struct IntervalCase {
     float seconds;
     int expectedRuns;
 };
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << "every " << c.interval << " s for " << c.seconds << " s";
+}
 class IntervalTest : public SchedulerTest, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalTest, EveryIntervalKeepsItsRateOverTime) {

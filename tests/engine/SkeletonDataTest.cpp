@@ -8,34 +8,16 @@
 #include "engine/spine/AnimationState.h"
 #include "engine/spine/Skeleton.h"
 #include "engine/spine/SkeletonJsonReader.h"
-#include "tests/engine/AssetTestSupport.h"
+#include "tests/engine/SkeletonTestSupport.h"
 
 namespace pd {
 namespace {
 
-std::shared_ptr<const Atlas> rigAtlas() {
-    static const AtlasResult atlas = Atlas::parse(pdtest::fixtureText("skeleton/TestRig.atlas"), "TestRig.atlas");
-    return atlas.atlas;
-}
+using pdtest::poseAt;
+using pdtest::rigAtlas;
+using pdtest::rigData;
 
-std::shared_ptr<const SkeletonData> rigData() {
-    static const SkeletonDataResult r =
-        SkeletonJsonReader::parse(pdtest::fixtureText("skeleton/TestRig.json"), "TestRig.json", rigAtlas());
-    return r.data;
-}
-
-/// A minimal 3.8 file around the given bones/slots/animations members.
-std::string rigWith(const std::string& members) {
-    return "{\"skeleton\":{\"spine\":\"3.8.99\"}," + members + "}";
-}
-
-/// Poses `skeleton` as a node would after `seconds` of play.
-void poseAt(Skeleton& skeleton, AnimationState& state, float seconds) {
-    state.update(seconds);
-    skeleton.setBonesToSetupPose();
-    state.apply(skeleton);
-    skeleton.updateWorldTransform();
-}
+std::string rigWith(const std::string& members) { return pdtest::skeletonWith(members); }
 
 /// Reference cubic Bézier with normalised ends, by dense sampling (independent of the runtime's solver).
 float referenceBezier(float fraction, float cx1, float cy1, float cx2, float cy2) {
@@ -117,6 +99,9 @@ struct PoseCase {
     Field field;
     float expected;
 };
+void PrintTo(const PoseCase& c, std::ostream* os) {
+    *os << c.animation << (c.loop ? " looped" : "") << " at " << c.time << " s, bone " << c.bone;
+}
 
 float fieldOf(const Bone& b, Field f) {
     switch (f) {
@@ -130,6 +115,10 @@ float fieldOf(const Bone& b, Field f) {
 }
 
 const float kEaseQuarter = referenceBezier(0.25f, 0.25f, 0.0f, 0.75f, 1.0f);
+// The 3.8 ease (0.25, 0, 0.75, 1) as these files play it, a quarter of the way: between the
+// curve's points at s = 0.2 (x 0.176, y 0.104) and s = 0.3 (x 0.279, y 0.216), by a straight
+// line: 0.104 + 0.112 × (0.25 − 0.176) / 0.103.
+const float kSampledEaseQuarter = 0.104f + 0.112f * (0.25f - 0.176f) / 0.103f;
 
 class SkeletonPoseTest : public ::testing::TestWithParam<PoseCase> {};
 
@@ -159,17 +148,22 @@ const PoseCase kPoseCases[] = {
     {"translate_stepped", false, 1.0f, 1, Field::Y, 40.0f},
     // 3.8 Bézier (curve/c2/c3/c4 with c2 and c4 left at their defaults): symmetric ease.
     {"scale_bezier", false, 1.0f, 1, Field::ScaleX, 2.0f},
-    {"scale_bezier", false, 0.5f, 1, Field::ScaleX, 1.0f + 2.0f * kEaseQuarter},
+    {"scale_bezier", false, 0.5f, 1, Field::ScaleX, 1.0f + 2.0f * kSampledEaseQuarter},
     {"scale_bezier", false, 2.0f, 1, Field::ScaleX, 3.0f},
     // The older array form of the same curve.
-    {"translate_old_curve", false, 0.5f, 1, Field::X, 10.0f + 20.0f * kEaseQuarter},
+    {"translate_old_curve", false, 0.5f, 1, Field::X, 10.0f + 20.0f * kSampledEaseQuarter},
     {"translate_old_curve", false, 1.0f, 1, Field::Y, 20.0f - 10.0f},
     {"shear", false, 0.5f, 1, Field::ShearX, 45.0f},
     // Bones that an animation does not key stay in the setup pose.
     {"rotate_linear", true, 0.5f, 1, Field::X, 10.0f},
 };
 
-INSTANTIATE_TEST_SUITE_P(Timelines, SkeletonPoseTest, ::testing::ValuesIn(kPoseCases));
+INSTANTIATE_TEST_SUITE_P(Timelines, SkeletonPoseTest, ::testing::ValuesIn(kPoseCases),
+                         [](const ::testing::TestParamInfo<PoseCase>& p) {
+                             return pdtest::caseName(std::string(p.param.animation) + (p.param.loop ? "_loop_" : "_once_") +
+                                                     std::to_string(static_cast<int>(p.param.time * 100.0f)) + "cs_" +
+                                                     std::to_string(p.index));
+                         });
 
 TEST(SkeletonDataTest, NewerKeyAndCurveFormsMatchTheOlderOnes) {
     // 4.x: "value" keys, per-axis timelines and absolute curve control points.
@@ -366,6 +360,7 @@ struct BrokenSkeleton {
     std::string json;
     const char* field;  // part of the message
 };
+void PrintTo(const BrokenSkeleton& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonRefusalTest : public ::testing::TestWithParam<BrokenSkeleton> {};
 
@@ -394,8 +389,6 @@ const BrokenSkeleton kBrokenSkeletons[] = {
     {"skins of the wrong type", rigWith(kRoot + ",\"skins\":3"), "'skins'"},
     {"animation of a missing bone", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"nope\":{}}}}"), "animations.a.bones.nope"},
     {"animation of a missing slot", rigWith(kRoot + ",\"animations\":{\"a\":{\"slots\":{\"nope\":{}}}}"), "animations.a.slots.nope"},
-    {"keys out of order", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":1},{\"time\":0.5}]}}}}"),
-     "animations.a.bones.root.rotate[1].time"},
     {"negative time", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":-1}]}}}}"), "negative"},
     {"angle as text", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"angle\":\"x\"}]}}}}"),
      "rotate[0].angle"},
@@ -407,7 +400,8 @@ const BrokenSkeleton kBrokenSkeletons[] = {
     {"nesting too deep", rigWith(kRoot + ",\"extra\":" + std::string(200, '[') + std::string(200, ']')), "nested deeper"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Broken, SkeletonRefusalTest, ::testing::ValuesIn(kBrokenSkeletons));
+INSTANTIATE_TEST_SUITE_P(Broken, SkeletonRefusalTest, ::testing::ValuesIn(kBrokenSkeletons),
+                         [](const ::testing::TestParamInfo<BrokenSkeleton>& p) { return pdtest::caseName(p.param.what); });
 
 }  // namespace
 }  // namespace pd

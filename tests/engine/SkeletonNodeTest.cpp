@@ -1,6 +1,7 @@
 // SkeletonNode: files read once for many nodes, entries and their end times, advancing with
 // the frame and stopping while paused, slot look-up and alpha, the pose's bounding box, what
-// is drawn (order, colours, blend, texture) and the harmless empty node of a broken file.
+// is drawn (order, the keyed draw order, colours, blend, texture) and the harmless empty node
+// of a broken file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +204,34 @@ TEST_F(SkeletonNodeTest, DrawsRegionsInSlotOrderWithTheirColours) {
     EXPECT_TRUE(renderer.batch().quads().empty());
 }
 
+TEST_F(SkeletonNodeTest, DrawsInTheKeyedDrawOrderWithTheTwoColourLightTint) {
+    // The body and the arm swap places at 0.5 s; the arm's two-colour light fades it red.
+    files.files().assets["Swap.json"] = pdtest::bytesOf(
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
+        "\"slots\":[{\"name\":\"body\",\"bone\":\"root\",\"attachment\":\"body\"},"
+        "{\"name\":\"arm\",\"bone\":\"root\",\"attachment\":\"arm\",\"dark\":\"000000\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"width\":20,\"height\":10}},"
+        "\"arm\":{\"arm\":{\"x\":40,\"width\":8,\"height\":4}}}}],"
+        "\"animations\":{\"swap\":{\"drawOrder\":[{\"time\":0.5,\"offsets\":[{\"slot\":\"body\",\"offset\":1}]}],"
+        "\"slots\":{\"arm\":{\"twoColor\":[{\"light\":\"ff000080\",\"dark\":\"000000\"}]}}}}}");
+    SkeletonNode* node = SkeletonNode::createWithFiles("Swap.json", "TestRig.atlas", 1.0f);
+    scene->addChild(node);
+    node->setAnimation(0, "swap", false);
+    frames(1);
+    const auto& quads = renderer.batch().quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].bl.x, -10.0f, 1e-4);  // the body first, at the back
+    EXPECT_NEAR(quads[1].bl.x, 36.0f, 1e-4);
+    EXPECT_EQ(quads[1].bl.color.r, 255);
+    EXPECT_EQ(quads[1].bl.color.g, 0);
+    EXPECT_EQ(quads[1].bl.color.a, 128);
+
+    frames(40);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].bl.x, 36.0f, 1e-4);  // now the arm is behind the body
+    EXPECT_NEAR(quads[1].bl.x, -10.0f, 1e-4);
+}
+
 TEST_F(SkeletonNodeTest, PremultipliedPagesAreBlendedAsSuch) {
     std::string atlas = pdtest::fixtureText("skeleton/TestRig.atlas");
     atlas.insert(atlas.find("format:"), "pma: true\n");
@@ -231,6 +260,33 @@ TEST_F(SkeletonNodeTest, AMissingPageIsLoggedWithItsAtlasAndSkeleton) {
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(a->isLoaded());  // the bones still move; the parts show the placeholder
     EXPECT_EQ(log.count("atlas \"NoPage.atlas\" of \"TestRig.json\": page \"Gone.png\""), 1u);
+}
+
+TEST_F(SkeletonNodeTest, AFileWithFaultsItSurvivesGivesOneLineAndPlaysTheRest) {
+    // An unknown kind of timeline, keys out of time order and an undeclared event, among sound keys.
+    files.files().assets["Faulty.json"] = pdtest::bytesOf(
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"},{\"name\":\"arm\",\"parent\":\"root\"}],"
+        "\"slots\":[{\"name\":\"arm\",\"bone\":\"arm\",\"attachment\":\"arm\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"arm\":{\"arm\":{\"width\":8,\"height\":4}}}}],"
+        "\"animations\":{\"wave\":{\"bones\":{\"arm\":{\"rotate\":[{\"angle\":0},{\"time\":1,\"angle\":90}],"
+        "\"wiggle\":[{\"time\":0.5}],\"translate\":[{\"time\":1,\"x\":4},{\"time\":0.5}]}},"
+        "\"events\":[{\"time\":0.2,\"name\":\"woof\"}]}}}");
+    pdtest::LogCapture log;
+    SkeletonNode* a = SkeletonNode::createWithFiles("Faulty.json", "TestRig.atlas", 1.0f);
+    SkeletonNode* b = SkeletonNode::createWithFiles("Faulty.json", "TestRig.atlas", 1.0f);
+    ASSERT_TRUE(a->isLoaded() && b->isLoaded());
+    ASSERT_EQ(log.count("Faulty.json"), 1u);
+    const std::string& line = log.lines()[0];
+    for (const char* field : {"animations.wave.bones.arm.wiggle", "animations.wave.bones.arm.translate[1].time",
+                              "animations.wave.events[0].name"}) {
+        EXPECT_NE(line.find(field), std::string::npos) << line;
+    }
+    scene->addChild(a);
+    a->setAnimation(0, "wave", false);
+    frames(30);
+    EXPECT_NEAR(a->getSkeleton()->bones()[1].rotation, 45.0f, 1.0f);
+    EXPECT_FLOAT_EQ(a->getSkeleton()->bones()[1].x, 0.0f);
+    EXPECT_EQ(renderer.batch().quads().size(), 1u);
 }
 
 TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {

@@ -18,6 +18,7 @@ struct ClockCase {
     std::string text;   // "NOW" is replaced by the current clock, "NOW-N" by N seconds before it
     bool accepted;
 };
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
 std::string clockText(const std::string& text, int64_t now) {
     if (text.rfind("NOW", 0) != 0) return text;

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <memory>
 
-#include <stb_image_write.h>
 
 #include "AssetTestSupport.h"
 #include "engine/base/Log.h"
@@ -110,15 +109,8 @@ TEST_F(TextureCacheTest, BadPicturesBecomeSizedPlaceholdersLoggedOnce) {
 TEST_F(TextureCacheTest, PicturesLoadAsStoredTransparentColoursIncluded) {
     // 3 × 1: opaque red, transparent black, transparent green. The asset tools spread colour
     // into transparent pixels; loading keeps what the file says, invisible colours too.
-    std::vector<uint8_t> pixels = {200, 10, 10, 255, 0, 0, 0, 0, 0, 90, 0, 0};
-    std::vector<uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &png, 3, 1, 4, pixels.data(), 12);
-    files->assets["edge.png"] = png;
+    const std::vector<uint8_t> pixels = {200, 10, 10, 255, 0, 0, 0, 0, 0, 90, 0, 0};
+    files->assets["edge.png"] = pdtest::encodePngPixels(3, 1, pixels);
     EXPECT_EQ(TextureCache::instance().getTexture("edge.png")->getPixels(), pixels);
 }
 
@@ -158,6 +150,7 @@ struct HostilePicture {
     std::vector<uint8_t> (*bytes)();
     const char* why;  // in the log line; null: the picture decodes
 };
+void PrintTo(const HostilePicture& c, std::ostream* os) { *os << c.name; }
 
 const HostilePicture kHostilePictures[] = {
     {"flat_8192.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 8192, 8192); }, "too large"},

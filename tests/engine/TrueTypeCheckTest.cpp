@@ -49,6 +49,7 @@ struct Damage {
     void (*apply)(Bytes& font);
     const char* why;  // in the check's message
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 const Damage kDamages[] = {
     {"cut_to_20722_bytes", [](Bytes& f) { f.resize(20722); }, "outside the file"},

@@ -67,6 +67,7 @@ struct TouchPath {
     std::vector<int> expected;  // began 0, moved 1, ended 2, cancelled 3
     int sceneTouches;
 };
+void PrintTo(const TouchPath& c, std::ostream* os) { *os << c.what; }
 
 const TouchPath kPaths[] = {
     {"tap", {{TouchPhase::Began, {512, 384}}, {TouchPhase::Ended, {512, 384}}}, {0, 2}, 0},

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!result.ok()) return 0;
     pd::Skeleton skeleton(result.data);
     pd::AnimationState state(result.data);
+    state.setEventListener([](const pd::AnimationEvent&) {});
     int track = 0;
     for (const pd::Animation& animation : result.data->animations()) {
         state.setAnimation(track, animation.getName(), (track & 1) != 0);

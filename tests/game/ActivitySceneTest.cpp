@@ -65,6 +65,7 @@ struct FrameCase {
     const char* name;
     Settings settings;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 pd::Scene* levelMapScene() { return LevelScreen::createScene(); }
 
@@ -338,6 +339,7 @@ struct BannerCase {
     const char* answer;
     float scaleY;
 };
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << "banner " << c.answer; }
 
 class ActivityBanner : public ActivityFixture, public ::testing::WithParamInterface<BannerCase> {
 protected:

@@ -12,6 +12,7 @@ namespace {
 enum class Answer { Yes, No, Back };
 
 std::string nameOf(Answer a) { return a == Answer::Yes ? "Yes" : a == Answer::No ? "No" : "Back"; }
+void PrintTo(Answer a, std::ostream* os) { *os << nameOf(a); }
 
 class Ad_PopupTest : public fronttest::FrontEndTest {
 protected:

@@ -23,6 +23,7 @@ struct GoldenCase {
     const char* name;                                  // tests/golden/front/NAME.png
     std::function<void(HeadlessDriver&)> reach;        // from launch to the moment of the picture
 };
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 void showNow(HeadlessDriver& driver, pd::Scene* scene) {
     pd::Director::instance().replaceScene(scene);

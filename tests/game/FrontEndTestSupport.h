@@ -36,7 +36,7 @@ inline pd::Vec2 middleOf(const pd::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
 }
 
-/// A screen that stands for an activity that is not part of the game yet: it names itself
+/// A screen that stands in for an activity, cheaper than a real one to build: it names itself
 /// in dumps and plays a looping sound, so a popup over it has something to pause.
 class StandInActivity : public pd::Layer {
 public:

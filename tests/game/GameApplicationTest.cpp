@@ -17,6 +17,7 @@ namespace {
 struct SurfaceCase {
     float width, height;
 };
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class GameApplicationLaunch : public ::testing::TestWithParam<SurfaceCase> {};
 

@@ -120,6 +120,9 @@ struct FillCase {
     float rotation;
     Vec2 exit;
 };
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << (c.direction == 1 ? "LeavesLeft" : c.direction == -1 ? "LeavesRight" : "StaysAtTheOrigin");
+}
 class FillActionTest : public GeneratorClassTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillActionTest, TurnsWhileFlyingInHoldsThenSnapsUprightAndLeaves) {

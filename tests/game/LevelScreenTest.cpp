@@ -18,6 +18,7 @@ struct Activity {
     int number;   // 1..6, as the pictures are numbered
     int levelNo;
 };
+void PrintTo(const Activity& c, std::ostream* os) { *os << "View" << c.number; }
 constexpr Activity kActivities[] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}};
 
 class LevelScreenTest : public fronttest::FrontEndTest {
@@ -134,29 +135,6 @@ TEST_F(LevelScreenTest, WithoutMoreGamesTheButtonIsOutOfReach) {
     EXPECT_EQ(node("moreGames")->getPosition(), (pd::Vec2{100000.0f, 100000000.0f}));
     driver->tap({1090.0f, 690.0f});
     EXPECT_EQ(calls("moreApps"), 0);
-}
-
-TEST_F(LevelScreenTest, AnActivityNotInTheGameYetLeavesTheMapAsItIs) {
-    // The first activity without a scene of its own once its stand-in is gone.
-    const Activity* missing = nullptr;
-    for (const Activity& a : kActivities) {
-        setSceneRouteStandIn(a.levelNo, nullptr);
-        if (!hasSceneForLevel(a.levelNo)) {
-            missing = &a;
-            break;
-        }
-        setSceneRouteStandIn(a.levelNo, &fronttest::StandInActivity::createScene);
-    }
-    if (!missing) GTEST_SKIP() << "every activity is part of the game now";
-    tapNode("activityButton" + std::to_string(missing->number));
-    EXPECT_EQ(LevelNo, 0);
-    EXPECT_FALSE(map()->isTouchLockedNow());
-    EXPECT_EQ(bursts(), 0);
-    EXPECT_EQ(calls("interstitialAd"), 0);
-    // The map still answers: another activity opens.
-    const Activity& other = missing == &kActivities[0] ? kActivities[1] : kActivities[0];
-    tapNode("activityButton" + std::to_string(other.number));
-    EXPECT_EQ(LevelNo, other.levelNo);
 }
 
 TEST_F(LevelScreenTest, BackKeyHidesTheRectangleBannerAndFadesToTheTitle) {

@@ -36,6 +36,7 @@ struct RouteCase {
     const char* next;  // "" when the screen stays
     double fade;       // seconds
 };
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << "LevelNo " << c.levelNo; }
 
 const RouteCase kRoutes[] = {
     {0, "HelloWorld", 1.0},  {1, "LevelScreen", 1.0},     {2, "StandInActivity", 0.0},
@@ -96,6 +97,7 @@ struct RatingCase {
     bool rateUs;
     int prompts;
 };
+void PrintTo(const RatingCase& c, std::ostream* os) { *os << (c.rateUs ? "asks for a rating" : "asks for none"); }
 class LoadingScreenRating : public LoadingScreenTest, public ::testing::WithParamInterface<RatingCase> {};
 
 TEST_P(LoadingScreenRating, AsksOnceAtOneAndAHalfSecondsWhenTheLaunchIsDueOne) {

@@ -64,6 +64,7 @@ struct RefusedCase {
     const char* line;
     const char* because;  // part of the failure message
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class ScenarioRefusedSet : public ScenarioTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -142,6 +143,7 @@ struct BadLine {
     const char* text;
     const char* why;  // in the error, after "line 2: "
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
 
 const BadLine kBadLines[] = {
     {"FramesOfATrillion", "frames 1e12", "out of range"},

@@ -45,13 +45,17 @@ struct RaceCase {
     Input first;
     Input second;
 };
+void PrintTo(const RaceCase& c, std::ostream* os) {
+    *os << c.screen << (c.onPopup ? " under the popup" : "") << ": " << nameOf(c.first) << " then "
+        << nameOf(c.second);
+}
 
 std::string caseName(const testing::TestParamInfo<RaceCase>& info) {
     return std::string(info.param.screen) + (info.param.onPopup ? "_Popup_" : "_") + nameOf(info.param.first) +
            "_" + nameOf(info.param.second);
 }
 
-// Every screen a player reaches past the title; the activities not part of the game yet skip.
+// Every screen a player reaches past the title.
 struct Screen {
     const char* name;
     bool activity;
@@ -107,7 +111,7 @@ protected:
         }
         driver_->advance(0.1);
         if (!driver_->start(GetParam().screen)) {
-            skipReason_ = "it is not part of the game yet";
+            ADD_FAILURE() << "no route makes " << GetParam().screen;
             return false;
         }
         if (auto* activity = runningLayer<ActivityScene>()) {

@@ -17,15 +17,11 @@ TEST_F(SceneRoutesTest, EveryLevelNoNamesItsSceneAndMakesIt) {
         EXPECT_EQ(route->levelNo, levelNo);
         EXPECT_STREQ(route->sceneName, kNames[levelNo]);
         EXPECT_EQ(route->transitFade, levelNo <= 1 ? 1.0f : 0.0f) << levelNo;
+        EXPECT_TRUE(hasSceneForLevel(levelNo)) << levelNo;
         pd::Scene* scene = createSceneForLevel(levelNo);
-        EXPECT_EQ(scene != nullptr, hasSceneForLevel(levelNo)) << levelNo;
-        // A scene that is part of the game is the one its row names.
-        if (scene) {
-            EXPECT_EQ(HeadlessDriver::sceneName(scene), kNames[levelNo]);
-        }
+        ASSERT_NE(scene, nullptr) << levelNo;
+        EXPECT_EQ(HeadlessDriver::sceneName(scene), kNames[levelNo]);
     }
-    EXPECT_TRUE(hasSceneForLevel(0));
-    EXPECT_TRUE(hasSceneForLevel(1));
 }
 
 TEST_F(SceneRoutesTest, ValuesOutsideTheTableNameNothing) {

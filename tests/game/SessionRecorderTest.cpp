@@ -76,6 +76,7 @@ struct RecordedSession {
     const char* scenarioFile;  // under tests/scenarios
     const char* tail;          // played after it: what the scenario does not already do
 };
+void PrintTo(const RecordedSession& c, std::ostream* os) { *os << c.name; }
 
 // The room tidied from launch and the first moments of the kitchen, then the app sent away
 // and back, the leave popup opened and answered; the splash waiting for an advert the host

@@ -118,6 +118,7 @@ struct ToyCase {
     int toyNo;
     const char* picture;
 };
+void PrintTo(const ToyCase& c, std::ostream* os) { *os << c.name; }
 
 class TowelViewToy : public TowelViewTest, public ::testing::WithParamInterface<ToyCase> {};
 

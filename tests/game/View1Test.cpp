@@ -267,6 +267,7 @@ struct GateCase {
     int successes;   // done in it, one short of its end
     pd::Sprite* (*target)(View1* view);
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class View1Gate : public View1Test, public ::testing::WithParamInterface<GateCase> {};
 
@@ -305,6 +306,7 @@ struct ReturnCase {
     pd::Sprite* (*item)(View1* view, int n);
     bool View1::*dragging;
 };
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << "stage " << c.stage; }
 
 class View1Return : public View1Test, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -403,6 +405,7 @@ struct FallCase {
     int stage;
     bool shrinks;  // rubbish shrinks on its way into the bin; a cloth keeps its size
 };
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
 
 class View1Fall : public View1Test, public ::testing::WithParamInterface<FallCase> {
 protected:
@@ -451,6 +454,7 @@ struct RewardCase {
     double sparkleAfter;                     // seconds after the drop
     Vec2 (*where)(View1* view);              // where the sparkle shows
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << "stage " << c.stage; }
 
 class View1Reward : public View1Test, public ::testing::WithParamInterface<RewardCase> {};
 

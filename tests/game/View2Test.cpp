@@ -274,6 +274,7 @@ struct FoodCase {
     double eatAt;   // the eating animation and its loop start
     double t1, t2, t3;
 };
+void PrintTo(const FoodCase& c, std::ostream* os) { *os << c.name; }
 
 class View2Food : public View2Test, public ::testing::WithParamInterface<FoodCase> {};
 

@@ -346,6 +346,7 @@ struct GateCase {
     int stage;
     pd::Sprite* View3::*tool;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class View3Gate : public View3Test, public ::testing::WithParamInterface<GateCase> {};
 
@@ -388,6 +389,7 @@ struct PutBackCase {
     bool View3::*flag;
     const char* heldPicture;  // "" for the shower, which is carried itself
 };
+void PrintTo(const PutBackCase& c, std::ostream* os) { *os << c.name; }
 
 class View3PutBack : public View3Test, public ::testing::WithParamInterface<PutBackCase> {};
 

@@ -374,6 +374,7 @@ struct FailedVideo {
     const char* name;
     SimulatedAdNetwork::RewardedVideo outcome;
 };
+void PrintTo(const FailedVideo& c, std::ostream* os) { *os << c.name; }
 class View4FailedVideo : public View4Test, public ::testing::WithParamInterface<FailedVideo> {};
 
 TEST_P(View4FailedVideo, LeavesTheCategoryLockedAndThePopupCanComeBack) {

@@ -164,6 +164,7 @@ struct DressCase {
     const char* name;
     std::array<int, 7> choice;  // DecoItem[1..6]
 };
+void PrintTo(const DressCase& c, std::ostream* os) { *os << c.name; }
 const DressCase kDresses[] = {
     {"Bare", {0, 0, 0, 0, 0, 0, 0}},
     {"DressThreeAndCapFive", {0, 3, 0, 5, 0, 0, 0}},
@@ -521,6 +522,7 @@ struct StorageCase {
     const char* name;
     bool fullDisk;  // else the writable directory is no longer a directory
 };
+void PrintTo(const StorageCase& c, std::ostream* os) { *os << c.name; }
 const StorageCase kStorage[] = {{"DiskFull", true}, {"NotADirectory", false}};
 
 class View5Storage : public View5PictureTest, public ::testing::WithParamInterface<StorageCase> {};

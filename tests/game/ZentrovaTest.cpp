@@ -123,6 +123,9 @@ struct IconCase {
     float x, y, width, height;          // design units, centred on (x, y)
     const char* expected;               // left, top, width, height in pixels, origin top-left
 };
+void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << c.surfaceWidth << "x" << c.surfaceHeight << " at " << c.x << "," << c.y;
+}
 
 const IconCase kIconCases[] = {
     {1024, 768, 512, 384, 100, 50, "462,359,100,50"},

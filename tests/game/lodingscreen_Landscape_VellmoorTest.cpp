@@ -66,6 +66,7 @@ struct FillCase {
     double switchAt;                // the check that finds it ready (checks every 1 s from 3.5 s)
     double titleAt;                 // seconds after launch
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr double kNever = 1e9;
 const FillCase kFillCases[] = {

@@ -48,6 +48,7 @@ test::Picture drawFrame(GlesRenderer& renderer, Size surface, const std::vector<
 struct FitCase {
     Size surface;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.surface.width << "x" << c.surface.height; }
 
 class GlesExactFit : public ::testing::TestWithParam<FitCase> {};
 
@@ -301,6 +302,7 @@ struct AheadCase {
     int calls;          // calls before the first draw
     bool completeAhead; // all rows went ahead, so the CPU copy is gone before the draw
 };
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
 
 class GlesUploadAhead : public ::testing::TestWithParam<AheadCase> {};
 

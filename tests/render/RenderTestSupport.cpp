@@ -5,10 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include <stb_image_write.h>
-
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestPictures.h"
 
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/EglHeadlessContext.h"
@@ -36,15 +35,7 @@ GlesRenderer* sharedRenderer(std::string& why) {
 }
 
 std::vector<uint8_t> encodePng(const Picture& picture) {
-    std::vector<uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-            const auto* p = static_cast<const uint8_t*>(data);
-            bytes->insert(bytes->end(), p, p + size);
-        },
-        &out, picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4);
-    return out;
+    return pdtest::encodePngPixels(picture.width, picture.height, picture.pixels);
 }
 
 Picture bledAsStored(Picture picture) {
@@ -142,24 +133,6 @@ std::string compareWithGolden(const std::string& name, const Picture& actual, in
     writeFile(base + ".diff.png", encodePng(diff));
     return std::to_string(bad) + " pixels differ from " + name + ".png (worst channel difference " +
            std::to_string(worst) + "); see " + name + ".actual.png and " + name + ".diff.png";
-}
-
-std::optional<std::vector<uint8_t>> MemoryFileSystem::readAsset(const std::string& name) {
-    auto it = assets.find(name);
-    if (it == assets.end()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<std::vector<uint8_t>> MemoryFileSystem::readWritable(const std::string& name) {
-    auto it = writable.find(name);
-    if (it == writable.end()) return std::nullopt;
-    return it->second;
-}
-
-bool MemoryFileSystem::writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (failWrites || !isBareFileName(name)) return false;
-    writable[name] = bytes;
-    return true;
 }
 
 ScopedMemoryFileSystem::ScopedMemoryFileSystem() {

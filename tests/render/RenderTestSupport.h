@@ -11,6 +11,7 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/render/gl/GlesRenderer.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace pd {
 class Scene;
@@ -50,20 +51,7 @@ std::string compareWithGolden(const std::string& name, const Picture& actual, in
                               size_t maxBadPixels = 0);
 
 /// Files in memory, enough for textures, fonts and saved pictures.
-class MemoryFileSystem : public FileSystem {
-public:
-    std::map<std::string, std::vector<uint8_t>> assets;
-    std::map<std::string, std::vector<uint8_t>> writable;
-    bool failWrites = false;
-
-    std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override;
-    bool assetExists(const std::string& name) override { return assets.count(name) != 0; }
-    std::string getWritablePath() override { return "/writable/"; }
-    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override;
-    bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override;
-    bool renameWritable(const std::string&, const std::string&) override { return false; }
-    bool writableExists(const std::string& name) override { return writable.count(name) != 0; }
-};
+using MemoryFileSystem = pdtest::MemoryFileSystem;
 
 /// Installs a MemoryFileSystem for the lifetime of the guard.
 class ScopedMemoryFileSystem {

@@ -2,6 +2,8 @@
 # The browser tests' runner for CTest. Installs the pinned playwright-core and runs one test
 # in headless Chromium:
 #   run.sh page    the web build's page (brought up to date first when Emscripten is here)
+#   run.sh family  the web build as families meet it: two tabs, storage that lets them down,
+#                  phones, a strict policy, a slow line (the build brought up to date too)
 #   run.sh library the page side of the web host: sound and downloads (needs no web build)
 # Exit status 77 (skipped) when what the test needs is missing: the web build, node or Chromium.
 set -uo pipefail
@@ -13,10 +15,10 @@ what="${1:-page}"
 skip() { echo "skipped: $*"; exit 77; }
 
 case "$what" in
-  page|library) ;;
-  *) echo "usage: run.sh page|library" >&2; exit 2 ;;
+  page|family|library) ;;
+  *) echo "usage: run.sh page|family|library" >&2; exit 2 ;;
 esac
-if [ "$what" = page ] && [ ! -f "$build/CMakeCache.txt" ]; then
+if [ "$what" != library ] && [ ! -f "$build/CMakeCache.txt" ]; then
   skip "no web build (scripts/web-build makes one)"
 fi
 command -v node >/dev/null || skip "no node"
@@ -25,7 +27,7 @@ command -v chromium >/dev/null || command -v chromium-browser >/dev/null || [ -n
   skip "no Chromium (apt-get install chromium)"
 
 # The page under test is built from this checkout, not whatever an older build left.
-if [ "$what" = page ] && command -v emcc >/dev/null; then
+if [ "$what" != library ] && command -v emcc >/dev/null; then
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   cmake --build "$build" -j "${PUPPYDAY_JOBS:-6}" >"$build/web-test-build.log" 2>&1 || {
     tail -20 "$build/web-test-build.log"; echo "FAILED: the web build does not build"; exit 1; }
@@ -43,5 +45,8 @@ flock -u 9
 
 if [ "$what" = library ]; then
   exec node "$here/library_test.mjs" "$root/assets"
+fi
+if [ "$what" = family ]; then
+  exec node "$here/family_test.mjs" "$build/site"
 fi
 exec node "$here/web_test.mjs" "$build/site" "$root/tests/golden" "$build/web-out"

@@ -23,6 +23,7 @@ import {chromium} from 'playwright-core';
 import {findChromium, chromiumArgs} from './chromium.mjs';
 import {execFileSync} from 'node:child_process';
 import {startServer, startRelay} from './wire.mjs';
+import {check, kWaitMs, state, tally, waitFor} from './checks.mjs';
 
 const kSkip = 77;
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
@@ -35,42 +36,11 @@ const shotsDir = process.env.PUPPYDAY_WEB_SHOTS || '';
 
 // Not 4:3, so the exact-fit stretch is visible in the picture and in the globals.
 const kViewport = {width: 1000, height: 600};
-const kWaitMs = 45000;
 const kGolden = 'web_level_map.png';
 // A pixel differs when a channel is off by more than this; the picture may differ in this
 // share of its pixels (the level map animates on real time, so no two frames are equal).
 const kChannelTolerance = 32;
 const kPixelShareTolerance = 0.01;
-
-let failures = 0;
-let passes = 0;
-function check(ok, what, detail = '') {
-  if (ok) {
-    passes++;
-    console.log(`ok: ${what}`);
-  } else {
-    failures++;
-    console.log(`FAILED: ${what}${detail ? ` (${detail})` : ''}`);
-  }
-  return ok;
-}
-
-async function state(page) {
-  return page.evaluate(() => (window.puppyday ? window.puppyday.state() : null));
-}
-
-// Polls the game until `predicate(state)` holds; returns the last state (null on time-out).
-async function waitFor(page, what, predicate, timeoutMs = kWaitMs) {
-  const until = Date.now() + timeoutMs;
-  let last = null;
-  while (Date.now() < until) {
-    last = await state(page);
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  console.log(`  timed out waiting for ${what}; last state: ${JSON.stringify(last && {scene: last.scene, stack: last.stack, frame: last.frame})}`);
-  return null;
-}
 
 // The game's 16:9 picture letterboxed in a page of this shape: {x, y, width, height} in page
 // pixels (the host rounds the same way).
@@ -292,7 +262,9 @@ async function checkLoadingScreen(browser, url) {
     await cdp.send('Network.emulateNetworkConditions',
                    {offline: false, latency: 40, downloadThroughput: 1e6, uploadThroughput: 1e6});
     await page.goto(url + 'index.html', {waitUntil: 'commit'});
-    const first = await waitForLook(page, 'the loading screen', (l) => l.loading && l.title.length > 0, 10000);
+    // The page's look and its loader are files of their own (no inline style or script): the
+    // screen is whole once they are here, long before the game.
+    const first = await waitForLook(page, 'the loading screen', (l) => l.loading && l.title.length > 0 && l.progress !== null && !l.retry, 10000);
     check(first !== null && first.title === 'Puppy Day' && first.progress !== null && first.progress < 100,
           'the loading screen shows the name and a bar before the game has arrived', JSON.stringify(first));
     const seen = [];
@@ -340,7 +312,9 @@ async function checkFailedDownloads(browser, url) {
       const asked = {};
       await context.route('**/puppyday.*', (route) => {
         const name = new URL(route.request().url()).pathname.split('/').pop();
-        asked[name] = (asked[name] || 0) + 1;
+        // The script element runs the script the loader downloaded: from the browser's cache
+        // in a visit, asked of the network again only because routing turns that cache off.
+        if (route.request().resourceType() !== 'script') asked[name] = (asked[name] || 0) + 1;
         if (failing && failure.file.test(name)) return failure.fail(route);
         return route.continue();
       });
@@ -750,8 +724,8 @@ async function main() {
     await relay.close();
     await server.stop();
   }
-  console.log(`web: ${passes} passed, ${failures} failed`);
-  return failures === 0 ? 0 : 1;
+  console.log(`web: ${tally.passes} passed, ${tally.failures} failed`);
+  return tally.failures === 0 ? 0 : 1;
 }
 
 main().then((code) => process.exit(code), (e) => {

@@ -6,9 +6,10 @@ import net from 'node:net';
 import path from 'node:path';
 import {spawn} from 'node:child_process';
 
-/// Starts scripts/web-serve on a free port for `site`. Resolves to {port, stop()}.
-export function startServer(root, site) {
-  const child = spawn(path.join(root, 'scripts/web-serve'), ['0', '--site', site, '--quiet'],
+/// Starts scripts/web-serve on a free port for `site` (with its switches `extra`, such as --csp).
+/// Resolves to {port, stop()}.
+export function startServer(root, site, extra = []) {
+  const child = spawn(path.join(root, 'scripts/web-serve'), ['0', '--site', site, '--quiet', ...extra],
                       {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     let text = '';

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the deployable site from the linker's output: content-hashed file names, so any cache
 may keep them for good; gzip and brotli copies beside each, for servers that send them as they
-are; the page with the loader and the bundle's file list written into it; the service worker
+are; the page, its look and its loader (with the bundle's file list), none of it inline; the service worker
 with its cache list; the web app manifest and its icons; and the serving notes.
 
     bundle.py --built DIR --sources DIR --out DIR
@@ -24,7 +24,14 @@ import sys
 GAME_FILES = [("js", "puppyday.js"), ("wasm", "puppyday.wasm"), ("data", "puppyday.data")]
 # Files kept under their own names (the page, the worker and the manifest must be found at
 # fixed addresses; the icons are named by the manifest, which is revalidated).
-FIXED_FILES = ["manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
+FIXED_FILES = ["manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
+               "screenshot-title.png", "screenshot-room.png"]
+# Files of the page, named after their content like the game's (the page is revalidated, they
+# are kept for good): its look, and its loader with the bundle's file list put before it. They are
+# files, not inline, so the site runs under a policy that allows no inline script or style.
+PAGE_FILES = [("style", "page.css"), ("loader", "loader.js")]
+# Asked for on every visit, so worth a compressed copy however small.
+ALWAYS_COMPRESSED = {"sw.js", "manifest.webmanifest"}
 # Small files are not worth a compressed copy.
 MIN_COMPRESS_BYTES = 1024
 HASH_CHARS = 12
@@ -47,7 +54,7 @@ def write(path: str, data: bytes) -> None:
 def compressed_copies(path: str, data: bytes, brotli) -> dict:
     """Writes path.gz (and path.br) when they are smaller; returns their sizes by encoding."""
     sizes = {}
-    if len(data) < MIN_COMPRESS_BYTES:
+    if len(data) < MIN_COMPRESS_BYTES and os.path.basename(path) not in ALWAYS_COMPRESSED:
         return sizes
     # mtime 0 and no file name: the same input gives the same bytes, build after build.
     gz = gzip.compress(data, compresslevel=9, mtime=0)
@@ -103,36 +110,60 @@ def main() -> int:
         files[role] = {"name": served, "size": len(data),
                        "encoded": compressed_copies(os.path.join(work, served), data, brotli)}
         stamp.update(served.encode())
+    fixed_sizes = {}
     for name in FIXED_FILES:
         data = read(os.path.join(here, name))
         write(os.path.join(work, name), data)
+        fixed_sizes[name] = compressed_copies(os.path.join(work, name), data, brotli)
         stamp.update(name.encode() + digest(data).encode())
 
-    loader = read(os.path.join(here, "loader.js")).decode()
     icon = read(os.path.join(here, "icon.svg")).decode()
+    pictures = read(os.path.join(here, "pictures.html")).decode()
     page_template = read(os.path.join(args.sources, "index.html")).decode()
     worker_template = read(os.path.join(here, "sw.js")).decode()
-    stamp.update(loader.encode() + page_template.encode() + worker_template.encode())
-    version = stamp.hexdigest()[:HASH_CHARS]
+    stamp.update(page_template.encode() + pictures.encode() + worker_template.encode())
+    game_files = {role: {"name": f["name"], "size": f["size"]} for role, f in files.items()}
 
-    bundle = {"version": version, "files": {role: {"name": f["name"], "size": f["size"]} for role, f in files.items()}}
-    page = fill(page_template, {"PUPPYDAY_BUNDLE": script_json(bundle), "PUPPYDAY_LOADER": loader,
-                                "PUPPYDAY_ICON": icon.strip()}).encode()
+    page_files = {}
+    for role, name in PAGE_FILES:
+        data = read(os.path.join(here if role == "loader" else args.sources, name))
+        if role == "loader":
+            data = b"window.puppydayBundle = " + script_json({"files": game_files, "version": "{{VERSION}}"}).encode() + \
+                   b";\n" + data
+        stamp.update(data)
+        page_files[role] = data
+    version = stamp.hexdigest()[:HASH_CHARS]
+    for role, name in PAGE_FILES:
+        data = page_files[role].replace(b"{{VERSION}}", version.encode())
+        stem, ext = os.path.splitext(name)
+        served = f"{stem}.{digest(data)}{ext}"
+        write(os.path.join(work, served), data)
+        files[role] = {"name": served, "size": len(data),
+                       "encoded": compressed_copies(os.path.join(work, served), data, brotli)}
+
+    bundle = {"version": version, "files": game_files}
+    page = fill(page_template, {"PUPPYDAY_STYLE": files["style"]["name"], "PUPPYDAY_LOADER": files["loader"]["name"],
+                                "PUPPYDAY_ICON": icon.strip(), "PUPPYDAY_PICTURES": pictures.strip()}).encode()
     write(os.path.join(work, "index.html"), page)
     page_sizes = compressed_copies(os.path.join(work, "index.html"), page, brotli)
 
-    # The worker keeps what a visit needs to start with the network off.
-    cached = ["index.html", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"] + \
+    # The worker keeps what a visit needs to start with the network off (the screenshots are
+    # for the browser's offer to install, never drawn by the page).
+    cached = ["index.html"] + [n for n in FIXED_FILES if not n.startswith("screenshot-")] + \
              [f["name"] for f in files.values()]
     worker = fill(worker_template, {"PUPPYDAY_VERSION": json.dumps(version),
                                     "PUPPYDAY_CACHED": json.dumps(cached)}).encode()
     write(os.path.join(work, "sw.js"), worker)
+    worker_sizes = compressed_copies(os.path.join(work, "sw.js"), worker, brotli)
     shutil.copyfile(os.path.join(here, "SERVING.md"), os.path.join(work, "README.md"))
 
     # What was made, for people and for the browser test (not needed to serve the site).
     report = dict(bundle)
     report["files"] = {role: f for role, f in files.items()}
     report["files"]["page"] = {"name": "index.html", "size": len(page), "encoded": page_sizes}
+    report["files"]["worker"] = {"name": "sw.js", "size": len(worker), "encoded": worker_sizes}
+    report["files"]["manifest"] = {"name": "manifest.webmanifest", "size": len(read(os.path.join(here, "manifest.webmanifest"))),
+                                   "encoded": fixed_sizes["manifest.webmanifest"]}
     write(os.path.join(work, "bundle.json"), (json.dumps(report, indent=1, sort_keys=True) + "\n").encode())
 
     old = out + ".old"

@@ -1,10 +1,13 @@
-// The page's loader, written into index.html by the bundler after window.puppydayBundle (the
-// served names and sizes of the game's files). It downloads the game's script, WebAssembly
+// The page's loader, served as a file of its own (the bundler names it after its content and
+// puts window.puppydayBundle, the served names and sizes of the game's files, before it). Nothing
+// in the page runs inline, so the site works under a policy that allows only its own scripts.
+// It downloads the game's script, WebAssembly
 // module and data file at once, shows their real progress on the loading screen, and hands them
 // to the module through its hooks, so the module itself fetches nothing. A failed download says
 // so in words with a button to try again; the files that did arrive are kept. The loading
 // screen goes at the game's first frame, and then the service worker is registered, so a later
 // visit starts without the network.
+window.puppydayScriptStart = performance.now();
 (function() {
   'use strict';
   var bundle = window.puppydayBundle;
@@ -29,6 +32,31 @@
     box.style.display = 'flex';
   }
   window.puppydayMessage = showMessage;
+
+  // A Content-Security-Policy that does not allow what the game needs (its scripts, compiling
+  // its module, its files) is named as such: the connection is not to blame, the site's
+  // policy is, and the serving notes give the one that works.
+  var blockedByPolicy = false;
+  function policyBlocked(what) {
+    if (blockedByPolicy) return;
+    blockedByPolicy = true;
+    console.error('puppyday: the page\'s Content-Security-Policy blocked ' + what);
+    showMessage('This site\'s Content-Security-Policy blocks Puppy Day (' + what + '). The site needs ' +
+                '"script-src \'self\' \'wasm-unsafe-eval\'": see the serving notes (README.md) beside the page.');
+  }
+  // Only what the game itself needs counts (its files, compiling its module) and only before it
+  // runs: the page has nothing inline, so a refused inline script is someone else's (an
+  // extension's) and is no reason to stop the game.
+  document.addEventListener('securitypolicyviolation', function(event) {
+    var blocked = event.blockedURI || 'inline';
+    var what = (event.effectiveDirective || event.violatedDirective) + ' refused ' + blocked;
+    var ours = blocked === 'wasm-eval' || blocked === 'eval' || blocked.indexOf(location.origin) === 0;
+    if (ours && Module.firstFrameAt === undefined) policyBlocked(what);
+    else console.warn('puppyday: the page\'s Content-Security-Policy refused something: ' + what);
+  });
+  function refusedByPolicy(error) {
+    return /Content[ -]Security[ -]Policy|unsafe-eval/i.test(String(error && error.message || error));
+  }
 
   if (typeof WebAssembly !== 'object' || typeof fetch !== 'function') {
     showMessage('This browser cannot run Puppy Day. Try a newer browser.');
@@ -118,6 +146,10 @@
     }, function(error) {
       clearTimeout(stall);
       self.received = 0;
+      if (refusedByPolicy(error)) {
+        policyBlocked('compiling ' + file.name);
+        return;
+      }
       console.warn('puppyday: ' + file.name + ' did not download: ' + (error && error.message || error));
       fail(self);
     });
@@ -137,6 +169,7 @@
   }
 
   function fail(download) {
+    if (blockedByPolicy) return;
     if (failed.indexOf(download) < 0) failed.push(download);
     loading.classList.add('failed');
     status.textContent = navigator.onLine === false
@@ -189,6 +222,17 @@
       dataBuffer = null;  // the file system holds the files now
       return buffer;
     },
+    // What lies over the game, shared with the module (pre.js), which pauses the game under it.
+    covers: {},
+    // The browser does not keep what the game saves (no IndexedDB, refused, failed, silent).
+    onSaving: function(saving) {
+      document.getElementById('no-saving').hidden = saving;
+    },
+    // Another tab plays: the picture and its button to play here, over everything else.
+    onElsewhere: function(shown) {
+      document.getElementById('elsewhere').hidden = !shown;
+      if (shown) document.getElementById('play-here').focus();
+    },
     onFirstFrame: function() {
       loading.classList.add('done');
       setTimeout(function() { loading.style.display = 'none'; }, 450);
@@ -206,12 +250,58 @@
 
   Promise.all([downloads.js.promise, downloads.data.promise]).then(function(arrived) {
     dataBuffer = arrived[1];
+    // The script runs from its own address, not from the bytes downloaded (a blob: script needs
+    // a looser policy): the browser has it in its cache by now, under a name kept for good.
     var script = document.createElement('script');
-    var url = URL.createObjectURL(new Blob([arrived[0]], {type: 'text/javascript'}));
-    script.src = url;
-    script.onload = function() { URL.revokeObjectURL(url); };
+    script.src = files.js.name;
     document.body.appendChild(script);
   });
+
+  // --- Over the game ---------------------------------------------------------------------------
+  var canvas = document.getElementById('canvas');
+  canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  document.getElementById('play-here').addEventListener('click', function() {
+    if (Module.playHere) Module.playHere();
+  });
+
+  // A phone (a finger is its pointer) held upright gets a picture asking to turn it; the game
+  // waits under it. A desktop window of that shape keeps its letterboxed game.
+  var fingers = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  var turn = document.getElementById('turn');
+  function followShape() {
+    var upright = !!(fingers && fingers.matches) && window.innerHeight > window.innerWidth;
+    turn.hidden = !upright;
+    Module.covers.upright = upright;
+    if (Module.cover) Module.cover('upright', upright);
+  }
+  window.addEventListener('resize', followShape);
+  window.addEventListener('orientationchange', followShape);
+  if (fingers && fingers.addEventListener) fingers.addEventListener('change', followShape);
+  followShape();
+
+  // On a phone, the first tap asks for the whole screen and then for landscape, where the
+  // browser allows them (many allow the lock in full screen only); a refusal changes nothing.
+  function wholeScreen() {
+    if (!fingers || !fingers.matches) return;
+    window.removeEventListener('pointerup', wholeScreen, true);
+    window.removeEventListener('touchend', wholeScreen, true);
+    var lock = function() {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function() {});
+    };
+    var root = document.documentElement;
+    var ask = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!ask || document.fullscreenElement || document.webkitFullscreenElement) {
+      lock();
+      return;
+    }
+    try {
+      Promise.resolve(ask.call(root, {navigationUI: 'hide'})).then(lock, lock);
+    } catch (e) {
+      lock();
+    }
+  }
+  window.addEventListener('pointerup', wholeScreen, true);
+  window.addEventListener('touchend', wholeScreen, true);
 
   // --- Offline -------------------------------------------------------------------------------
   // The worker keeps this build for visits without the network; a new build on the server

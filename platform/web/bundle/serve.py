@@ -3,9 +3,11 @@
 accepts (FILE.br, FILE.gz) with Content-Encoding, hashed files cached for good, everything else
 revalidated on each visit (Last-Modified, 304).
 
-    serve.py SITE_DIR PORT [--quiet]
+    serve.py SITE_DIR PORT [--quiet] [--csp[=POLICY]]
 
-PORT 0 takes a free port. The first line printed is the site's address.
+PORT 0 takes a free port. The first line printed is the site's address. --csp sends every answer
+with the Content-Security-Policy the site is made to run under (STRICT_POLICY, as the serving
+notes give it); --csp=POLICY sends another one.
 """
 import email.utils
 import http.server
@@ -16,6 +18,7 @@ import urllib.parse
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
@@ -32,6 +35,8 @@ HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 FOREVER = "public, max-age=31536000, immutable"
 REVALIDATE = "no-cache"
 CHUNK = 64 * 1024
+# The strictest policy the site runs under: its own files only, and compiling its WebAssembly.
+STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
 
 
 def accepted(header: str) -> set:
@@ -56,6 +61,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     site = "."
     quiet = False
+    policy = None
 
     def log_message(self, format, *args):
         if not self.quiet:
@@ -115,6 +121,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Last-Modified", modified)
         self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
+        if self.policy:
+            self.send_header("Content-Security-Policy", self.policy)
         if encoding:
             self.send_header("Content-Encoding", encoding)
         if fresh:
@@ -143,12 +151,17 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main() -> int:
-    args = [a for a in sys.argv[1:] if a != "--quiet"]
+    args = [a for a in sys.argv[1:] if a != "--quiet" and not a.startswith("--csp")]
     if len(args) != 2 or not args[1].isdigit():
         print(__doc__, file=sys.stderr)
         return 2
     Handler.site = args[0]
     Handler.quiet = "--quiet" in sys.argv[1:]
+    for a in sys.argv[1:]:
+        if a == "--csp":
+            Handler.policy = STRICT_POLICY
+        elif a.startswith("--csp="):
+            Handler.policy = a[len("--csp="):]
     # The loopback address only: the page is for this machine's browser, not the network.
     server = Server(("127.0.0.1", int(args[1])), Handler)
     print(f"Puppy Day is at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops it)", flush=True)

@@ -1,4 +1,4 @@
-#include "platform/autoplay/BathMoves.h"
+#include "platform/autoplay/BathPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,6 @@ namespace pd {
 
 namespace {
 
-constexpr float kThinkPause = 0.4f;  // seconds a child looks before the next move
 constexpr float kAbove = 740.0f;     // design y above the puppy's head, where the tweezers travel
 constexpr float kBelow = 190.0f;     // design y below the paws, where the cutter travels
 constexpr float kSlow = 10.0f;       // design units a frame near the fur
@@ -49,14 +48,16 @@ void sweepNearestFirst(Gesture& g, std::vector<Vec2> spots) {
 
 }  // namespace
 
-void BathMoves::bath(View3& s, Gesture& g, Visit& visit, std::mt19937& random) {
+void BathPlan::plan(View3& s, PlanTools& tools) {
+    Gesture& g = tools.gesture;
+    std::string& doing = tools.doing;
     if (s.isLeaving()) return;
     switch (s.stage) {
         case View3::kStageTapOn:
         case View3::kStageTapOff: {
             const int wanted = s.stage == View3::kStageTapOn ? View3::kLive : View3::kTapClosable;
             if (s.isTouchLocked || s.tap->getOpacity() != wanted) return;
-            visit.doing = s.stage == View3::kStageTapOn ? "opening the tap" : "closing the tap";
+            doing = s.stage == View3::kStageTapOn ? "opening the tap" : "closing the tap";
             g.tap(SceneLook::centre(s.tap));
             g.pause(kThinkPause);
             return;
@@ -68,30 +69,31 @@ void BathMoves::bath(View3& s, Gesture& g, Visit& visit, std::mt19937& random) {
                 if (SceneLook::isShown(s.panelToys[i], 10.0f) && SceneLook::isSettled(s.panelToys[i])) shown.push_back(i);
             }
             if (shown.empty() || !SceneLook::isSettled(s.panel)) return;
-            const int toy = shown[static_cast<size_t>(SceneLook::pick(random, 0, static_cast<int>(shown.size()) - 1))];
-            visit.doing = "a toy into the water";
+            const int last = static_cast<int>(shown.size()) - 1;
+            const int toy = shown[static_cast<size_t>(SceneLook::pick(tools.random, 0, last))];
+            doing = "a toy into the water";
             g.drag(SceneLook::centre(s.panelToys[toy]), SceneLook::centre(s.floatingToy));
             g.pause(kThinkPause);
             return;
         }
-        case View3::kStagePluck: pluck(s, g, visit); return;
-        case View3::kStageBrush: brush(s, g, visit); return;
-        case View3::kStageClip: clip(s, g, visit); return;
-        case View3::kStageSoap: soap(s, g, visit); return;
-        case View3::kStageShower: rinse(s, g, visit); return;
+        case View3::kStagePluck: pluck(s, g, doing); return;
+        case View3::kStageBrush: brush(s, g, doing); return;
+        case View3::kStageClip: clip(s, g, doing); return;
+        case View3::kStageSoap: soap(s, g, doing); return;
+        case View3::kStageShower: rinse(s, g, doing); return;
         default:
-            visit.doing = "the next button";
+            doing = "the next button";
             SceneLook::tapNext(s, g);
             return;
     }
 }
 
-void BathMoves::pluck(View3& s, Gesture& g, Visit& visit) {
+void BathPlan::pluck(View3& s, Gesture& g, std::string& doing) {
     using View3Layout::kTweezersTip;
     if (s.draggingTweezers && s.dragSprite->getTag() != View3::kHoldingNothing) {
         // Holding a plucked item where the finger left it: on to the dish, which slides in.
         if (!SceneLook::isSettled(s.plate)) return;
-        visit.doing = "laying the item on the dish";
+        doing = "laying the item on the dish";
         g.press(SceneLook::centre(s.dragSprite));
         const Vec2 dish = fingerFor(s, s.plateSpot, kTweezersTip);
         g.moveTo(dish);
@@ -119,7 +121,7 @@ void BathMoves::pluck(View3& s, Gesture& g, Visit& visit) {
     if (!best) return;
     const Vec2 finger = fingerFor(s, best, kTweezersTip);
     const Vec2 from = SceneLook::centre(s.tweezers);
-    visit.doing = "plucking the fur with the tweezers";
+    doing = "plucking the fur with the tweezers";
     g.press(from);
     g.moveTo({from.x, kAbove});
     g.moveTo({finger.x, kAbove});
@@ -128,10 +130,10 @@ void BathMoves::pluck(View3& s, Gesture& g, Visit& visit) {
     g.pause(kThinkPause);
 }
 
-void BathMoves::brush(View3& s, Gesture& g, Visit& visit) {
+void BathPlan::brush(View3& s, Gesture& g, std::string& doing) {
     if (s.isTouchLocked || !isUsable(s.toothbrush)) return;
     const Vec2 teeth = fingerFor(s, s.teethDirt, View3Layout::kBrushHead);
-    visit.doing = "brushing the teeth";
+    doing = "brushing the teeth";
     g.press(SceneLook::centre(s.toothbrush));
     g.moveTo(teeth);
     for (int i = 0; i < kBrushStrokes; ++i) g.moveOnce(teeth + Vec2{std::sin(static_cast<float>(i) * 0.9f) * 5.0f, 0.0f});
@@ -139,7 +141,7 @@ void BathMoves::brush(View3& s, Gesture& g, Visit& visit) {
     g.pause(kThinkPause);
 }
 
-void BathMoves::clip(View3& s, Gesture& g, Visit& visit) {
+void BathPlan::clip(View3& s, Gesture& g, std::string& doing) {
     if (s.isTouchLocked || !isUsable(s.cutter)) return;
     // The lowest claw still long, reached from below the paws so the jaws meet it first.
     const Sprite* best = nullptr;
@@ -156,7 +158,7 @@ void BathMoves::clip(View3& s, Gesture& g, Visit& visit) {
     }
     if (!best) return;
     const Vec2 finger = fingerFor(s, best, View3Layout::kCutterJaws);
-    visit.doing = "clipping a claw";
+    doing = "clipping a claw";
     g.press(SceneLook::centre(s.cutter));
     g.moveTo({finger.x, std::min(kBelow, finger.y)});
     g.moveTo(finger, kSlow);
@@ -164,9 +166,9 @@ void BathMoves::clip(View3& s, Gesture& g, Visit& visit) {
     g.pause(kThinkPause);
 }
 
-void BathMoves::soap(View3& s, Gesture& g, Visit& visit) {
+void BathPlan::soap(View3& s, Gesture& g, std::string& doing) {
     if (s.isTouchLocked || !isUsable(s.soap)) return;
-    visit.doing = "lathering with the soap";
+    doing = "lathering with the soap";
     g.press(SceneLook::centre(s.soap));
     // Over every bubble's place still bare, nearest first.
     std::vector<Vec2> spots;
@@ -176,9 +178,9 @@ void BathMoves::soap(View3& s, Gesture& g, Visit& visit) {
     sweepNearestFirst(g, std::move(spots));
 }
 
-void BathMoves::rinse(View3& s, Gesture& g, Visit& visit) {
+void BathPlan::rinse(View3& s, Gesture& g, std::string& doing) {
     if (s.isTouchLocked || !isUsable(s.shower)) return;
-    visit.doing = "rinsing with the shower";
+    doing = "rinsing with the shower";
     g.press(SceneLook::centre(s.shower));
     // The shower stays above the tub's rim: the lowest bubbles are reached from there.
     const float lowest = SceneLook::onScreen(&s, {0.0f, View3Layout::kShowerLowest * SCALE_RATIO_Y}).y + 1.0f;
@@ -190,6 +192,10 @@ void BathMoves::rinse(View3& s, Gesture& g, Visit& visit) {
         spots.push_back(finger);
     }
     sweepNearestFirst(g, std::move(spots));
+}
+
+std::string BathPlan::progressOf(const View3& s) const {
+    return " " + std::to_string(s.pluckCount) + "," + std::to_string(s.cutCount) + "," + std::to_string(s.foamCount);
 }
 
 }  // namespace pd
