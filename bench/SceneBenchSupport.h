@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,14 @@ inline HeadlessOptions benchOptions(bool gl = false) {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
+/// The calling thread's CPU time in milliseconds: what a build cost the game thread, apart from
+/// the time a busy machine kept it waiting for a core.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 /// CPU per frame at the moment, with the last frame's draw calls, quads, pixels filled and
 /// overdraw as counters.
 }  // namespace scenebench
@@ -101,8 +110,9 @@ inline void BM_SceneFrameGl(benchmark::State& state, const char* script) { BM_Sc
 
 /// The creation of the screen `scene` by `start` (one frame included): the first time with
 /// its pictures decoded ahead as the screen before it does (decodedAheadMs), the first time
-/// with nothing decoded (cold pictures, on a fresh data directory: coldMs), the first time on
-/// a fresh data directory with the pictures decoded (freshDataMs), and then warm.
+/// with nothing decoded (cold pictures, on a fresh data directory: coldMs, and coldCpuMs the
+/// game thread's CPU time of it, which a busy machine inflates far less), the first time on a
+/// fresh data directory with the pictures decoded (freshDataMs), and then warm.
 inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     std::string error;
     // The first creation as the game makes it: the screen before had the scene's pictures
@@ -126,11 +136,13 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
         return;
     }
     const auto coldStart = std::chrono::steady_clock::now();
+    const double coldCpuStart = scenebench::threadCpuMs();
     if (!driver.start(scene)) {
         state.SkipWithError((std::string("no screen is called ") + scene).c_str());
         return;
     }
     const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
+    const double coldCpu = scenebench::threadCpuMs() - coldCpuStart;
     // The same first creation with the pictures already decoded: what the scene itself costs
     // on a fresh data directory (settings it stores at its first visit included).
     std::error_code ignored;
@@ -141,6 +153,7 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     const std::chrono::duration<double, std::milli> fresh = std::chrono::steady_clock::now() - freshStart;
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
+    state.counters["coldCpuMs"] = coldCpu;
     state.counters["decodedAheadMs"] = ahead;
     state.counters["freshDataMs"] = fresh.count();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;

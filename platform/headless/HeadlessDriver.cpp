@@ -177,7 +177,9 @@ json nodeJson(const pd::Node* node, const pd::AffineTransform& parentToWorld) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(HeadlessOptions options) : options_(std::move(options)) {}
+HeadlessDriver::HeadlessDriver(HeadlessOptions options) : options_(std::move(options)) {
+    pd::HostSession::releaseLargeBlocksOnFree();
+}
 
 HeadlessDriver::~HeadlessDriver() {
     pd::Director& director = pd::Director::instance();

@@ -2,6 +2,8 @@
 // readers, and the skeletons carry the slots and animations the scenes name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,9 @@ std::string extension(const std::string& name) {
 }
 
 std::string stem(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// How far, in any channel, a bled pixel may be from the mean of its visible neighbours.
+constexpr int kBledColourSlack = 48;
 
 class AssetPackTest : public ::testing::Test {
 protected:
@@ -278,6 +283,48 @@ TEST(AssetPackFont, EveryLabelsTextIsInTheFont) {
                 << "'" << c << "' of \"" << text << "\" has no glyph in arial.ttf";
         }
     }
+}
+
+// Pictures the engine loads from their own files (large backgrounds, the skeletons' pages) come
+// bled from the asset tools, as pages do: a transparent pixel beside visible ones carries
+// their colour (at most a little off, where a palette had no room for the exact mean), never
+// the black that would darken a filtered edge.
+TEST_F(AssetPackTest, PicturesKeptAsTheirOwnFilesAreBled) {
+    const pd::PictureTable& table = pd::TextureCache::instance().pictureTable();
+    size_t checked = 0;
+    for (const std::string& name : manifest()) {
+        if (extension(name) != "png" || table.find(name) || table.findPage(name)) continue;
+        SCOPED_TRACE(name);
+        std::ifstream in(kAssets + "/" + name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, h = 0;
+        std::string error;
+        const auto decoded = pd::TextureCache::decode(bytes, w, h, error);
+        ASSERT_TRUE(decoded) << error;
+        const std::vector<uint8_t>& px = *decoded;
+        int worst = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4u];
+                if (p[3] != 0) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const uint8_t* q = &px[(static_cast<size_t>(ny) * w + nx) * 4u];
+                        if (q[3] == 0) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += q[c];
+                        ++n;
+                    }
+                }
+                for (int c = 0; n > 0 && c < 3; ++c) worst = std::max(worst, std::abs(p[c] - sum[c] / n));
+            }
+        }
+        EXPECT_LE(worst, kBledColourSlack) << "a transparent edge pixel far from its neighbours' colour";
+        ++checked;
+    }
+    EXPECT_GT(checked, 10u);
 }
 
 struct SkeletonNames {

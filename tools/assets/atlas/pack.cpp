@@ -4,7 +4,10 @@
 // pixels stretched into the margin and the colour of its visible pixels spread into its
 // transparent ones, so linear filtering and the first mipmap levels never mix in a neighbour
 // or a dark fringe. Pictures too large for a page stay single files; pictures of one flat
-// colour are written to the table as that colour (no pixels at all).
+// colour are written to the table as that colour (no pixels at all). The pictures that stay
+// files of their own (those large ones and the skeletons' pages) get the colour of their
+// visible pixels spread one pixel into their transparent ones, in place, so the engine loads
+// every picture as it is stored.
 //
 // A picture's home is the first group that names it; a group may also take copies of pictures
 // at home elsewhere ("+common": every picture of the group common; "+V5Start.png": one picture),
@@ -26,6 +29,7 @@
 //
 // Usage: pack ASSETDIR GROUPSFILE PICTUREDIR. Deterministic: the same pictures give the same bytes.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <zlib.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -159,6 +164,169 @@ std::vector<uint8_t> makeCell(const Picture& p, int cw, int ch) {
         if (!changed) break;
     }
     return cell;
+}
+
+// Each fully transparent pixel next to a visible one takes the mean colour of its visible
+// neighbours (still invisible); the rest stay as they are. `bled` marks the pixels it set.
+void bleedOneRing(Picture& p, std::vector<bool>& bled) {
+    const std::vector<uint8_t> source = p.pixels;
+    bled.assign(static_cast<size_t>(p.width) * p.height, false);
+    auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * p.width + x) * 4u]; };
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+                    const uint8_t* q = at(nx, ny);
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            uint8_t* out = &p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u];
+            out[0] = static_cast<uint8_t>(r / n);
+            out[1] = static_cast<uint8_t>(g / n);
+            out[2] = static_cast<uint8_t>(b / n);
+            bled[static_cast<size_t>(y) * p.width + x] = true;
+        }
+    }
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const uint8_t* data, size_t length) {
+    const uint8_t sizeBytes[4] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
+    png.insert(png.end(), sizeBytes, sizeBytes + 4);
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    if (length > 0) png.insert(png.end(), data, data + length);
+    const uLong crc = crc32(0, &png[start], static_cast<uInt>(length + 4));
+    const uint8_t crcBytes[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+    png.insert(png.end(), crcBytes, crcBytes + 4);
+}
+
+uint8_t paethPredictor(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Each row of RGBA pixels with the filter that leaves the smallest sum of magnitudes (the
+// usual heuristic); palette rows go unfiltered, which suits indices best.
+std::vector<uint8_t> filteredRows(const std::vector<uint8_t>& rows, int height, size_t rowBytes, size_t step) {
+    std::vector<uint8_t> out(static_cast<size_t>(height) * (rowBytes + 1));
+    std::vector<uint8_t> zero(rowBytes, 0), candidate(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &rows[y * rowBytes];
+        const uint8_t* up = y > 0 ? &rows[(y - 1) * rowBytes] : zero.data();
+        uint8_t* dest = &out[y * (rowBytes + 1)];
+        long best = -1;
+        for (int type = 0; type < (step == 1 ? 1 : 5); ++type) {
+            long cost = 0;
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int a = i >= step ? row[i - step] : 0, b = up[i], c = i >= step ? up[i - step] : 0;
+                const int predicted = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : paethPredictor(a, b, c);
+                candidate[i] = static_cast<uint8_t>(row[i] - predicted);
+                cost += std::abs(static_cast<int8_t>(candidate[i]));
+            }
+            if (best < 0 || cost < best) {
+                best = cost;
+                dest[0] = static_cast<uint8_t>(type);
+                std::memcpy(dest + 1, candidate.data(), rowBytes);
+            }
+        }
+    }
+    return out;
+}
+
+// Writes `p` as a palette PNG when it has at most 256 colours (the pictures came quantised to
+// a palette, and bleeding adds only a few invisible ones), else as RGBA. False when it cannot.
+// A bled picture whose new invisible colours would take its palette past 256 entries keeps
+// the room it has: the bled colours used most stay, every other bled pixel takes the nearest
+// of them (it is invisible; only its pull on a filtered edge changes, a little). `bled` marks
+// the pixels the bleeding set, so a picture bled before comes out the same again.
+void fitBledColoursInPalette(Picture& p, const std::vector<bool>& bled) {
+    auto key = [](const uint8_t* c) { return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2]; };
+    const size_t n = static_cast<size_t>(p.width) * p.height;
+    std::map<uint32_t, size_t> kept, added;
+    for (size_t i = 0; i < n; ++i) ++(bled[i] ? added : kept)[key(&p.pixels[i * 4u])];
+    for (const auto& entry : kept) added.erase(entry.first);
+    if (kept.size() + added.size() <= 256 || kept.size() >= 256) return;  // fits, or cannot
+    std::vector<std::pair<size_t, uint32_t>> byUse;
+    for (const auto& [colour, uses] : added) byUse.emplace_back(uses, colour);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    byUse.resize(256 - kept.size());
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* c = &p.pixels[i * 4u];
+        if (!bled[i] || kept.count(key(c))) continue;
+        uint32_t nearest = byUse.front().second;
+        long best = -1;
+        for (const auto& [uses, colour] : byUse) {
+            const long dr = long(colour >> 16 & 255) - c[0], dg = long(colour >> 8 & 255) - c[1], db = long(colour & 255) - c[2];
+            const long d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best) {
+                best = d;
+                nearest = colour;
+            }
+        }
+        c[0] = uint8_t(nearest >> 16);
+        c[1] = uint8_t(nearest >> 8);
+        c[2] = uint8_t(nearest);
+    }
+}
+
+bool writePicture(const std::string& path, const Picture& p) {
+    auto key = [](const uint8_t* c) { return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2]; };
+    std::map<uint32_t, unsigned> index;  // ARGB to palette entry: transparent colours first
+    const size_t n = static_cast<size_t>(p.width) * p.height;
+    for (size_t i = 0; i < n && index.size() <= 256; ++i) index.emplace(key(&p.pixels[i * 4u]), 0);
+    const bool paletted = index.size() <= 256;
+    std::vector<uint8_t> palette, alpha;
+    int depth = 8;
+    size_t rowBytes = static_cast<size_t>(p.width) * 4;
+    std::vector<uint8_t> rows;
+    if (paletted) {
+        for (auto& [argb, entry] : index) {
+            entry = static_cast<unsigned>(alpha.size());
+            const uint8_t rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+            palette.insert(palette.end(), rgb, rgb + 3);
+            alpha.push_back(uint8_t(argb >> 24));
+        }
+        while (!alpha.empty() && alpha.back() == 255) alpha.pop_back();
+        depth = index.size() <= 2 ? 1 : index.size() <= 4 ? 2 : index.size() <= 16 ? 4 : 8;
+        rowBytes = (static_cast<size_t>(p.width) * depth + 7) / 8;
+        rows.assign(p.height * rowBytes, 0);
+        const int perByte = 8 / depth;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                const unsigned e = index[key(&p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u])];
+                rows[y * rowBytes + x / perByte] |= static_cast<uint8_t>(e << (8 - depth * (x % perByte + 1)));
+            }
+        }
+    } else {
+        rows = p.pixels;
+    }
+    const std::vector<uint8_t> raw = filteredRows(rows, p.height, rowBytes, paletted ? 1 : 4);
+    uLongf zlibSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> zlib(zlibSize);
+    if (compress2(zlib.data(), &zlibSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+    std::vector<uint8_t> png = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    const uint8_t header[13] = {uint8_t(p.width >> 24), uint8_t(p.width >> 16), uint8_t(p.width >> 8), uint8_t(p.width),
+                                uint8_t(p.height >> 24), uint8_t(p.height >> 16), uint8_t(p.height >> 8), uint8_t(p.height),
+                                uint8_t(depth), uint8_t(paletted ? 3 : 6), 0, 0, 0};
+    appendChunk(png, "IHDR", header, sizeof header);
+    if (paletted) {
+        appendChunk(png, "PLTE", palette.data(), palette.size());
+        if (!alpha.empty()) appendChunk(png, "tRNS", alpha.data(), alpha.size());
+    }
+    appendChunk(png, "IDAT", zlib.data(), zlibSize);
+    appendChunk(png, "IEND", nullptr, 0);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
 }
 
 // Packs the white block and `pictures` into one page of width × height; returns the cells
@@ -595,6 +763,24 @@ int main(int argc, char** argv) {
                 }
             }
             left.swap(rest);
+        }
+    }
+    // The pictures that stay files: bled in place (rewritten only when that changes a pixel,
+    // so running the tool again leaves them as they are).
+    std::vector<std::string> ownFiles = skeleton;
+    for (const Picture& p : pictures) {
+        if (!isFlat(p) && staysAlone(p)) ownFiles.push_back(p.name);
+    }
+    for (const std::string& name : ownFiles) {
+        Picture p;
+        if (!readPicture(dir + "/" + name, p)) continue;  // a skeleton that names no page file
+        const std::vector<uint8_t> before = p.pixels;
+        std::vector<bool> bled;
+        bleedOneRing(p, bled);
+        fitBledColoursInPalette(p, bled);
+        if (p.pixels != before && !writePicture(dir + "/" + name, p)) {
+            std::fprintf(stderr, "pack: cannot write %s\n", name.c_str());
+            return 1;
         }
     }
     for (const Page& page : pages) {
