@@ -30,6 +30,8 @@ int pd_audio_sounding();
 char* pd_audio_context_state();
 
 // --- Files -------------------------------------------------------------------------------
+/// 1 while the asset `name` is in a package still on its way.
+int pd_web_asset_arriving(const char* name);
 /// Saves the writable directory's file `name`, as it is now, to IndexedDB (asynchronous).
 void pd_web_persist_put(const char* name);
 /// Saves the writable directory's `to` and forgets `from` in IndexedDB, as a rename did.

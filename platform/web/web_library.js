@@ -217,6 +217,45 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
+  // The game's assets, written into the file system as their packages arrive (the page's loader
+  // downloads them one after another, the first before the game starts, the rest while it
+  // runs). A package's files lie end to end in the order of its list; each is written as soon
+  // as its last byte is here and reads as still arriving until then, so the game can wait for
+  // a screen's files with a bar rather than find them missing. A package downloaded again after
+  // a failure starts from nothing: the files already written stay as they are.
+  $PdAssets__deps: ['$FS'],
+  $PdAssets: {
+    arriving: {},  // name -> true until the file is written
+    // `stream`: {files: [[name, size], ...], bytes: Uint8Array of the whole package or null
+    // (all written), received: how many of its bytes have arrived, in order}.
+    follow: function(stream) {
+      stream.written = 0;
+      stream.offset = 0;
+      stream.files.forEach(function(file) { PdAssets.arriving[file[0]] = true; });
+      PdAssets.take(stream);
+    },
+    take: function(stream) {
+      while (stream.written < stream.files.length) {
+        var file = stream.files[stream.written];
+        var end = stream.offset + file[1];
+        if (!stream.bytes || end > stream.received) return;
+        FS.writeFile('/' + file[0], stream.bytes.subarray(stream.offset, end));
+        delete PdAssets.arriving[file[0]];
+        stream.offset = end;
+        stream.written++;
+      }
+      stream.bytes = null;  // the file system holds a copy of each file now
+    },
+    isArriving: function(name) {
+      return Object.prototype.hasOwnProperty.call(PdAssets.arriving, name);
+    },
+  },
+
+  pd_web_asset_arriving__deps: ['$PdAssets'],
+  pd_web_asset_arriving: function(namePtr) {
+    return PdAssets.isArriving(UTF8ToString(namePtr)) ? 1 : 0;
+  },
+
   // The writable directory's files in IndexedDB, one record a file, each written when the game
   // writes it. Nothing is ever written back wholesale, so no file another tab (or an earlier
   // visit) wrote is ever deleted or overwritten by a stale copy. The records keep the layout

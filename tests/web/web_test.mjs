@@ -240,12 +240,12 @@ function makeNewBuild() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-build-'));
   const built = path.join(dir, 'built');
   fs.mkdirSync(built);
-  for (const file of ['puppyday.js', 'puppyday.wasm', 'puppyday.data']) {
+  for (const file of ['puppyday.js', 'puppyday.wasm']) {
     fs.copyFileSync(path.join(builtDir, file), path.join(built, file));
   }
   fs.appendFileSync(path.join(built, 'puppyday.js'), '\n// the next build\n');
   execFileSync('python3', [path.join(root, 'platform/web/bundle/bundle.py'), '--built', built,
-                           '--sources', path.join(root, 'platform/web'), '--out', path.join(dir, 'site')],
+                           '--assets', path.join(root, 'assets'), '--sources', path.join(root, 'platform/web'), '--out', path.join(dir, 'site')],
                {stdio: 'ignore'});
   return {dir, site: path.join(dir, 'site')};
 }
