@@ -24,6 +24,9 @@ void pd_audio_resume(uint32_t id);
 int pd_audio_state(uint32_t id);
 /// Why `name` could not be decoded, as a new string for free(); may be null.
 char* pd_audio_failure(const char* name);
+/// `name` is a sound whose file is still on its way: voices started on it wait until it has
+/// come and is decoded.
+void pd_audio_expect(const char* name);
 /// Voices whose sound is going out now (not paused, waiting or finished).
 int pd_audio_sounding();
 /// "running", "suspended" (waiting for the first touch), "closed" or "none"; free() it.

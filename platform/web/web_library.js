@@ -69,6 +69,47 @@ mergeInto(LibraryManager.library, {
       source.start(0, offset);
     },
 
+    // Decodes `bytes` (an ArrayBuffer) as the sound `name`; its waiting voices start then.
+    decode: function(name, bytes) {
+      var sound = PdAudio.sounds[name];
+      sound.expected = false;
+      var ctx = PdAudio.context();
+      var fail = function(reason) {
+        sound.failed = true;
+        sound.reason = String(reason || 'cannot decode');
+        sound.waiting.forEach(function(id) {
+          var v = PdAudio.voices[id];
+          if (v) v.ended = v.failed = true;
+        });
+        sound.waiting = [];
+      };
+      if (!ctx) {
+        fail('no Web Audio');
+        return;
+      }
+      var done = function(buffer) {
+        sound.buffer = buffer;
+        var waiting = sound.waiting;
+        sound.waiting = [];
+        waiting.forEach(function(id) {
+          var v = PdAudio.voices[id];
+          if (v && !v.paused && !v.ended) PdAudio.begin(v, buffer);
+        });
+      };
+      try {
+        var promise = ctx.decodeAudioData(bytes, done, function(e) { fail(e && e.message); });
+        if (promise && promise.catch) promise.catch(function(e) { if (!sound.failed && !sound.buffer) fail(e && e.message); });
+      } catch (e) {
+        fail(e && e.message);
+      }
+    },
+
+    // The file of a sound asked for before it came has arrived.
+    arrived: function(name, bytes) {
+      var sound = PdAudio.sounds[name];
+      if (sound && sound.expected) PdAudio.decode(name, bytes.slice().buffer);
+    },
+
     halt: function(v) {
       var source = v.source;
       v.source = null;
@@ -99,38 +140,15 @@ mergeInto(LibraryManager.library, {
   pd_audio_load__deps: ['$PdAudio'],
   pd_audio_load: function(namePtr, dataPtr, length) {
     var name = UTF8ToString(namePtr);
-    var sound = {buffer: null, failed: false, reason: '', waiting: []};
-    PdAudio.sounds[name] = sound;
-    var ctx = PdAudio.context();
-    var fail = function(reason) {
-      sound.failed = true;
-      sound.reason = String(reason || 'cannot decode');
-      sound.waiting.forEach(function(id) {
-        var v = PdAudio.voices[id];
-        if (v) v.ended = v.failed = true;
-      });
-      sound.waiting = [];
-    };
-    if (!ctx) {
-      fail('no Web Audio');
-      return;
-    }
-    var bytes = HEAPU8.slice(dataPtr, dataPtr + length).buffer;
-    var done = function(buffer) {
-      sound.buffer = buffer;
-      var waiting = sound.waiting;
-      sound.waiting = [];
-      waiting.forEach(function(id) {
-        var v = PdAudio.voices[id];
-        if (v && !v.paused && !v.ended) PdAudio.begin(v, buffer);
-      });
-    };
-    try {
-      var promise = ctx.decodeAudioData(bytes, done, function(e) { fail(e && e.message); });
-      if (promise && promise.catch) promise.catch(function(e) { if (!sound.failed && !sound.buffer) fail(e && e.message); });
-    } catch (e) {
-      fail(e && e.message);
-    }
+    PdAudio.sounds[name] = {buffer: null, failed: false, reason: '', waiting: []};
+    PdAudio.decode(name, HEAPU8.slice(dataPtr, dataPtr + length).buffer);
+  },
+
+  // A sound whose file is still on its way: its voices wait until the file has come and is
+  // decoded (PdAssets hands it over).
+  pd_audio_expect__deps: ['$PdAudio'],
+  pd_audio_expect: function(namePtr) {
+    PdAudio.sounds[UTF8ToString(namePtr)] = {buffer: null, failed: false, reason: '', waiting: [], expected: true};
   },
 
   pd_audio_start__deps: ['$PdAudio'],
@@ -223,7 +241,7 @@ mergeInto(LibraryManager.library, {
   // as its last byte is here and reads as still arriving until then, so the game can wait for
   // a screen's files with a bar rather than find them missing. A package downloaded again after
   // a failure starts from nothing: the files already written stay as they are.
-  $PdAssets__deps: ['$FS'],
+  $PdAssets__deps: ['$FS', '$PdAudio'],
   $PdAssets: {
     arriving: {},  // name -> true until the file is written
     // `stream`: {files: [[name, size], ...], bytes: Uint8Array of the whole package or null
@@ -239,8 +257,10 @@ mergeInto(LibraryManager.library, {
         var file = stream.files[stream.written];
         var end = stream.offset + file[1];
         if (!stream.bytes || end > stream.received) return;
-        FS.writeFile('/' + file[0], stream.bytes.subarray(stream.offset, end));
+        var bytes = stream.bytes.subarray(stream.offset, end);
+        FS.writeFile('/' + file[0], bytes);
         delete PdAssets.arriving[file[0]];
+        PdAudio.arrived(file[0], bytes);
         stream.offset = end;
         stream.written++;
       }

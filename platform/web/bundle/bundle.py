@@ -178,7 +178,7 @@ def main() -> int:
     # What was made, for people and for the browser test (not needed to serve the site).
     report = dict(bundle)
     report["files"] = {role: f for role, f in files.items()}
-    report["packages"] = [{k: p[k] for k in ("name", "size", "stage", "encoded")} | {"files": len(p["files"])}
+    report["packages"] = [{k: p[k] for k in ("name", "size", "stage", "encoded")} | {"files": [n for n, _ in p["files"]]}
                           for p in packages]
     report["files"]["page"] = {"name": "index.html", "size": len(page), "encoded": page_sizes}
     report["files"]["worker"] = {"name": "sw.js", "size": len(worker), "encoded": worker_sizes}

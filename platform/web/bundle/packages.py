@@ -17,13 +17,12 @@ from typing import NamedTuple
 
 PAGE_TABLE = "PicturePages.txt"
 # The screens a first visit reaches before any activity, in order, with the page groups each
-# draws. The splash draws its own group over the popup group's blurred background.
-FIRST_STAGES = [("start", ("splash", "popup")), ("title", ("title", "front")), ("map", ("map",))]
-# Files a launch reads before the splash draws that the page table does not place: the music
-# it starts. Every file the table, the skeletons and the sounds leave unplaced starts too (the
-# font, the particles, the page table itself).
-START_FILES = ("BGFSSound.mp3",)
-# Sounds and skeletons come with the title: every screen from it on may play or show them.
+# draws. The splash draws its own group over the popup group's blurred background; every screen
+# from the title on may draw the shared buttons ("common").
+FIRST_STAGES = [("start", ("splash", "popup")), ("title", ("title", "front", "common")), ("map", ("map",))]
+# Every file the table, the skeletons and the sounds leave unplaced starts (the font, the
+# particles, the page table itself). Sounds and skeletons come with the title: every screen
+# from it on may play or show them; the music a launch starts waits for its file.
 SOUND_STAGE = "title"
 SKELETON_STAGE = "title"
 # The pictures' own files that the table draws from elsewhere: the last package.
@@ -104,8 +103,6 @@ def split(asset_dir: str) -> list:
     skeletons = skeleton_files(asset_dir, names)
 
     def stage_of(name: str) -> str:
-        if name in START_FILES:
-            return "start"
         if name in skeletons:
             return SKELETON_STAGE
         if name in group_of:
