@@ -14,6 +14,7 @@
 #include "scenes/activities/View6.h"
 #include "scenes/front/HelloWorld.h"
 #include "scenes/front/LevelScreen.h"
+#include "scenes/front/LoadingScreen.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
 // Screens outside the LevelNo order: opened by another screen's button, never by the transit
 // loading screen.
 constexpr NamedScreen kNamedScreens[] = {
-    {"TowelView", &TowelView::createScene},  // towel drying, after the bath
+    {"TowelView", &TowelView::createScene},          // towel drying, after the bath
+    {"LoadingScreen", &LoadingScreen::createScene},  // the transit screen, after an activity
 };
 
 SceneFactory standIns[kRouteCount] = {};

@@ -68,19 +68,6 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -101,6 +88,26 @@ std::string DiskFileSystem::defaultWritableDirectory() {
     }
     if (home && home[0] == '/') return withSlash(home) + ".local/share/puppyday/";
     return "./puppyday-data/";
+}
+
+ssize_t DiskFileSystem::writeSome(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+int DiskFileSystem::syncFile(int fd) { return ::fsync(fd); }
+int DiskFileSystem::closeFile(int fd) { return ::close(fd); }
+int DiskFileSystem::renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
+bool DiskFileSystem::writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = writeSome(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 std::string DiskFileSystem::temporaryPrefix(const std::string& name) { return "." + name + ".tmp-"; }
@@ -189,18 +196,18 @@ bool DiskFileSystem::writeWritableAtomically(const std::string& name, const std:
         return false;  // "crashed": no rename, the temporary file stays behind
     }
 
-    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+    if (!writeAll(fd, bytes.data(), bytes.size()) || syncFile(fd) != 0) {
         log(LogLevel::Error, kTag, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
-        ::close(fd);
+        closeFile(fd);
         ::unlink(temporary.c_str());
         return false;
     }
-    if (::close(fd) != 0) {
+    if (closeFile(fd) != 0) {
         log(LogLevel::Error, kTag, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (renameFile(temporary, target) != 0) {
         log(LogLevel::Error, kTag, "cannot replace %s: %s", target.c_str(), std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
@@ -209,7 +216,7 @@ bool DiskFileSystem::writeWritableAtomically(const std::string& name, const std:
     // contents are in place either way, so that is not a failure of the write.
     const int dirFd = ::open(writableDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        if (::fsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
+        if (syncFile(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) {
             logOnce("files:dirsync", LogLevel::Warning, kTag, "cannot sync %s: %s", writableDir_.c_str(),
                     std::strerror(errno));
         }

@@ -1,8 +1,12 @@
 // DiskFileSystem: the FileSystem of the desktop and headless hosts, on two directories of the
 // local disk: a read-only asset root and a writable directory, both fixed at construction.
-// Owned by FileSystem::instance() once installed; game thread only.
+// Owned by FileSystem::instance() once installed; game thread only, except that a picture may
+// be written atomically from one other thread while the game thread writes another file.
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -41,14 +45,23 @@ public:
     /// The prefix of the temporary files written for `name` (for tests and clean-up).
     static std::string temporaryPrefix(const std::string& name);
 
+protected:
+    // The system calls an atomic write makes, one place each, so a test file system can make
+    // any one of them fail (as a full disk or a failing card would) and see what is left.
+    virtual ssize_t writeSome(int fd, const void* data, size_t size);
+    virtual int syncFile(int fd);  // the temporary file's contents, then the directory
+    virtual int closeFile(int fd);
+    virtual int renameFile(const std::string& from, const std::string& to);
+
 private:
+    bool writeAll(int fd, const uint8_t* data, size_t size);
     bool ensureWritableDirectory();
     void removeLeftoverTemporaries(const std::string& name);
 
     std::string assetRoot_;
     std::string writableDir_;
-    bool writableDirReady_ = false;
-    unsigned temporaryCounter_ = 0;
+    std::atomic<bool> writableDirReady_{false};
+    std::atomic<unsigned> temporaryCounter_{0};
     std::optional<size_t> crashAfterBytes_;
 };
 

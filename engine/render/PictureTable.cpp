@@ -4,6 +4,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/base/Log.h"
+
 namespace pd {
 namespace {
 
@@ -23,7 +25,9 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
         std::istringstream words(line);
         std::string kind;
         words >> kind;
-        auto bad = [&](const char* why) { problems.push_back("line " + std::to_string(number) + ": " + why); };
+        auto bad = [&](const char* why) {
+            problems.push_back("line " + std::to_string(number) + ": " + why + " (\"" + escapeForLog(line) + "\")");
+        };
         if (kind == "page") {
             Page page;
             std::string flag;

@@ -11,6 +11,7 @@
 #include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/PngCheck.h"
 
 namespace pd {
 namespace {
@@ -67,65 +68,6 @@ std::string flatPageName(const uint8_t rgba[4]) {
     return name;
 }
 
-constexpr uint8_t kPngSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-
-uint32_t bigEndian32(const uint8_t* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-// Walks a PNG's chunks before the decoder sees them: each must fit in the file, and the
-// picture data must follow the header. Data chunks of length zero carry nothing, but the
-// decoder copies their "bytes" from a null buffer when one comes first, so they are left out
-// of `cleaned` (then non-empty, and what to decode). Other files pass untouched. False with
-// `error` for a broken chunk stream.
-bool checkPngChunks(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& cleaned, std::string& error) {
-    cleaned.clear();
-    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
-        return true;
-    }
-    bool sawHeader = false, sawData = false, emptyData = false;
-    size_t pos = sizeof kPngSignature;
-    while (pos < bytes.size()) {
-        if (bytes.size() - pos < 12) {
-            error = "PNG chunk cut short at byte " + std::to_string(pos);
-            return false;
-        }
-        const uint32_t length = bigEndian32(&bytes[pos]);
-        const char* type = reinterpret_cast<const char*>(&bytes[pos + 4]);
-        if (length > bytes.size() - pos - 12) {
-            error = "PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file";
-            return false;
-        }
-        if (!sawHeader && std::memcmp(type, "IHDR", 4) != 0) {
-            error = "PNG does not start with its header chunk";
-            return false;
-        }
-        sawHeader = true;
-        if (std::memcmp(type, "IDAT", 4) == 0) {
-            sawData = true;
-            emptyData = emptyData || length == 0;
-        }
-        pos += 12 + static_cast<size_t>(length);
-        if (std::memcmp(type, "IEND", 4) == 0) break;
-    }
-    if (!sawData) {
-        error = "PNG has no picture data";
-        return false;
-    }
-    if (!emptyData) return true;
-    cleaned.assign(bytes.begin(), bytes.begin() + sizeof kPngSignature);
-    for (size_t at = sizeof kPngSignature; at < pos;) {
-        const size_t chunk = 12 + static_cast<size_t>(bigEndian32(&bytes[at]));
-        if (!(chunk == 12 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0)) {
-            cleaned.insert(cleaned.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-        }
-        at += chunk;
-    }
-    return true;
-}
-
 // True when `name` is the path of a file right inside the writable directory (a picture the
 // game saved), with `bare` its name there.
 bool inWritableDirectory(const std::string& name, std::string& bare) {
@@ -158,10 +100,9 @@ const PictureTable& TextureCache::pictureTable() {
     }
     std::vector<std::string> problems;
     *table_ = PictureTable::parse(std::string(bytes->begin(), bytes->end()), problems);
-    for (const std::string& problem : problems) {
-        log(LogLevel::Warning, "texture", "%s %s: skipped (that picture loads from its own file)", PictureTable::kFileName,
-            problem.c_str());
-    }
+    // However damaged the table, one line: a font in its place would otherwise log thousands.
+    logProblems(LogLevel::Warning, "texture", PictureTable::kFileName, "bad lines", problems,
+                "the pictures they name load from their own files");
     return *table_;
 }
 
@@ -463,8 +404,9 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
         error = "file too large";
         return std::nullopt;
     }
+    // The gate, a step of its own before any decoder: PNG only, every chunk's checksum intact.
     std::vector<uint8_t> cleaned;
-    if (!checkPngChunks(bytes, cleaned, error)) return std::nullopt;
+    if (!PngCheck::check(bytes, cleaned, error)) return std::nullopt;
     const std::vector<uint8_t>& input = cleaned.empty() ? bytes : cleaned;
     const int length = static_cast<int>(input.size());
     int w = 0, h = 0, channels = 0;

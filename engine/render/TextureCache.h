@@ -1,8 +1,8 @@
 // TextureCache: loads each picture once by its asset name and shares it. A picture the asset
 // pack's page table (PictureTable) knows is a view into its atlas page (the page is loaded
 // once for all its pictures) or a flat colour; any other picture, or one whose page cannot be
-// read, is loaded from its own file. A picture that is missing or cannot be decoded is logged
-// once with its name and replaced by a visible placeholder (magenta and white checks: 1024 ×
+// read, is loaded from its own file. A picture that is missing, not a PNG, damaged (a chunk's
+// checksum) or cannot be decoded is logged once with its name and replaced by a visible placeholder (magenta and white checks: 1024 ×
 // 768 for names that read as backgrounds, else 64 × 64), never a crash. Pages of a scene still
 // to come can be decoded ahead (preloadGroup): on a worker thread where the host has threads,
 // else one picture per frame (pumpPreloads). After a scene change the director asks the cache
@@ -108,8 +108,9 @@ public:
     /// The placeholder size used for `name`: the design area for backgrounds, else 64 × 64.
     static Size placeholderSizeFor(const std::string& name);
 
-    /// Decodes PNG (or other stb-readable) bytes to RGBA8, row 0 at the top. Empty on failure,
-    /// with the reason in `error`.
+    /// Decodes PNG bytes to RGBA8, row 0 at the top: every file passes PngCheck first, so
+    /// anything else, or a PNG with a damaged chunk, is refused. Empty on failure, with the
+    /// reason in `error` (naming the chunk where one is at fault).
     static std::optional<std::vector<uint8_t>> decode(const std::vector<uint8_t>& bytes, int& width,
                                                       int& height, std::string& error);
 

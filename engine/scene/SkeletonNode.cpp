@@ -140,13 +140,22 @@ void SkeletonNode::setSlotAlpha(Slot* slot, float alpha) {
 
 float SkeletonNode::getSlotAlpha(const Slot* slot) const { return slot ? slot->color.a : 0.0f; }
 
-Rect SkeletonNode::getBoundingBox() const {
-    const AffineTransform& toParent = getNodeToParentTransform();
-    const Rect local = skeleton_ ? skeleton_->computeBounds() : Rect();
-    if (local.isEmpty() || getScaleX() == 0.0f || getScaleY() == 0.0f) {
+namespace {
+
+Rect boxInParent(const Node& node, const Rect& local) {
+    const AffineTransform& toParent = node.getNodeToParentTransform();
+    if (local.isEmpty() || node.getScaleX() == 0.0f || node.getScaleY() == 0.0f) {
         return Rect{toParent.apply(Vec2{}), Size{}};
     }
     return toParent.apply(local);
+}
+
+}  // namespace
+
+Rect SkeletonNode::getBoundingBox() const { return boxInParent(*this, skeleton_ ? skeleton_->computeBounds() : Rect()); }
+
+Rect SkeletonNode::getPartBoundingBox(const std::vector<std::string>& slots) const {
+    return boxInParent(*this, skeleton_ ? skeleton_->computeBounds(slots) : Rect());
 }
 
 void SkeletonNode::onEnter() {

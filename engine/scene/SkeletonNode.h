@@ -67,6 +67,9 @@ public:
     /// The box around the attachment quads of the current pose, through the node-to-parent
     /// transform; empty (at the node's position) when nothing is attached or at scale 0.
     Rect getBoundingBox() const override;
+    /// The same box around the slots named in `slots` only (a part of the character, in the
+    /// parent's space); empty at the node's position when none of them shows.
+    Rect getPartBoundingBox(const std::vector<std::string>& slots) const;
     void onEnter() override;
     void update(float dt) override;
     void draw(DrawContext& context, const AffineTransform& nodeToWorld) override;

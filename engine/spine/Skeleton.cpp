@@ -181,12 +181,13 @@ bool Skeleton::computeQuad(int slot, float out[8]) const {
     return true;
 }
 
-Rect Skeleton::computeBounds() const {
+namespace {
+
+/// Grows a box around the four corners of a quad.
+struct BoxGrower {
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     bool any = false;
-    float q[8];
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        if (!computeQuad(static_cast<int>(i), q)) continue;
+    void add(const float q[8]) {
         for (int k = 0; k < 4; ++k) {
             const float x = q[2 * k], y = q[2 * k + 1];
             if (!any) {
@@ -201,8 +202,29 @@ Rect Skeleton::computeBounds() const {
             }
         }
     }
-    if (!any) return Rect();
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    Rect box() const { return any ? Rect(minX, minY, maxX - minX, maxY - minY) : Rect(); }
+};
+
+}  // namespace
+
+Rect Skeleton::computeBounds() const {
+    BoxGrower grower;
+    float q[8];
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (computeQuad(static_cast<int>(i), q)) grower.add(q);
+    }
+    return grower.box();
+}
+
+Rect Skeleton::computeBounds(const std::vector<std::string>& names) const {
+    BoxGrower grower;
+    float q[8];
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const SlotData* data = slots_[i].data;
+        if (!data || std::find(names.begin(), names.end(), data->name) == names.end()) continue;
+        if (computeQuad(static_cast<int>(i), q)) grower.add(q);
+    }
+    return grower.box();
 }
 
 }  // namespace pd

@@ -72,6 +72,9 @@ public:
     bool computeQuad(int slot, float out[8]) const;
     /// The axis-aligned box around every drawable quad; empty (size 0) when there is none.
     Rect computeBounds() const;
+    /// The same box around the quads of the slots named in `names` only (a part of the
+    /// character, such as its body and head); empty when none of them shows anything.
+    Rect computeBounds(const std::vector<std::string>& names) const;
 
 private:
     std::shared_ptr<const SkeletonData> data_;

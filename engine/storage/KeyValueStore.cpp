@@ -1,6 +1,5 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Crc32.h"
 #include "engine/base/Log.h"
 #include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
@@ -28,23 +28,6 @@ namespace {
 
 constexpr const char* kTag = "settings";
 constexpr const char* kHeader = "puppyday-settings 1\n";
-
-uint32_t crc32(const char* data, size_t size) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ static_cast<uint8_t>(data[i])) & 0xFFu] ^ (crc >> 8);
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
 
 std::string escapeKey(const std::string& key) {
     std::string out;

@@ -205,7 +205,10 @@ void DesktopHost::updateSurfaceSize() {
     // The game was drawn for a 16:9 screen and stretches its design area to the surface: a
     // window of another shape shows it letterboxed, so nothing round is squashed.
     letterbox_ = Letterbox::fit(drawableWidth_, drawableHeight_, kGameAspectWidth, kGameAspectHeight);
-    if (renderer_) renderer_->setWindowPlacement(drawableWidth_, drawableHeight_, letterbox_.x, letterbox_.y);
+    if (renderer_) {
+        renderer_->setWindowPlacement(drawableWidth_, drawableHeight_, letterbox_.x, letterbox_.y);
+        renderer_->setBarColour(HostSession::kLetterboxBars);
+    }
     Director::instance().setSurfaceSize(
         {static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});
 }

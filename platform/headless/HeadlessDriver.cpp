@@ -116,6 +116,29 @@ void describeKind(const pd::Node* node, const pd::AffineTransform& parentToWorld
     }
 }
 
+// The game keeps some text as bytes (a settings key read from a damaged file, a host's
+// answer). A JSON writer needs UTF-8 and throws on anything else, so what is not valid is
+// written escaped (\xHH), and a dump never fails.
+void makeValidUtf8(json& value) {
+    if (value.is_string()) {
+        std::string& text = value.get_ref<std::string&>();
+        std::string fixed = pd::escapeBrokenUtf8(text);
+        if (fixed.size() != text.size()) text = std::move(fixed);
+    } else if (value.is_array()) {
+        for (json& element : value) makeValidUtf8(element);
+    } else if (value.is_object()) {
+        bool brokenKey = false;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            makeValidUtf8(it.value());
+            brokenKey = brokenKey || pd::escapeBrokenUtf8(it.key()).size() != it.key().size();
+        }
+        if (!brokenKey) return;
+        json fixed = json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) fixed[pd::escapeBrokenUtf8(it.key())] = std::move(it.value());
+        value = std::move(fixed);
+    }
+}
+
 json nodeJson(const pd::Node* node, const pd::AffineTransform& parentToWorld) {
     const pd::AffineTransform toWorld = parentToWorld * node->getNodeToParentTransform();
     const pd::Size size = node->getContentSize();
@@ -355,9 +378,13 @@ bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSecon
             message = "autoplay out of time on " + autoplay.whereNow();
             return false;
         }
+        const int loopsBefore = autoplay.loopsDone();
         session_.autoplayStep();
         frames(1);
         if (afterFrame) afterFrame();
+        // The record of host calls is the runner's, for dumps, and grows by a few hundred a
+        // loop: a long play keeps only the calls of the loop it is in (and ends with the last).
+        if (autoplay.loopsDone() > loopsBefore && autoplay.loopsDone() < loops) host().clearCalls();
     }
     return true;
 }
@@ -456,6 +483,7 @@ json HeadlessDriver::dump() const {
     }
     j["hostCalls"] = calls;
     j["settings"] = pd::KeyValueStore::instance().snapshot();
+    makeValidUtf8(j);
     return j;
 }
 

@@ -103,6 +103,8 @@ public:
     /// Lets `autoplay` play, a frame at a time, until it has come back to the level map
     /// `loops` times. False with `message` set when it got stuck, the game asked to end, or
     /// `maxSeconds` of play went by first. `afterFrame`, when given, runs after every frame.
+    /// The host calls of a loop are let go when the next one begins, so a long play keeps the
+    /// calls of its last loop only.
     bool autoplay(pd::Autoplay& autoplay, int loops, double maxSeconds, std::string& message,
                   const std::function<void()>& afterFrame = {});
     /// Replaces the running screen with the one called `name` (no transition) and runs one

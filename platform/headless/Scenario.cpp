@@ -93,6 +93,16 @@ std::string outputPath(const Context& c, const std::string& name) {
     return c.outputDir.empty() ? name : c.outputDir + "/" + name;
 }
 
+/// The first skeleton named `name` in a dumped node tree, depth first, or null.
+const nlohmann::json* findNamedSkeleton(const nlohmann::json& node, const std::string& name) {
+    if (node.contains("skeleton") && node.value("name", std::string()) == name) return &node;
+    if (!node.contains("children")) return nullptr;
+    for (const auto& child : node["children"]) {
+        if (const nlohmann::json* found = findNamedSkeleton(child, name)) return found;
+    }
+    return nullptr;
+}
+
 std::string expectThing(Context& c, const std::vector<std::string>& a) {
     const std::string& what = a[0];
     nlohmann::json state = c.driver.dump();
@@ -157,6 +167,25 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
         const bool atLeast = a.size() == 3;
         const bool ok = atLeast ? have >= static_cast<int>(want) : have == static_cast<int>(want);
         return ok ? "" : a[1] + " was called " + std::to_string(have) + " times";
+    }
+    if (what == "track" && a.size() == 4) {
+        // expect track puppy 4 React_Bark | React_* (a name that starts so) | none
+        double track = 0.0;
+        if (!toNumber(a[2], track) || track < 0 || track > 7 || std::floor(track) != track) {
+            return "the track must be a whole number from 0 to 7";
+        }
+        if (state["nodes"].empty()) return "no scene runs";
+        const nlohmann::json* skeleton = findNamedSkeleton(state["nodes"].back(), a[1]);
+        if (!skeleton) return "the running scene has no skeleton named " + a[1];
+        std::string have = "none";
+        for (const auto& t : (*skeleton)["tracks"]) {
+            if (t["track"] == static_cast<int>(track)) have = t["animation"].get<std::string>();
+        }
+        const std::string& want = a[3];
+        const bool prefix = !want.empty() && want.back() == '*';
+        const bool ok = prefix ? have != "none" && have.compare(0, want.size() - 1, want, 0, want.size() - 1) == 0
+                               : have == want;
+        return ok ? "" : a[1] + " plays " + have + " on track " + a[2];
     }
     if (what == "sane" && a.size() == 1) return c.driver.sceneStackProblem();
     if (what == "ended" && a.size() == 1) {

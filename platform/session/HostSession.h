@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
 #include "engine/core/Director.h"
 
@@ -36,6 +37,9 @@ public:
 
     /// The autoplay's finger, and the runner's first.
     static constexpr int kFirstTouch = 1;
+    /// The letterbox bars of a window or page of another shape than the game's: the pale sky
+    /// of the game's own backdrops (#B6E2F8), so the game seems to go on past its edges.
+    static constexpr pd::Color4F kLetterboxBars{182.0f / 255.0f, 226.0f / 255.0f, 248.0f / 255.0f, 1.0f};
 
     explicit HostSession(Options options);
     HostSession(const HostSession&) = delete;

@@ -252,7 +252,10 @@ void WebHost::updateSurfaceSize() {
     letterbox_ = Letterbox::fit(canvasWidth_, canvasHeight_, 16, 9);
     surfaceWidth_ = letterbox_.width;
     surfaceHeight_ = letterbox_.height;
-    if (renderer_) renderer_->setWindowPlacement(canvasWidth_, canvasHeight_, letterbox_.x, letterbox_.y);
+    if (renderer_) {
+        renderer_->setWindowPlacement(canvasWidth_, canvasHeight_, letterbox_.x, letterbox_.y);
+        renderer_->setBarColour(HostSession::kLetterboxBars);
+    }
     Director::instance().setSurfaceSize({static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)});
     if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(surfaceWidth_, surfaceHeight_);
 }

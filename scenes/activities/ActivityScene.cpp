@@ -15,6 +15,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
+#include "kit/PuppyReactions.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/activities/BannerFit.h"
 #include "scenes/front/Ad_Popup.h"
@@ -123,6 +124,10 @@ pd::SkeletonNode* ActivityScene::addPuppy(const std::string& skeleton, pd::Vec2 
     puppy->setName("puppy");
     puppy->setAnimation(0, animation, true);
     return puppy;
+}
+
+void ActivityScene::letPuppyAnswer(pd::SkeletonNode* puppy, pd::Vec2 point) {
+    if (!leaving_) PuppyReactions::tap(puppy, convertToWorldSpace(point));
 }
 
 void ActivityScene::scheduleAllTouchSet(float delay) { scheduleOnce(&ActivityScene::AllTouchSet, delay); }

@@ -116,6 +116,10 @@ protected:
     pd::SkeletonNode* addPuppy(const std::string& skeleton, pd::Vec2 position, float scale,
                                const std::string& animation);
 
+    /// A touch at `point` (layer space) that the scene's own rules gave no meaning: the puppy
+    /// answers it with a reaction when it lands on its body (nothing while the scene leaves).
+    void letPuppyAnswer(pd::SkeletonNode* puppy, pd::Vec2 point);
+
     /// Runs AllTouchSet once after `delay` seconds; a pending one is replaced, never doubled.
     void scheduleAllTouchSet(float delay);
 

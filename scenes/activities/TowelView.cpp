@@ -154,7 +154,11 @@ void TowelView::AllTouchSet(float dt) {
 // --- Touches ---------------------------------------------------------------------------------
 
 void TowelView::touchBegan(Vec2 p) {
-    if (!inside(towel, p) || isTouchLocked) return;
+    if (!inside(towel, p)) {
+        letPuppyAnswer(puppy, p);
+        return;
+    }
+    if (isTouchLocked) return;
     isTouchLocked = true;
     Gen.ClearInstruction(this);
     towel->setVisible(false);

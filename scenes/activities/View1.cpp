@@ -295,6 +295,7 @@ void View1::touchBegan(Vec2 p) {
             draggingItem = true;
         }
     }
+    if (!draggingMop && !draggingDust && !draggingCloth && !draggingItem) letPuppyAnswer(puppy, p);
 }
 
 void View1::pickUp(pd::Sprite* item, const std::string& picture, int tag, Vec2 p) {

@@ -203,6 +203,7 @@ void View2::touchBegan(Vec2 p) {
         reorderChild(dragSprite, kCarriedZ);
         Gen.ClearInstruction(this);
     }
+    if (!draggingFood) letPuppyAnswer(puppy, p);
 }
 
 void View2::touchMoved(Vec2 p) {

@@ -351,17 +351,22 @@ void View3::AllTouchSet(float dt) {
 
 void View3::touchBegan(Vec2 p) {
     fingerIsOurs_ = true;
+    bool taken = true;
     if (tapTouched(p) && !isTouchLocked && tap->getOpacity() == kLive) {
         openTap();
     } else if (tapTouched(p) && !isTouchLocked && tap->getOpacity() == kTapClosable) {
         closeTap();
     } else {
-        pickUpTool(p);
+        taken = pickUpTool(p);
     }
     // The toys are tried whatever took the touch above; the lock keeps them from a second drag.
     for (int i = 0; i < kToys; ++i) {
-        if (inside(panelToys[i], p) && !isTouchLocked) pickUpToy(i, p);
+        if (inside(panelToys[i], p) && !isTouchLocked) {
+            pickUpToy(i, p);
+            taken = true;
+        }
     }
+    if (!taken) letPuppyAnswer(puppy, p);
 }
 
 void View3::touchMoved(Vec2 p) {

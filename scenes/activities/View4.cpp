@@ -292,6 +292,15 @@ void View4::touchBegan(Vec2 p) {
     const Vec2 inCategories = categoryPanel->convertToNodeSpace(world);
     const Vec2 inItems = itemPanel->convertToNodeSpace(world);
 
+    // A touch on any of the wardrobe's buttons is theirs, locked or not; elsewhere the puppy may
+    // answer it.
+    bool onButton = inside(pageDownArrow, inCategories) || inside(pageUpArrow, inCategories);
+    for (int k = 1; k <= kCategories; ++k) {
+        onButton = onButton || inside(categoryButtons[k], inCategories);
+        for (int n = 1; n <= kItems; ++n) onButton = onButton || inside(itemButtons[k][n], inItems);
+    }
+    if (!onButton) letPuppyAnswer(puppy, p);
+
     // The arrows exclude each other (the frame has already answered its two buttons).
     if (inside(pageDownArrow, inCategories) && !isTouchLocked && pageDownArrow->getOpacity() == kLive) {
         turnPage(pageDownArrow, pageDownArrow, pageUpArrow, kPerPage + 1);

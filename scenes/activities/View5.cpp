@@ -1,5 +1,6 @@
 #include "scenes/activities/View5.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "state/Globals.h"
@@ -220,6 +221,9 @@ void View5::touchBegan(Vec2 p) {
     }
     // The home and next buttons were the frame's; the camera comes first of the scene's.
     if (cameraButton->isVisible() && inside(cameraButton, p)) takePicture();
+    bool onBackdrop = false;
+    for (int k = 1; k <= kBackgrounds; ++k) onBackdrop = onBackdrop || inside(bgButtons[k], p);
+    if (!onBackdrop && !(cameraButton->isVisible() && inside(cameraButton, p))) letPuppyAnswer(puppy, p);
     for (int k = 1; k <= kBackgrounds; ++k) {
         if (!inside(bgButtons[k], p) || isTouchLocked) continue;
         if (k == bgOrder[requestIndex]) {
@@ -306,10 +310,23 @@ void View5::createScreenshot(float dt) {
     const std::string name = pictureName(SNAP);
     isPictureSaved();  // an earlier picture's file is complete first
     pictureSaved_ = false;
-    if (target && target->begin()) {
-        target->drawNode(this);
-        target->end();
-    }
+    // Two pictures of the same moment. The saved one shows the scene as the screen did, the
+    // puppy as wide as the child saw it. The one shown in the frame holds the layer's own
+    // proportions, since the frame shows it inside the squeezed layer like everything else.
+    const pd::Vec2 liveScale{getScaleX(), getScaleY()};
+    const pd::Vec2 livePosition = getPosition();
+    const pd::Vec2 middle = convertToWorldSpace(kPhotoCentre);  // where the target stands
+    auto drawAt = [&](pd::Vec2 scale) {
+        // Scaled about the layer's middle, which stays where the target is centred.
+        setScale(scale.x, scale.y);
+        setPosition(livePosition);
+        setPosition(livePosition + (middle - convertToWorldSpace(kPhotoCentre)));
+        if (target && target->begin()) {
+            target->drawNode(this);
+            target->end();
+        }
+    };
+    drawAt(captureScale(liveAspect()));
     const std::string path = pd::FileSystem::instance().getWritablePath() + name;
     if (!target || !target->hasDrawnPicture()) {
         pd::Renderer* renderer = pd::Director::instance().getRenderer();
@@ -318,8 +335,11 @@ void View5::createScreenshot(float dt) {
     } else {
         // Encoding the picture takes longer than a frame: it is written meanwhile, and known to
         // be written when it shows.
-        pictureSaving_ = target->saveToFileInBackground(name);
+        pictureSaving_ = target->saveToFileInBackground(name);  // takes its own copy of the pixels
     }
+    drawAt(captureScale(1.0f));
+    setScale(liveScale.x, liveScale.y);
+    setPosition(livePosition);
     keepPictureShown(path, target ? target->getPixels() : std::vector<uint8_t>(), kCaptureWidth, kCaptureHeight);
 
     for (int k = 1; k <= kBackgrounds; ++k) bgButtons[k]->setVisible(true);
@@ -329,6 +349,25 @@ void View5::createScreenshot(float dt) {
     flash->setOpacity(kFlashOpacity);
     flash->runAction(pd::Sequence::create({pd::DelayTime::create(kFlashHold), pd::FadeTo::create(kFlashFade, 0)}));
     scheduleOnce(&ActivityScene::setFrame, kFrameWait);
+}
+
+float View5::liveAspect() const {
+    const pd::Director& director = pd::Director::instance();
+    const pd::Size surface = director.getSurfaceSize();
+    const pd::Size design = director.getDesignResolutionSize();
+    const float squeeze = getScaleY() > 0.0f ? getScaleX() / getScaleY() : 1.0f;
+    if (surface.width <= 0.0f || surface.height <= 0.0f || design.width <= 0.0f || design.height <= 0.0f) return squeeze;
+    return squeeze * (surface.width / surface.height) / (design.width / design.height);
+}
+
+pd::Vec2 View5::captureScale(float aspect) const {
+    // The picture is centred on the layer's middle (its anchor), where the target stands.
+    const pd::Rect cover = background->getBoundingBox();
+    const float halfWide = std::min(kPhotoCentre.x - cover.getMinX(), cover.getMaxX() - kPhotoCentre.x);
+    const float halfHigh = std::min(kPhotoCentre.y - cover.getMinY(), cover.getMaxY() - kPhotoCentre.y);
+    if (halfWide <= 0.0f || halfHigh <= 0.0f || aspect <= 0.0f) return {aspect, 1.0f};
+    const float grow = std::max({1.0f, 0.5f * kCaptureWidth / (halfWide * aspect), 0.5f * kCaptureHeight / halfHigh});
+    return {aspect * grow, grow};
 }
 
 bool View5::isPictureSaved() {

@@ -102,6 +102,13 @@ private:
     /// under that path: no reading back of the file being written, and an older file of that
     /// name never shows.
     void keepPictureShown(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height);
+    /// The layer's scales while it is drawn into the camera's picture, so that a design unit
+    /// across is `aspect` times one upwards in the picture and the backdrop covers it edge to
+    /// edge (the picture is grown about the middle, never shrunk, until it does).
+    pd::Vec2 captureScale(float aspect) const;
+    /// How much wider than tall a design unit shows on the screen: the layer's squeeze times
+    /// the surface's shape against the design's.
+    float liveAspect() const;
 
     std::string shownPicturePath_;  // the picture the photo sprite shows, released when replaced
     std::future<bool> pictureSaving_;  // the latest picture's save while it runs

@@ -438,6 +438,10 @@ void View6::touchBegan(Vec2 p) {
     // can be hit.
     tapPanel(resultPanel->convertToNodeSpace(convertToWorldSpace(p)));
     if (jumpButton->getOpacity() == kLive && raceOver == 0 && inside(jumpButton, p)) jump();
+    // The result panel, when it shows, lies over the puppies and keeps its touches.
+    if (inside(jumpButton, p) || resultPanel->getScaleX() > 0.0f) return;
+    letPuppyAnswer(playerPuppy, p);
+    letPuppyAnswer(rivalPuppy, p);
 }
 
 bool View6::tapPanel(Vec2 q) {

@@ -17,6 +17,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/Zentrova.h"
+#include "kit/PuppyReactions.h"
 #include "kit/PuppySlots.h"
 #include "kit/ScreenKit.h"
 #include "scenes/front/FrontEndKit.h"
@@ -184,6 +185,8 @@ void HelloWorld::onTouchBegan(pd::Touch* touch) {
         } else {
             pd::log(pd::LogLevel::Error, "title", "the level map could not be made");
         }
+    } else {
+        PuppyReactions::tap(puppy, at);
     }
 }
 

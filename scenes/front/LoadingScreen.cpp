@@ -13,6 +13,7 @@
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
 #include "host/rectangleBannerPostion.h"
+#include "kit/PuppyReactions.h"
 #include "kit/ScreenKit.h"
 #include "scenes/SceneRoutes.h"
 #include "scenes/ScenePictures.h"
@@ -111,5 +112,7 @@ void LoadingScreen::onTouchBegan(pd::Touch* touch) {
     } else if (FrontEndKit::hits(this, moreGames, at) && moreGames->getOpacity() == 255) {
         moreGames->setOpacity(FrontEndKit::kTapped);  // once per screen
         Zentrova::showMoreApps();
+    } else if (!FrontEndKit::hits(this, moreGames, at)) {
+        PuppyReactions::tap(loadingAnimation, at);
     }
 }

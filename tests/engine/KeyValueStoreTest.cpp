@@ -9,6 +9,7 @@
 
 #include "engine/platform/DiskFileSystem.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/support/FailingFileSystem.h"
 
 namespace {
 
@@ -353,5 +354,108 @@ TEST_F(KeyValueStoreTest, ABatchOverACorruptFileSetsItAsideOnce) {
     EXPECT_EQ(readFresh().size(), 48u);
     EXPECT_EQ(readFresh().at(dressUpKey(1, 3)), "0");
 }
+
+// --- I/O faults ---------------------------------------------------------------------------
+
+using Operation = pdtest::FailingFileSystem::Operation;
+
+struct FaultBatch {
+    const char* name;
+    void (*before)(pd::KeyValueStore&);  // what the file holds when the batch starts
+    void (*batch)(pd::KeyValueStore&);   // the sets of the one batch
+};
+
+const FaultBatch kFaultBatches[] = {
+    {"first_launch_48_keys", [](pd::KeyValueStore&) {}, storeDressUpDefaults},
+    {"unlock_8_keys", storeDressUpDefaults,
+     [](pd::KeyValueStore& store) {
+         for (int item = 1; item <= 8; ++item) store.setIntegerForKey(dressUpKey(3, item), 1);
+     }},
+    {"one_key", storeDressUpDefaults, [](pd::KeyValueStore& store) { store.setBoolForKey("FirstTimeRateUs", true); }},
+};
+
+struct FaultCase {
+    FaultBatch batch;
+    Operation operation;
+    const char* operationName;
+};
+
+std::vector<FaultCase> faultCases() {
+    const std::pair<Operation, const char*> operations[] = {
+        {Operation::Write, "write"}, {Operation::Sync, "sync"}, {Operation::Rename, "rename"}, {Operation::Close, "close"}};
+    std::vector<FaultCase> cases;
+    for (const FaultBatch& batch : kFaultBatches) {
+        for (const auto& [operation, name] : operations) cases.push_back({batch, operation, name});
+    }
+    return cases;
+}
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.batch.name << " " << c.operationName; }
+
+class KeyValueStoreFaultTest : public KeyValueStoreTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    // The contents the batch starts from and the ones it ends with, written without faults.
+    std::map<std::string, std::string> contents(bool withBatch) {
+        std::filesystem::remove(path(pd::KeyValueStore::kFileName));
+        {
+            pd::KeyValueStore store;
+            GetParam().batch.before(store);
+            if (withBatch) {
+                pd::KeyValueStore::Batch batch(store);
+                GetParam().batch.batch(store);
+            }
+        }
+        return readFresh();
+    }
+};
+
+TEST_P(KeyValueStoreFaultTest, EveryFailurePointLeavesTheOldOrTheNewBatchAndSaysSoOnce) {
+    const std::map<std::string, std::string> after = contents(true);
+    const std::map<std::string, std::string> before = contents(false);
+    ASSERT_NE(before, after);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(std::string(GetParam().operationName) + " number " + std::to_string(n) + " fails");
+        contents(false);
+        auto failing = std::make_unique<pdtest::FailingFileSystem>(dir / "data", GetParam().operation, n);
+        pdtest::FailingFileSystem* faulty = failing.get();
+        auto healthy = pd::FileSystem::setInstance(std::move(failing));
+        LogCapture log;
+        pd::KeyValueStore store;
+        {
+            pd::KeyValueStore::Batch batch(store);
+            GetParam().batch.batch(store);
+        }
+        EXPECT_EQ(store.snapshot(), after) << "the session keeps the whole batch";
+        pd::FileSystem::setInstance(std::move(healthy));
+        if (!faulty->failed()) break;
+        ++failures;
+
+        // A fresh start reads exactly one of the two, and no temporary file is left behind.
+        const std::map<std::string, std::string> fresh = readFresh();
+        EXPECT_TRUE(fresh == before || fresh == after);
+        const std::vector<std::string> settingsFile = {pd::KeyValueStore::kFileName};
+        EXPECT_EQ(pdtest::listDir(dir / "data"), fresh.empty() ? std::vector<std::string>{} : settingsFile);
+        if (fresh == before) {
+            EXPECT_EQ(log.count("settings: cannot save"), 1u);
+            EXPECT_EQ(log.count("files: "), 1u) << "the file system names what failed";
+        } else {
+            // Only the directory's sync came after the rename: the new contents are in place.
+            EXPECT_EQ(GetParam().operation, Operation::Sync);
+            EXPECT_EQ(log.count("settings: "), 0u);
+        }
+        // The next set of the session writes the whole batch with it.
+        store.setBoolForKey("SoundOn", true);
+        std::map<std::string, std::string> expected = after;
+        expected["SoundOn"] = "true";
+        EXPECT_EQ(readFresh(), expected);
+    }
+    EXPECT_GE(failures, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreFaultTest, ::testing::ValuesIn(faultCases()),
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                             return std::string(p.param.batch.name) + "_" + p.param.operationName;
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // decoded ahead, and Bézier curves solved from their samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -240,6 +241,68 @@ TEST_F(PicturePagesTest, FallsBackToTheSingleFileWithoutATableOrAPage) {
     TextureCache::instance().releaseAll();
     EXPECT_FALSE(TextureCache::instance().getTexture("right.png")->isView());
 }
+
+TEST_F(PicturePagesTest, APageWithAFlippedBitIsRefusedByNameAndItsPicturesLoadAlone) {
+    std::vector<uint8_t> page = files->assets["Page_test_0.png"];
+    page[page.size() - 20] ^= 0x10;  // inside the picture data; its checksum is stale now
+    files->assets["Page_test_0.png"] = page;
+    TextureCache::instance().releaseAll();
+    Texture* left = TextureCache::instance().getTexture("left.png");
+    EXPECT_FALSE(left->isView());
+    EXPECT_EQ(left->getPixels()[0], 255);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"Page_test_0.png\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"IDAT\""), std::string::npos) << lines[0];
+}
+
+struct DamagedTable {
+    const char* name;
+    std::string (*junk)();  // what follows the table's good lines
+    const char* summary;    // in the one line logged
+};
+
+const DamagedTable kDamagedTables[] = {
+    {"two_hundred_junk_lines", [] {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "picture \x1b[2Jjunk" + std::to_string(i) + "\n";
+         return text;
+     }, "200 bad lines skipped, the first line 6: a picture needs a name, a page and a rectangle (\"picture \\x1B[2Jjunk0\")"},
+    {"a_font_in_its_place", [] {
+         // Binary bytes with the odd newline, as a font file read as text looks.
+         std::string text;
+         uint32_t state = 7;
+         for (int i = 0; i < 40000; ++i) {
+             state = state * 1103515245u + 12345u;
+             text += static_cast<char>(state >> 24);
+         }
+         return text;
+     }, "bad lines skipped, the first line 6"},
+};
+
+void PrintTo(const DamagedTable& c, std::ostream* out) { *out << c.name; }
+
+class DamagedTableTest : public PicturePagesTest, public ::testing::WithParamInterface<DamagedTable> {};
+
+TEST_P(DamagedTableTest, LogsOneReadableSummaryAndTheGoodLinesStillServe) {
+    setTable(
+        "page Page_test_0.png 16 8 mipmap\n"
+        "picture left.png Page_test_0.png 0 0 8 8\n"
+        "picture right.png Page_test_0.png 8 0 8 8\n"
+        "flat white.png 300 200 255 255 255 255\n"
+        "alone big.png test\n" +
+        GetParam().junk());
+    EXPECT_TRUE(TextureCache::instance().getTexture("right.png")->isView());
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines[0];
+    EXPECT_EQ(line.rfind("PicturePages.txt: ", 0), 0u) << line;
+    EXPECT_NE(line.find(GetParam().summary), std::string::npos) << line;
+    EXPECT_LE(line.size(), kMaxLineBytes + 3);
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(PicturePages, DamagedTableTest, ::testing::ValuesIn(kDamagedTables),
+                         [](const ::testing::TestParamInfo<DamagedTable>& p) { return std::string(p.param.name); });
 
 TEST_F(PicturePagesTest, APageGoesWithTheLastOfItsPictures) {
     TextureCache& cache = TextureCache::instance();

@@ -1,8 +1,10 @@
-// RenderTarget: saving a picture as PNG into the writable directory, its failures, and a saved
-// picture read back as a texture (here on the counting renderer; pixels are the GL tests').
+// RenderTarget: saving a picture as PNG into the writable directory, its failures (a failing
+// disk at every point, a crash mid-write), and a saved picture read back as a texture (here on
+// the counting renderer; pixels are the GL tests').
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/support/FailingFileSystem.h"
 
 namespace pd {
 namespace {
@@ -123,6 +126,94 @@ TEST_F(RenderTargetTest, RefusesWhatItCannotDo) {
     orphan->end();
     EXPECT_FALSE(orphan->saveToFile("orphan.png"));
     EXPECT_EQ(logs.count("no renderer"), 1u);
+}
+
+// --- A failing disk ------------------------------------------------------------------------
+
+// The name the share request hands the host holds no picture or a whole one, never a part:
+// what is there must decode, and be exactly the old or the new file.
+class PhotoFaultTest : public RenderTargetTest {
+protected:
+    static constexpr const char* kName = "screenshot1.png";
+
+    // A picture of `width` x 4 in one colour, saved without faults; its file's bytes.
+    std::vector<uint8_t> savedPicture(int width) {
+        RenderTarget* target = RenderTarget::create(width, 4);
+        EXPECT_TRUE(target->begin(Color4F{1, 0, 0, 1}));
+        target->end();
+        EXPECT_TRUE(target->saveToFile(kName));
+        return pdtest::readFileBytes(writable / kName);
+    }
+    // What the name holds now, and that it is a whole picture when it holds anything.
+    std::optional<std::vector<uint8_t>> shared() {
+        if (!std::filesystem::exists(writable / kName)) return std::nullopt;
+        std::vector<uint8_t> bytes = pdtest::readFileBytes(writable / kName);
+        int width = 0, height = 0;
+        std::string error;
+        EXPECT_TRUE(TextureCache::decode(bytes, width, height, error)) << error;
+        return bytes;
+    }
+    std::vector<std::string> temporaries() {
+        std::vector<std::string> found;
+        for (const std::string& file : pdtest::listDir(writable.path())) {
+            if (file != kName) found.push_back(file);
+        }
+        return found;
+    }
+};
+
+TEST_F(PhotoFaultTest, AFailureAtAnyWriteSyncRenameOrCloseLeavesTheOldOrTheNewPicture) {
+    const std::pair<pdtest::FailingFileSystem::Operation, const char*> operations[] = {
+        {pdtest::FailingFileSystem::Operation::Write, "write"},
+        {pdtest::FailingFileSystem::Operation::Sync, "sync"},
+        {pdtest::FailingFileSystem::Operation::Rename, "rename"},
+        {pdtest::FailingFileSystem::Operation::Close, "close"}};
+    const std::vector<uint8_t> newer = savedPicture(12);
+    for (const bool earlier : {false, true}) {
+        for (const auto& [operation, operationName] : operations) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(earlier ? "over an earlier picture, " : "the first picture, ") + operationName +
+                             " number " + std::to_string(n) + " fails");
+                std::filesystem::remove(writable / kName);
+                const std::optional<std::vector<uint8_t>> older =
+                    earlier ? std::optional<std::vector<uint8_t>>(savedPicture(6)) : std::nullopt;
+                RenderTarget* target = RenderTarget::create(12, 4);
+                ASSERT_TRUE(target->begin(Color4F{1, 0, 0, 1}));
+                target->end();
+                auto failing = std::make_unique<pdtest::FailingFileSystem>(writable.path(), operation, n);
+                pdtest::FailingFileSystem* faulty = failing.get();
+                auto healthy = FileSystem::setInstance(std::move(failing));
+                const bool saved = target->saveToFileInBackground(kName).get();
+                FileSystem::setInstance(std::move(healthy));
+                if (!faulty->failed()) break;
+                const std::optional<std::vector<uint8_t>> now = shared();
+                EXPECT_TRUE(now == older || now == newer);
+                EXPECT_EQ(saved, now == newer) << "a picture reported saved is the new one";
+                EXPECT_TRUE(temporaries().empty());
+            }
+        }
+    }
+}
+
+TEST_F(PhotoFaultTest, ACrashMidWriteLeavesNoPartUnderTheNameAndTheNextSaveClearsItUp) {
+    const std::vector<uint8_t> older = savedPicture(6);
+    for (const size_t cut : {size_t{0}, size_t{8}, size_t{40}, size_t{100000}}) {
+        SCOPED_TRACE("crash after " + std::to_string(cut) + " bytes");
+        auto disk = std::make_unique<DiskFileSystem>(writable.path(), writable.path());
+        disk->simulateCrashAfterBytes(cut);
+        auto healthy = FileSystem::setInstance(std::move(disk));
+        RenderTarget* target = RenderTarget::create(12, 4);
+        ASSERT_TRUE(target->begin(Color4F{0, 0, 1, 1}));
+        target->end();
+        EXPECT_FALSE(target->saveToFileInBackground(kName).get());
+        FileSystem::setInstance(std::move(healthy));
+        EXPECT_EQ(shared(), older);
+        EXPECT_EQ(temporaries().size(), 1u) << "the dead writer's part stays beside it";
+    }
+    // The next launch's save of the name removes what the crashed writes left.
+    const std::vector<uint8_t> newer = savedPicture(12);
+    EXPECT_EQ(shared(), newer);
+    EXPECT_TRUE(temporaries().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 
 #include "AssetTestSupport.h"
+#include "engine/base/Crc32.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/TextureCache.h"
@@ -126,28 +127,83 @@ TEST_F(TextureCacheTest, OversizedPictureIsRefused) {
     EXPECT_EQ(linesMentioning("too large"), 1u);
 }
 
-// A PNG with its header's size rewritten: the decoder is asked for it before decoding.
-std::vector<uint8_t> withHeaderSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
-    for (int i = 0; i < 4; ++i) {
-        png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
-        png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+void putBigEndian32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+// The offset of the first chunk of `type` (its length field), or 0 when there is none.
+size_t chunkAt(const std::vector<uint8_t>& png, const char* type) {
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + bigEndian32(&png[at])) {
+        if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
+    }
+    return 0;
+}
+
+// Every chunk's checksum made right again after an edit.
+std::vector<uint8_t> resealed(std::vector<uint8_t> png) {
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + bigEndian32(&png[at])) {
+        const uint32_t length = bigEndian32(&png[at]);
+        putBigEndian32(&png[at + 8 + length], crc32(&png[at + 4], 4 + size_t{length}));
     }
     return png;
+}
+
+// One bit of a chunk's data flipped (of its checksum for IEND, which has no data), the
+// checksum left as it was: what a flipped bit on a disk or in a download looks like.
+std::vector<uint8_t> withStaleChecksum(std::vector<uint8_t> png, const char* type) {
+    const size_t at = chunkAt(png, type);
+    png[at + 8] ^= 0x01;
+    return png;
+}
+
+// A PNG with its header's size rewritten (and resealed): the decoder is asked for it before
+// decoding.
+std::vector<uint8_t> withHeaderSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+    putBigEndian32(&png[16], width);
+    putBigEndian32(&png[20], height);
+    return resealed(png);
 }
 
 // The PNG with a data chunk of length zero put before its first one.
 std::vector<uint8_t> withEmptyFirstDataChunk(std::vector<uint8_t> png) {
     const uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
-    for (size_t at = 8; at + 8 <= png.size();) {
-        const size_t length = (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3];
-        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
-            png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), std::begin(empty), std::end(empty));
-            break;
-        }
-        at += 12 + length;
-    }
+    const size_t at = chunkAt(png, "IDAT");
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), std::begin(empty), std::end(empty));
     return png;
 }
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    const size_t at = png.size();
+    png.resize(at + 12 + data.size());
+    putBigEndian32(&png[at], static_cast<uint32_t>(data.size()));
+    std::memcpy(&png[at + 4], type, 4);
+    std::copy(data.begin(), data.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    putBigEndian32(&png[at + 8 + data.size()], crc32(&png[at + 4], 4 + data.size()));
+}
+
+// 2 x 1 with a palette of red then green: a changed palette byte shows as a wrong colour.
+std::vector<uint8_t> redGreenPalettePng() {
+    std::vector<uint8_t> png = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 2, 0, 0, 0, 1, 8, 3, 0, 0, 0});  // 8-bit indices
+    appendChunk(png, "PLTE", {255, 0, 0, 0, 255, 0});
+    // zlib, one stored block: the row's filter byte and the indices 0 and 1.
+    const std::vector<uint8_t> row = {0, 0, 1};
+    uint32_t a = 1, b = 0;
+    for (const uint8_t byte : row) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    appendChunk(png, "IDAT", {0x78, 0x01, 0x01, 3, 0, 0xFC, 0xFF, row[0], row[1], row[2], static_cast<uint8_t>(b >> 8),
+                              static_cast<uint8_t>(b), static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a)});
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<uint8_t> textBytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
 
 struct HostilePicture {
     const char* name;
@@ -165,11 +221,38 @@ const HostilePicture kHostilePictures[] = {
          png.resize(png.size() - 20);
          return png;
      }, "runs past the end"},
+    {"cut_before_end.png", [] {
+         auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
+         png.resize(chunkAt(png, "IEND"));
+         return png;
+     }, "no end chunk"},
+    {"huge_chunk.png", [] {
+         auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
+         putBigEndian32(&png[chunkAt(png, "IDAT")], 0xFFFFFFF0u);
+         return png;
+     }, "\"IDAT\" at byte 33 declares 4294967280 bytes"},
     {"no_header.png", [] {
          auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
          png.erase(png.begin() + 8, png.begin() + 33);  // the header chunk
          return png;
      }, "header chunk"},
+    {"header_stale.png", [] { return withStaleChecksum(pdtest::solidPng(3, 2, 9, 8, 7, 255), "IHDR"); },
+     "\"IHDR\" at byte 8 fails its checksum"},
+    {"palette_stale.png", [] { return withStaleChecksum(redGreenPalettePng(), "PLTE"); }, "\"PLTE\" at byte 33 fails its checksum"},
+    {"data_stale.png", [] { return withStaleChecksum(pdtest::solidPng(3, 2, 9, 8, 7, 255), "IDAT"); },
+     "\"IDAT\" at byte 33 fails its checksum"},
+    {"end_stale.png", [] { return withStaleChecksum(pdtest::solidPng(3, 2, 9, 8, 7, 255), "IEND"); },
+     "\"IEND\" at byte 64 fails its checksum"},
+    {"type_garbled.png", [] {
+         auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
+         png[chunkAt(png, "IDAT") + 4] = 0x07;  // a control byte where a letter belongs
+         return png;
+     }, "\"\\x07DAT\""},
+    // Other formats never reach a decoder: a number reader overflowing on a short header was
+    // how a 31-byte file once got past.
+    {"portable_map.png", [] { return textBytes("P6\n99999999999 99999999999\n255\n\x01"); }, "not a PNG file"},
+    {"text.png", [] { return textBytes("GIF89a\x01\x00\x01\x00"); }, "not a PNG file"},
+    {"signature_only.png", [] { return textBytes("\x89PNG\r\n\x1a\n"); }, "no picture data"},
 };
 
 class HostilePictureTest : public TextureCacheTest, public ::testing::WithParamInterface<HostilePicture> {};
@@ -198,6 +281,22 @@ INSTANTIATE_TEST_SUITE_P(TextureCache, HostilePictureTest, ::testing::ValuesIn(k
                              for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+TEST_F(TextureCacheTest, APaletteDecodesToItsOwnColoursAndAChangedOneWithARightChecksumToThat) {
+    // The same file, decoded: red then green. A palette byte changed on purpose (and resealed)
+    // is a different picture, not damage: it decodes as it says.
+    files->assets["palette.png"] = redGreenPalettePng();
+    std::vector<uint8_t> greenGreen = redGreenPalettePng();
+    greenGreen[chunkAt(greenGreen, "PLTE") + 8] = 0;
+    greenGreen[chunkAt(greenGreen, "PLTE") + 9] = 255;
+    files->assets["green.png"] = resealed(greenGreen);
+    const auto& px = TextureCache::instance().getTexture("palette.png")->getPixels();
+    EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.end())), (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+    const auto& changed = TextureCache::instance().getTexture("green.png")->getPixels();
+    EXPECT_EQ(changed[0], 0);
+    EXPECT_EQ(changed[1], 255);
+    EXPECT_TRUE(lines.empty());
+}
 
 TEST_F(TextureCacheTest, TheGamesLargestPictureStillLoads) {
     files->assets["V6BG.png"] = encodePng(4096, 768, 1, 2, 3, 255);

@@ -22,8 +22,8 @@
 
 namespace activity_test {
 
-/// Boots the game and replaces the first screen with the scene of `createScene`.
-inline std::unique_ptr<HeadlessDriver> bootInto(pd::Scene* (*createScene)(), HeadlessOptions options = {}) {
+/// Boots the game quietly (seed 1 unless given) and runs its first frame.
+inline std::unique_ptr<HeadlessDriver> boot(HeadlessOptions options = {}) {
     options.quiet = true;
     if (!options.seed) options.seed = 1;
     auto driver = std::make_unique<HeadlessDriver>(options);
@@ -33,6 +33,13 @@ inline std::unique_ptr<HeadlessDriver> bootInto(pd::Scene* (*createScene)(), Hea
         return nullptr;
     }
     driver->frames(1);
+    return driver;
+}
+
+/// Boots the game and replaces the first screen with the scene of `createScene`.
+inline std::unique_ptr<HeadlessDriver> bootInto(pd::Scene* (*createScene)(), HeadlessOptions options = {}) {
+    auto driver = boot(options);
+    if (!driver) return nullptr;
     pd::Director::instance().replaceScene(createScene());
     driver->frames(1);
     return driver;

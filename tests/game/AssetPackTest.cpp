@@ -73,7 +73,7 @@ protected:
 
 TEST_F(AssetPackTest, EveryFileOfTheManifestLoadsThroughTheEngine) {
     const std::vector<std::string> names = manifest();
-    ASSERT_EQ(names.size(), 327u) << "cannot read " << kManifest;
+    ASSERT_EQ(names.size(), 332u) << "cannot read " << kManifest;
     for (const std::string& name : names) {
         ASSERT_TRUE(pd::FileSystem::instance().assetExists(name)) << name << " is missing from assets/";
         const std::string kind = extension(name);

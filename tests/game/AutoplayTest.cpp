@@ -214,6 +214,26 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameState) {
     std::remove(path.c_str());
 }
 
+TEST(AutoplaySoak, TheRunnersRecordOfHostCallsHoldsTheLastLoopOnly) {
+    // One loop, then three in one play: the record after three is that of one loop, and it
+    // still holds what the last loop did (its shared photo).
+    size_t oneLoop = 0;
+    for (const int loops : {1, 3}) {
+        HeadlessDriver driver(quietOptions(1));
+        std::string error;
+        ASSERT_TRUE(driver.boot(error)) << error;
+        pd::Autoplay player(1);
+        ASSERT_TRUE(driver.autoplay(player, loops, kLoopLimit * loops, error)) << error;
+        const nlohmann::json dump = driver.dump();
+        EXPECT_EQ(callsOf(dump, "shareImage"), 1) << loops << " loops";
+        if (loops == 1) {
+            oneLoop = dump["hostCalls"].size();
+        } else {
+            EXPECT_LT(dump["hostCalls"].size(), oneLoop * 3 / 2) << "one loop made " << oneLoop;
+        }
+    }
+}
+
 TEST(AutoplaySoak, AFewLoopsKeepMemoryFlat) {
     HeadlessDriver driver(quietOptions(1));
     std::string error;

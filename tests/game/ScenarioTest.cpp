@@ -1,16 +1,24 @@
 // Scenario: globals and the rewarded video set from a script, numbers out of range refused with
-// their line named, quoted host answers that keep their blanks, and a second finger.
+// their line named, quoted host answers that keep their blanks, a second finger, and dumps of
+// settings that are not UTF-8.
 #include "platform/headless/Scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
-#include "state/Globals.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/DiskFileSystem.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/storage/KeyValueStore.h"
 #include "host/HostClassNames.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "state/Globals.h"
+#include "tests/engine/TestSupport.h"
 
 namespace {
 
@@ -203,6 +211,35 @@ TEST_F(ScenarioTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
 TEST_F(ScenarioTest, LimitsAtTheirEdgesStillRun) {
     const Scenario::Result r = play("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
     EXPECT_TRUE(r.ok) << r.message;
+}
+
+TEST(ScenarioDump, WritesASettingsKeyThatIsNotUtf8EscapedAndGoesOn) {
+    // The game reads and keeps such a key (its file holds bytes); the dump must not abort on it.
+    pdtest::TempDir data;
+    {
+        auto previous = pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(data.path(), data.path()));
+        pd::KeyValueStore::instance().reload();
+        pd::KeyValueStore::instance().setBoolForKey("puppy\xff\xfename", true);
+        pd::KeyValueStore::instance().setIntegerForKey("caf\xc3\xa9", 3);  // valid UTF-8 stays as it is
+        pd::FileSystem::setInstance(std::move(previous));
+    }
+    HeadlessOptions options;
+    options.quiet = true;
+    options.seed = 1;
+    options.dataDir = data.path();
+    HeadlessDriver driver(options);
+    std::string error;
+    ASSERT_TRUE(driver.boot(error)) << error;
+    Scenario scenario;
+    ASSERT_TRUE(scenario.parse("frames 2\ndump state.json\nexpect scene lodingscreen_Landscape_Vellmoor\n", error)) << error;
+    const Scenario::Result result = scenario.run(driver, data.path());
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+    std::ifstream file(data / "state.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const nlohmann::json state = nlohmann::json::parse(text.str());
+    EXPECT_EQ(state["settings"]["puppy\\xFF\\xFEname"], "true");
+    EXPECT_EQ(state["settings"]["caf\xc3\xa9"], "3");
 }
 
 }  // namespace

@@ -251,6 +251,21 @@ TEST_F(View4Test, PagingShowsTheOtherThreeCategoriesAndBack) {
     for (int k = 1; k <= kCategories; ++k) EXPECT_EQ(view->categoryButtons[k]->getScaleX(), k <= 3 ? 1.0f : 0.0f) << k;
 }
 
+// A small finger needs a target of 88 design units each way: the page arrow answers a tap
+// 40 units beside the arrow it shows (80 x 44 drawn, 64 x 44 on screen), below it and beside it.
+TEST_F(View4Test, ThePageArrowAnswersAFingerWiderThanTheArrowItShows) {
+    waitUntilPlayable();
+    const pd::Rect box = view->pageDownArrow->getBoundingBox();
+    const Vec2 corner = view->categoryPanel->convertToWorldSpace(box.origin);
+    const Vec2 far = view->categoryPanel->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    EXPECT_GE(far.x - corner.x, 88.0f);
+    EXPECT_GE(far.y - corner.y, 88.0f);
+    const Vec2 centre = worldOf(view->pageDownArrow);
+    driver->tap(centre + Vec2{40.0f, -38.0f});
+    EXPECT_TRUE(view->isTouchLocked) << "the tap beside the arrow turned no page";
+    EXPECT_EQ(view->pageUpArrow->getOpacity(), 255);
+}
+
 TEST_F(View4Test, ChoicesDressThePuppyOnePerCategory) {
     waitUntilPlayable();
     tapItem(1, 2);

@@ -503,19 +503,27 @@ TEST_F(View5PictureTest, TheSavedPictureIsTheSceneWithoutItsButtons) {
     const std::vector<uint8_t> picture = saved(1, w, h);
     ASSERT_EQ(w, 1310);
     ASSERT_EQ(h, 768);
-    constexpr float kPictureLeft = 512.0f - 655.0f;  // the capture's left edge on screen
+    // On this 4:3 surface the picture keeps the screen's proportions and is grown about the
+    // middle until the backdrop (1.3 x 1024 design units, shown squeezed to 0.8) fills its width.
+    constexpr float kGrow = 1310.0f / (1.3f * 1024.0f * 0.8f);
+    auto inPicture = [](Vec2 at) { return Vec2{655.0f + (at.x - 512.0f) * kGrow, 384.0f + (at.y - 384.0f) * kGrow}; };
+    auto shows = [&](Vec2 p) { return p.x >= 0.0f && p.x < 1310.0f && p.y >= 0.0f && p.y < 768.0f; };
     // The backdrop's sky and the puppy are in it as the child saw them...
-    for (const Vec2 at : {Vec2{512, 740}, Vec2{300, 600}, Vec2{512, 200}}) {
-        EXPECT_LT(distance(pixel(picture, w, at, kPictureLeft), pixel(screen, 1024, at, 0.0f)), 24)
+    for (const Vec2 at : {Vec2{512, 680}, Vec2{300, 600}, Vec2{512, 200}}) {
+        ASSERT_TRUE(shows(inPicture(at)));
+        EXPECT_LT(distance(pixel(picture, w, inPicture(at), 0.0f), pixel(screen, 1024, at, 0.0f)), 24)
             << at.x << "," << at.y;
     }
-    // ...but where the camera, home and next buttons showed, the backdrop shows instead.
+    // ...but where the camera, home and next buttons showed, the backdrop shows instead (or the
+    // picture, cropped to the screen's shape, does not reach that far).
     for (const pd::Sprite* button : {view->cameraButton, view->homeButton, view->nextButton}) {
         const Vec2 at = onScreen(button);
-        EXPECT_GT(distance(pixel(picture, w, at, kPictureLeft), pixel(screen, 1024, at, 0.0f)), 60)
+        if (!shows(inPicture(at))) continue;
+        EXPECT_GT(distance(pixel(picture, w, inPicture(at), 0.0f), pixel(screen, 1024, at, 0.0f)), 60)
             << button->getName();
     }
-    EXPECT_EQ(pixel(picture, w, {512, 740}, kPictureLeft)[3], 255);
+    EXPECT_EQ(pixel(picture, w, {0, 0}, 0.0f)[3], 255);
+    EXPECT_EQ(pixel(picture, w, {1309, 767}, 0.0f)[3], 255);
 }
 
 struct StorageCase {

@@ -284,9 +284,9 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     if (letterboxed()) {
-        // The bars are black; the game's clear colour fills only its own rectangle.
+        // The bars take the host's colour; the game's clear colour fills only its own rectangle.
         glViewport(0, 0, placement_.windowWidth, placement_.windowHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearColor(barColour_.r, barColour_.g, barColour_.b, barColour_.a);
         glClear(GL_COLOR_BUFFER_BIT);
         viewSurface();
         glEnable(GL_SCISSOR_TEST);

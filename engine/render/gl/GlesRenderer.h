@@ -32,9 +32,12 @@ public:
 
     /// Where the game's surface lies in the window (Surface::Window only): a windowWidth x
     /// windowHeight framebuffer with the surface's top-left corner at (x, y) pixels from its
-    /// top-left corner. The rest of the window is cleared black each frame: a host that keeps
-    /// the game's shape letterboxes it this way. By default the surface is the whole window.
+    /// top-left corner. The rest of the window is cleared each frame in the bar colour: a host
+    /// that keeps the game's shape letterboxes it this way. By default the surface is the whole
+    /// window.
     void setWindowPlacement(int windowWidth, int windowHeight, int x, int y);
+    /// The colour of the letterbox bars (opaque black unless the host picks one).
+    void setBarColour(Color4F colour) { barColour_ = colour; }
 
     void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
     void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
@@ -127,6 +130,7 @@ private:
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
     Placement placement_;
+    Color4F barColour_{0.0f, 0.0f, 0.0f, 1.0f};
     RenderStats stats_;
     RenderStats pending_;
     std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on

@@ -318,3 +318,57 @@ class Pictures:
             w, h, body = self.items[name]
             with open(os.path.join(outdir, name + ".svg"), "w", encoding="utf-8") as f:
                 f.write(S.svg(w, h, body))
+
+
+# ---------------------------------------------------------------- the puppy's face, for pictures
+def puppy_face(cx: float, cy: float, r: float, happy: bool = True) -> str:
+    """The puppy's face in the pack's style, about 2r wide with its ears: a spot over the eye on
+    the viewer's left (as in the skeletons), happy closed eyes and an open laughing mouth, or
+    open eyes and a smile. For pictures that say something with the puppy instead of a word."""
+    ow = max(S.OUTLINE_TINY, r * 0.06)
+    out = ""
+    for side in (-1, 1):  # the ears hang behind the head
+        d = ("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z"
+             % (num(cx + side * r * 0.55), num(cy - r * 0.75),
+                num(cx + side * r * 1.25), num(cy - r * 0.85), num(cx + side * r * 1.3), num(cy + r * 0.2),
+                num(cx + side * r * 1.0), num(cy + r * 0.45),
+                num(cx + side * r * 0.75), num(cy + r * 0.55), num(cx + side * r * 0.55), num(cy - r * 0.1),
+                num(cx + side * r * 0.55), num(cy - r * 0.75)))
+        out += path(d, S.EAR, ow, r * 0.08)
+    out += ellipse(cx, cy, r * 0.86, r * 0.8, S.FUR_LIGHT, ow, r * 0.1)
+    out += ellipse(cx - r * 0.34, cy - r * 0.2, r * 0.28, r * 0.26, S.SPOT, 0, 0)
+    out += ellipse(cx, cy + r * 0.34, r * 0.42, r * 0.3, shade_of(S.FUR_LIGHT, 1.4), 0, 0)  # muzzle
+    for side in (-1, 1):
+        ex, ey = cx + side * r * 0.32, cy - r * 0.1
+        if happy:
+            out += stroke("M%s,%s Q%s,%s %s,%s" % (num(ex - r * 0.14), num(ey + r * 0.04), num(ex), num(ey - r * 0.14),
+                                                    num(ex + r * 0.14), num(ey + r * 0.04)), S.OUTLINE, r * 0.07, 0)
+        else:
+            out += circle(ex, ey, r * 0.15, S.EYE_WHITE, ow * 0.8, 0)
+            out += circle(ex + r * 0.02, ey + r * 0.01, r * 0.09, S.IRIS, 0, 0)
+            out += circle(ex + r * 0.05, ey - r * 0.03, r * 0.03, S.HIGHLIGHT, 0, 0)
+        out += ellipse(cx + side * r * 0.58, cy + r * 0.18, r * 0.13, r * 0.08, S.CHEEK, 0, 0)
+    out += ellipse(cx, cy + r * 0.18, r * 0.12, r * 0.085, S.NOSE, 0, 0)
+    if happy:
+        mouth = ("M%s,%s Q%s,%s %s,%s Z" % (num(cx - r * 0.22), num(cy + r * 0.34), num(cx), num(cy + r * 0.8),
+                                            num(cx + r * 0.22), num(cy + r * 0.34)))
+        out += path(mouth, shade_of(S.TONGUE, 0.45), ow * 0.8, 0)
+        out += ellipse(cx, cy + r * 0.5, r * 0.1, r * 0.06, S.TONGUE, 0, 0)
+    else:
+        out += stroke("M%s,%s Q%s,%s %s,%s" % (num(cx - r * 0.2), num(cy + r * 0.36), num(cx), num(cy + r * 0.52),
+                                                num(cx + r * 0.2), num(cy + r * 0.36)), S.OUTLINE, r * 0.06, 0)
+    return out
+
+
+def confetti(x0: float, y0: float, x1: float, y1: float, count: int, seed: int) -> str:
+    """Bits of coloured paper scattered over a box, the same for the same seed."""
+    import random
+    rng = random.Random(seed)
+    out = ""
+    for i in range(count):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        colour = S.ACCENTS[i % len(S.ACCENTS)]
+        w, h = rng.uniform(8, 13), rng.uniform(4, 7)
+        out += tag("rect", x=x - w / 2, y=y - h / 2, width=w, height=h, rx=1.5, fill=colour,
+                   stroke=S.OUTLINE, stroke_width=1.5, transform="rotate(%s %s %s)" % (num(rng.uniform(0, 180)), num(x), num(y)))
+    return out

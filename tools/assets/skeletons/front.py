@@ -9,6 +9,7 @@ from style import (FUR_LIGHT, FUR_SHADE, EAR, SPOT, NOSE, EYE_WHITE, IRIS, HIGHL
                    OUTLINE, OUTLINE_SMALL, OUTLINE_TINY, shade)
 from draw import (cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth, uid, P)
 from skel import Rig, Anim, wave
+import reactions
 from wardrobe import CATEGORIES
 from front_wardrobe import ITEMS, WARDROBE_PARTS
 
@@ -618,7 +619,7 @@ def puppy_animations():
         anims["Food_Idle_" + suffix] = holding(food)
         anims["Food_Eating_" + suffix] = eating(food, steps)
     a = holding("milk")
-    mouth(a, "smile")
+    mouth(a, "open")  # the milk has just poured in: the mouth stays open, the tongue lapping
     a.attach("tongue", [(0, "tongue")])
     a.rotate("tongue", wave(0.4, 0.8, -22, 22))
     anims["Food_Idle_milk"] = a
@@ -730,7 +731,7 @@ def puppy():
     rig = front_rig("Puppy", 2.0, rubbish=True, foods=True)
     for name, a in puppy_animations().items():
         rig.animation(name, a)
-    return rig
+    return reactions.add(rig, reactions.FRONT)
 
 
 # The dressed puppy is shown at node scale 1 on the title screen (feet at y 55), where its face
@@ -743,4 +744,4 @@ def puppyd():
     rig = front_rig("PuppyD", PUPPYD_SCALE, wardrobe=True)
     for name, a in puppyd_animations().items():
         rig.animation(name, a)
-    return rig
+    return reactions.add(rig, reactions.FRONT)

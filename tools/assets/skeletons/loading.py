@@ -4,6 +4,7 @@ and a loading bar that fills in the five seconds the screen shows."""
 from style import GRASS, RED, SKY, WHITE, OUTLINE, OUTLINE_LARGE, shade
 from draw import cut, ellipse, curve
 from front import front_rig, idle
+import reactions
 
 
 # The loading screen: the skeleton stands at (520, 170) on a 1024 x 768 screen at scale 1, so it
@@ -84,4 +85,4 @@ def loading():
                        (4.65, sx * 14), (4.95, sx * 14), (5.0, 0)])
     a.scale("bar-fill", [(0, 0.04, 1), (4.5, 1, 1), (5.0, 1, 1)], "linear")
     rig.animation("Loading", a)
-    return rig
+    return reactions.add(rig, reactions.FRONT)

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import front  # noqa: E402
 import loading  # noqa: E402
+import reactions  # noqa: E402
 import side   # noqa: E402
 from draw import reset_ids  # noqa: E402
 from skel import Pose, build  # noqa: E402
@@ -36,17 +37,17 @@ RACE = ["Idle", "Run", "Jump2", "Boom"]
 # Animations the scenes play once (or, for the loading bar, for exactly one loop); all others loop
 # and must end where they begin.
 ONCE = {"Food_Eating_Bone", "Food_Eating_Chicken", "Food_Eating_Meet", "Food_Eating_Milk",
-        "Food_Eating_Food", "Yeah", "Tap", "Jump2", "Boom", "Loading"}
+        "Food_Eating_Food", "Yeah", "Tap", "Jump2", "Boom", "Loading"} | set(reactions.NAMES)
 NEEDS = {
     "Puppy": (RUBBISH_SLOTS,
               ["Idle_EB", "Food_Hungry_EB", "Food_Think_EB", "Food_Happy_EB", "Food_Idle_Bone",
                "Food_Eating_Bone", "Food_Idle_Chicken", "Food_Eating_Chicken", "Food_Idle_Meet",
                "Food_Eating_Meet", "Food_Idle_milk", "Food_Eating_Milk", "Food_Idle_Food",
-               "Food_Eating_Food", "Teeth_EB", "Cold"]),
-    "PuppyD": (WARDROBE_SLOTS, ["Idle_EB", "Happy_EB", "Left", "Right", "Yeah", "Think", "Tap"]),
-    "Loading": ([], ["Loading"]),
-    "Side_puppy_1": ([], RACE),
-    "Side_puppy_2": ([], RACE),
+               "Food_Eating_Food", "Teeth_EB", "Cold"] + reactions.NAMES),
+    "PuppyD": (WARDROBE_SLOTS, ["Idle_EB", "Happy_EB", "Left", "Right", "Yeah", "Think", "Tap"] + reactions.NAMES),
+    "Loading": ([], ["Loading"] + reactions.NAMES),
+    "Side_puppy_1": ([], RACE + reactions.NAMES),
+    "Side_puppy_2": ([], RACE + reactions.NAMES),
 }
 
 
@@ -356,25 +357,28 @@ def animation_sheet(preview_dir, sheet_path):
         for f in sorted(os.listdir(preview_dir)):
             if f.startswith(prefix) and f.endswith(".png"):
                 with open(os.path.join(preview_dir, f), "rb") as fh:
-                    data = fh.read()
-                w, h = struct.unpack(">II", data[16:24])
-                rows.append(("%s  %s" % (name, f[len(prefix):-4]), data, w, h))
+                    w, h = struct.unpack(">II", fh.read(24)[16:24])
+                rows.append(("%s  %s" % (name, f[len(prefix):-4]), f, w, h))
     if not rows:
         return
     label_w = 360
     width = label_w + max(int(w * SHEET_ROW_H / h) for _, _, w, h in rows)
     body = []
-    for i, (label, data, w, h) in enumerate(rows):
+    for i, (label, f, w, h) in enumerate(rows):
         y = i * SHEET_ROW_H
         body.append('<rect y="%d" width="%d" height="%d" fill="%s"/>'
                     % (y, width, SHEET_ROW_H, "#FFFFFF" if i % 2 else "#F0F0F0"))
         body.append('<text x="10" y="%d" font-size="20" font-family="sans-serif">%s</text>'
                     % (y + SHEET_ROW_H // 2, label))
-        body.append('<image x="%d" y="%d" width="%d" height="%d" href="data:image/png;base64,%s"/>'
-                    % (label_w, y, int(w * SHEET_ROW_H / h), SHEET_ROW_H,
-                       base64.b64encode(data).decode("ascii")))
-    render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
-           % (width, SHEET_ROW_H * len(rows), "".join(body)), sheet_path, quantise=False)
+        # The strips are referenced beside the sheet's source, not embedded: embedded, every
+        # animation of the pack makes a document over the SVG reader's size limit.
+        body.append('<image x="%d" y="%d" width="%d" height="%d" href="%s"/>'
+                    % (label_w, y, int(w * SHEET_ROW_H / h), SHEET_ROW_H, f))
+    src = os.path.join(preview_dir, "animation-sheet.svg")
+    with open(src, "w") as fh:
+        fh.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">\n%s\n</svg>\n'
+                 % (width, SHEET_ROW_H * len(rows), "\n".join(body)))
+    subprocess.run(["rsvg-convert", "--format=png", "--output=" + sheet_path, src], check=True)
     print("animation sheet: %s (%d animations)" % (sheet_path, len(rows)))
 
 

@@ -10,6 +10,7 @@ from style import (FUR_LIGHT, FUR_SHADE, EAR, SPOT, NOSE, EYE_WHITE, IRIS, HIGHL
                    shade)
 from draw import cut, blob, ellipse, ellipse_d, line, curve, path, shaded, smooth
 from skel import Rig, Anim, wave
+import reactions
 
 COATS = {  # skeleton -> (fur, fur shade, ear, spot)
     "Side_puppy_1": (FUR_LIGHT, FUR_SHADE, EAR, SPOT),
@@ -195,7 +196,7 @@ def rig_for(name):
     slot("stars", "stars", [("stars", part_stars())])
     for anim_name, a in animations().items():
         rig.animation(anim_name, a)
-    return rig
+    return reactions.add(rig, reactions.SIDE)
 
 
 RUN_LEGS = [("leg-fn", 38, 0.0), ("leg-ff", 34, 0.05), ("leg-hn", -34, 0.0), ("leg-hf", -30, 0.05)]

@@ -9,7 +9,8 @@ loosely documented detail changes what is shown:
   sits at 0,0, which makes translate keys unambiguous too;
 - every field is written, every key has its time, every animation keys every bone and slot
   channel that any animation of the skeleton keys (from time 0 to its end), so switching
-  animations never leaves a pose behind, whatever a reader does on a switch;
+  animations never leaves a pose behind, whatever a reader does on a switch; overlays, played
+  on a higher track over one of those, key only their own channels;
 - regions are never rotated or trimmed (orig = size, offset 0,0), attachment names equal their
   region names, and an attachment's width and height are its region's size in pixels.
 """
@@ -64,10 +65,15 @@ class Anim:
 
     rotate(bone, [(t, degrees), ...]); translate / scale(bone, [(t, x, y), ...]) in design units
     for translate; attach(slot, [(t, name or None), ...]). `ease` is "ease", "linear" or
-    "stepped" and applies to every segment of the channel."""
+    "stepped" and applies to every segment of the channel.
 
-    def __init__(self, duration):
+    An overlay plays on a track above another animation: it keys only its own channels, so
+    whatever the track below keys elsewhere goes on underneath. Its channels are still keyed
+    (at rest) by every other animation, so nothing is left behind once it is taken off."""
+
+    def __init__(self, duration, overlay=False):
         self.duration = duration
+        self.overlay = overlay
         self.bones = {}   # (bone, kind) -> (keys, ease)
         self.slots = {}   # slot -> keys
 
@@ -344,7 +350,7 @@ def _animations(rig, k):
         bones = {}
         for bone in bone_order:
             for kind in kind_order:
-                if (bone, kind) not in channels:
+                if (bone, kind) not in channels or (anim.overlay and (bone, kind) not in anim.bones):
                     continue
                 keys, ease = anim.bones.get((bone, kind), ([(0.0,) + neutral[kind]], "linear"))
                 keys = sorted(keys, key=lambda kv: kv[0])
@@ -371,7 +377,7 @@ def _animations(rig, k):
                 bones.setdefault(bone, {})[kind] = js
         slots = {}
         for slot in [s[0] for s in rig.slots]:
-            if slot not in slot_channels:
+            if slot not in slot_channels or (anim.overlay and slot not in anim.slots):
                 continue
             keys = sorted(anim.slots.get(slot, [(0.0, setup_att[slot])]), key=lambda kv: kv[0])
             if keys[0][0] > 0:

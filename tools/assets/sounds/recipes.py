@@ -319,6 +319,23 @@ SOUNDS.update({
     "DogBark_3": {"about": "the puppy, delighted: three rising yips",
                   "layers": yip(0.0, top=980, low=520) + yip(0.18, top=1080) + yip(0.36, top=1200, low=640)},
 
+    # The puppy answering a touch (one sound per reaction, each shorter than its animation:
+    # giggle 0.8 s, bark 0.7 s, wiggle 0.9 s, lick 0.9 s, blink 0.6 s).
+    "PuppyGiggle": {"about": "the puppy giggles when touched: four tiny high yips, hee-hee-hee",
+                    "layers": [layer for i, t in enumerate((0.0, 0.12, 0.24, 0.36))
+                               for layer in yip(t, top=1500 - 60 * i, low=1000 - 40 * i, dur=0.07, gain=-3)]},
+    "PuppyBark": {"about": "the puppy barks when touched: one round, happy woof",
+                  "layers": yip(0.0, top=820, low=430, dur=0.2)},
+    "PuppyWiggle": {"about": "the puppy wags happily when touched: a rising whimper of joy and quick panting",
+                    "layers": [tone(650, 1150, 0.3, wave="sawtooth", env=("hump", 0.5), gain=-8,
+                                    fx=GROWL + " " + MOUTH)]
+                    + [noise("pinknoise", "bandpass 1800 1.5q", 0.07, ("hump", 0.4), -6,
+                             at=[0.38, 0.5, 0.62, 0.74])]},
+    "PuppyLick": {"about": "the puppy licks when touched: three wet laps",
+                  "layers": laps(0.66, 3)},
+    "PuppyBlink": {"about": "the puppy blinks when touched: two soft bell twinkles",
+                   "layers": play(BELL, seq("E7:1 B7:1", 0.12, 0.04), gain=-8, ring=0.4)},
+
     # Tools and food, played once.
     "Twizzer": {"about": "a claw clipped: a tiny snip",
                 "layers": [noise("whitenoise", "bandpass 4000 1q lowpass 7000", 0.012, ("perc", 0.0005, 0.003), 0),

@@ -43,6 +43,13 @@ def bathroom():
         out.append(P.flat("rect", P.shade_of(S.WOOD, 1.2), x=col * 128 - 20, y=700, width=120,
                           height=6, rx=3))
     out.append(P.flat("rect", P.shade_of(S.WOOD, 1.1), x=0, y=604, width=w, height=10))
+    # The wall shelf where the dish for the plucked hair balls comes to rest: it slides in to
+    # (1080, 200) with its foot at y 159 (this picture is shown 1.3 times about its middle).
+    sx0, sx1, sy = 872, 1040, 557
+    out.append(P.rrect(sx0, sy, sx1 - sx0, 14, 6, S.WOOD, S.OUTLINE_SMALL, depth=4))
+    for bx in (900, 1000):
+        out.append(P.path("M%d,%d h14 v26 q0,4 -4,4 h-6 q-4,0 -4,-4 Z" % (bx - 7, sy + 12),
+                          P.shade_of(S.WOOD, 0.85), S.OUTLINE_SMALL, 0))
     # A round bath mat in front of the tub.
     out.append(P.flat("ellipse", P.shade_of(S.PINK, 1.6), cx=512, cy=676, rx=300, ry=46))
     out.append(P.flat("ellipse", P.shade_of(S.PINK, 1.45), cx=512, cy=676, rx=250, ry=34))
@@ -317,13 +324,19 @@ def towel(hanging):
         for x in (4, 128):
             o += P.circle(x + 9, 21, 9, METAL_DARK, S.OUTLINE_SMALL, 0)
         return w, h, o
+    # Carried: the same striped towel, held up by one corner so it hangs in soft folds, its
+    # fringed ends showing, the way a towel in a hand looks.
     w, h = 150, 120
-    d = "M20,60 Q14,20 56,18 Q80,6 104,20 Q138,22 132,60 Q140,98 100,102 Q76,114 50,102 Q12,100 20,60 Z"
-    o = P.path(d, col, S.OUTLINE_SMALL, 10)
-    o += P.tag("path", d="M40,44 Q76,30 112,46 M36,74 Q76,62 116,78", fill="none", stroke=S.WHITE,
-               stroke_width=7, stroke_linecap="round")
-    o += P.tag("path", d="M50,56 q26,-8 50,2", fill="none", stroke=P.shade_of(col, 0.85),
-               stroke_width=4, stroke_linecap="round")
+    back = "M40,14 L128,26 Q136,60 126,100 L40,108 Q30,60 40,14 Z"
+    o = P.path(back, P.shade_of(col, 0.82), S.OUTLINE_SMALL, 0)
+    front = "M22,10 L112,18 Q118,40 110,62 Q120,84 112,104 L24,112 Q16,86 26,60 Q14,36 22,10 Z"
+    o += P.path(front, col, S.OUTLINE_SMALL, 8)
+    o += P.tag("path", d="M25,30 L114,36 M24,86 L112,84", fill="none", stroke=band, stroke_width=7,
+               stroke_linecap="round")
+    o += P.tag("path", d="M60,16 Q56,60 64,108 M86,18 Q92,62 84,106", fill="none",
+               stroke=P.shade_of(col, 0.8), stroke_width=3, stroke_linecap="round")  # the folds
+    o += P.tag("path", d="M30,112 v6 M44,111 v6 M58,110 v6 M72,109 v6 M86,108 v6 M100,106 v6",
+               stroke=S.OUTLINE, stroke_width=3, stroke_linecap="round")  # the fringe
     return w, h, o
 
 
@@ -342,10 +355,16 @@ def shower():
 
 
 def plate():
+    """A shallow dish seen a little from above: a rim, the hollow inside where the plucked hair
+    balls land (at (100, 45)), and its body on a foot, which stands on the wall shelf."""
     w, h = 200, 90
-    o = P.ellipse(100, 50, 94, 36, S.WHITE, S.OUTLINE_SMALL, 6)
-    o += P.flat("ellipse", S.SKY, cx=100, cy=48, rx=80, ry=28, opacity=0.5)
-    o += P.ellipse(100, 48, 64, 20, S.WHITE, S.OUTLINE_TINY, 0)
+    body = "M10,40 C14,70 50,80 100,80 C150,80 186,70 190,40 Z"
+    o = P.rrect(70, 74, 60, 12, 5, P.shade_of(S.BLUE, 1.35), S.OUTLINE_SMALL, 0)  # the foot
+    o += P.path(body, P.shade_of(S.BLUE, 1.35), S.OUTLINE_SMALL, 8)
+    o += P.tag("path", d="M30,58 C60,68 140,68 170,58", fill="none", stroke=S.WHITE, stroke_width=5,
+               stroke_linecap="round", opacity=0.8)
+    o += P.ellipse(100, 40, 92, 22, S.WHITE, S.OUTLINE_SMALL, 0)  # the rim
+    o += P.ellipse(100, 42, 74, 14, P.shade_of(S.WATER_LIGHT, 0.95), S.OUTLINE_TINY, 0)  # the hollow
     return w, h, o
 
 

@@ -14,7 +14,8 @@ ITEM_BTN = (88, 88)       # item buttons: columns 98 apart in the item panel
 MAIN_BTN = (96, 100)      # category buttons: rows 120 apart in the category panel
 PANEL1 = (120, 456)
 PANEL2 = (372, 456)
-ARROW = (80, 44)
+ARROW = (112, 88)          # the touch box: 90 x 88 design units in the squeezed layer
+ARROW_DRAWN = (80, 44)     # the arrow drawn in its middle
 POPUP = (480, 360)
 POPUP_BTN = (128, 88)
 SHADE = (1344, 800)       # covers the whole visible layer (1280 x 768) with a margin
@@ -148,7 +149,9 @@ def panel(size):
 
 def arrow():
     w, h = ARROW
-    o = P.rrect(3, 3, w - 6, h - 6, 18, S.ORANGE, S.OUTLINE_SMALL, depth=6)
+    aw, ah = ARROW_DRAWN
+    x, y = (w - aw) / 2, (h - ah) / 2
+    o = P.rrect(x + 3, y + 3, aw - 6, ah - 6, 18, S.ORANGE, S.OUTLINE_SMALL, depth=6)
     o += P.glyph("down", w / 2, h / 2 + 1, 40)
     return w, h, o
 

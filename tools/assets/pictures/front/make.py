@@ -137,8 +137,10 @@ def answer_button(text, colour, sign):
     pic = Pic(190, 120)
     pic.shape(rect(6, 6, 178, 108, 36), shade(colour, 0.8), line=OUTLINE_LARGE, k=0)
     pic.shape(rect(14, 12, 162, 92, 30), colour, line=0, k=10)
-    sign(pic, 46, 58, 26)
-    pic.word(text, 128, 58, 36, [WHITE], line=OUTLINE_SMALL, weight=0.22)
+    # The sign says it without reading; the word sits beside it, inside the button's face
+    # (x 14..176) with room to spare at its right end.
+    sign(pic, 44, 58, 24)
+    pic.word(text, 120, 58, 30, [WHITE], line=OUTLINE_SMALL, weight=0.22)
     return pic
 
 

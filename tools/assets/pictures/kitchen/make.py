@@ -125,15 +125,19 @@ def thought(n):
 
 # ---------------------------------------------------------------- milk pouring
 
-POUR_W, POUR_H = 220, 260          # shown at (540, 390); the stream ends near the mouth (495, 280)
-CARTON_AT, CARTON_TURN = (150, 108), -75
-SPOUT = (77, 112)                  # the spout of the turned carton, in this picture
-STREAM_END = (62, 244)
+# Shown centred at (540, 390), so this canvas spans the scene from (430, 180) to (650, 600). The
+# feeding puppy's head reaches y 486 and its eyes sit at (468, 345) and (572, 345), its mouth at
+# (520, 285): the carton is held above the head with its spout over the mouth, and the stream
+# falls between the eyes into the open mouth. (No taller: the kitchen's page stays 512 high.)
+POUR_W, POUR_H = 220, 420
+CARTON_AT, CARTON_TURN, CARTON_SCALE = (153, 52), -75, 0.8
+SPOUT = (97, 55)                   # the spout of the turned carton, in this picture
+STREAM_END = (87, 312)             # the scene's (517, 288), in the mouth
 
 
 def pouring():
     pic = Pic(POUR_W, POUR_H)
-    carton(pic, CARTON_AT[0], CARTON_AT[1], 1.05, CARTON_TURN)
+    carton(pic, CARTON_AT[0], CARTON_AT[1], CARTON_SCALE, CARTON_TURN)
     return pic
 
 
@@ -142,13 +146,13 @@ def stream(frame):
     pic = Pic(POUR_W, POUR_H)
     (x0, y0), (x1, y1) = SPOUT, STREAM_END
     wave = (-6, 0, 6)[frame]
-    d = "M%g,%g C%g,%g %g,%g %g,%g" % (x0, y0, x0 - 14 + wave, y0 + 40, x1 + 8 - wave, y1 - 60, x1,
+    d = "M%g,%g C%g,%g %g,%g %g,%g" % (x0, y0, x0 - 6 + wave, y0 + 90, x1 + 2 - wave / 2, y1 - 120, x1,
                                        y1)
     pic.stroke(d, MILK, 16, line=OUTLINE_TINY, k=4)
-    for i in range(3):
+    for i in range(3):  # drops beside the upper stream, over the forehead, never the eyes
         t = (i + frame / 3.0) / 3.0
-        x = x0 - 24 + 6 * i - 4 * frame
-        y = y0 + 30 + t * (y1 - y0 - 30)
+        x = x0 - 14 + 3 * i - 2 * frame
+        y = y0 + 30 + t * 90
         pic.shape(ellipse(x - 8, y, 5, 7), MILK, line=OUTLINE_TINY, k=2, shade_fill=WATER_LIGHT)
     for j, (dx, r) in enumerate(((-16, 6), (14, 5), (0, 4))):
         lift = ((j + frame) % 3) * 5

@@ -21,7 +21,8 @@ FRAME_BORDER = 44         # top and bottom
 # Left and right: the capture is 1310 wide but the backdrop under the squeeze covers only its
 # columns 123..1187 (the rest is clear), so the side panels reach past them.
 FRAME_SIDE = 134
-CLOSE = (96, 96)
+CLOSE = (140, 116)   # at frame scale 0.8 in the squeezed layer: 90 x 93 design units to touch
+CLOSE_DRAWN = 80
 SHARE = (150, 96)
 
 
@@ -217,7 +218,10 @@ def main(outdir):
     pics.add("camera", *camera())
     pics.add("flash", FLASH[0], FLASH[1], P.flat("rect", S.WHITE, x=0, y=0, width=FLASH[0], height=FLASH[1]))
     pics.add("frame", *photo_frame())
-    pics.add("closed", CLOSE[0], CLOSE[1], P.button(CLOSE[0], CLOSE[1], S.RED, "cross", r=44))
+    # The close button's box is a finger wide; the button is drawn at its lower left, so it
+    # stands on the frame's corner clear of the home button beside it.
+    pics.add("closed", CLOSE[0], CLOSE[1], P.button(CLOSE_DRAWN, CLOSE_DRAWN, S.RED, "cross", r=CLOSE_DRAWN * 0.46,
+                                                    y=CLOSE[1] - CLOSE_DRAWN))
     pics.add("share", SHARE[0], SHARE[1], P.button(SHARE[0], SHARE[1], S.BLUE, "share", glyph_size=62))
     pics.write(outdir)
 

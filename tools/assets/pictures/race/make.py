@@ -189,13 +189,66 @@ def result_panel():
     return w, h, out
 
 
-def result_word(text, colour):
-    w, h = 320, 150
+def trophy(cx, top, h):
+    """A gold cup with two handles on a step, `h` tall from `top`, its bowl round the centre."""
+    gold, ow = S.YELLOW, S.OUTLINE_SMALL
+    w = h * 0.62
     out = ""
-    if text == "won":
-        out += P.star(36, 80, 30) + P.star(w - 36, 80, 30)
-    out += P.word_centered(text, w / 2, h / 2 + 6, 96, colour, weight=22, ow=7,
-                           max_w=w - (150 if text == "won" else 24))
+    for side in (-1, 1):  # the handles, behind the bowl
+        d = "M%s,%s C%s,%s %s,%s %s,%s" % (P.num(cx + side * w * 0.42), P.num(top + h * 0.12),
+                                          P.num(cx + side * w * 0.95), P.num(top + h * 0.1),
+                                          P.num(cx + side * w * 0.9), P.num(top + h * 0.5),
+                                          P.num(cx + side * w * 0.3), P.num(top + h * 0.55))
+        out += P.stroke(d, gold, h * 0.07, ow)
+    bowl = "M%s,%s L%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+        P.num(cx - w / 2), P.num(top + h * 0.05), P.num(cx + w / 2), P.num(top + h * 0.05),
+        P.num(cx + w / 2), P.num(top + h * 0.5), P.num(cx + w * 0.2), P.num(top + h * 0.62), P.num(cx), P.num(top + h * 0.62),
+        P.num(cx - w * 0.2), P.num(top + h * 0.62), P.num(cx - w / 2), P.num(top + h * 0.5), P.num(cx - w / 2), P.num(top + h * 0.05))
+    out += P.path(bowl, gold, ow, h * 0.06)
+    out += P.rrect(cx - w * 0.08, top + h * 0.6, w * 0.16, h * 0.16, 3, gold, ow, 0)
+    out += P.rrect(cx - w * 0.36, top + h * 0.74, w * 0.72, h * 0.12, 5, P.shade_of(S.ORANGE, 0.95), ow, 0)
+    out += P.rrect(cx - w * 0.46, top + h * 0.85, w * 0.92, h * 0.14, 6, S.WOOD, ow, h * 0.03)
+    out += P.glint(cx - w * 0.28, top + h * 0.2, w * 0.06, h * 0.12, 0.6, 8)
+    return out
+
+
+def result_won():
+    """The race won, without a word: the gold cup with the player's puppy laughing on it, stars
+    and confetti round it."""
+    w, h = 320, 150
+    out = P.confetti(6, 6, w - 6, h - 10, 26, seed=6)
+    out += P.star(40, 70, 28) + P.star(w - 40, 70, 28) + P.star(76, 28, 14) + P.star(w - 76, 118, 14)
+    out += trophy(w / 2, 4, 142)
+    out += P.puppy_face(w / 2, 46, 30, happy=True)
+    return w, h, out
+
+
+def round_again_arrow(cx, cy, r, width):
+    """A thick arrow going round clockwise, most of the way: "once more"."""
+    a0, a1 = math.radians(110), math.radians(110 + 285)
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    out = P.stroke("M%s,%s A%s,%s 0 1 1 %s,%s" % (P.num(x0), P.num(y0), P.num(r), P.num(r), P.num(x1), P.num(y1)),
+                   S.GREEN, width, S.OUTLINE_SMALL, cap="butt")
+    tx, ty = -math.sin(a1), math.cos(a1)   # along the way round (y down: clockwise)
+    nx, ny = math.cos(a1), math.sin(a1)    # outwards
+    k = width * 1.25
+    head = [(x1 + nx * k, y1 + ny * k), (x1 + tx * k * 1.4, y1 + ty * k * 1.4), (x1 - nx * k, y1 - ny * k)]
+    out += P.path(P.round_poly_d(head, 3), S.GREEN, S.OUTLINE_SMALL, 0)
+    return out
+
+
+def result_again():
+    """The race lost, said kindly: the puppy smiling inside a big green "go round again" arrow,
+    as on the rematch button, with a little heart. Nothing sad or scolding."""
+    w, h = 320, 150
+    cx, cy = w / 2, h / 2
+    out = P.circle(cx, cy, 58, P.shade_of(S.GREEN, 1.6), 0, 0)
+    out += round_again_arrow(cx, cy, 52, 18)
+    out += P.puppy_face(cx, cy + 2, 26, happy=False)
+    out += P.shape("path", dict(d="M%s,%s c-8,-12 -26,-6 -20,8 c4,9 14,14 20,20 c6,-6 16,-11 20,-20 c6,-14 -12,-20 -20,-8 Z"
+                                % (P.num(w - 70), P.num(44))), S.PINK, S.OUTLINE_SMALL, 3)
+    out += P.star(70, 104, 16, S.YELLOW) + P.star(56, 40, 11, S.YELLOW)
     return w, h, out
 
 
@@ -205,9 +258,27 @@ def count_digit(d, colour):
     return w, h, out
 
 
+def go_flag(x, y, s, flip=False):
+    """A green flag waving on its pole, the pole's foot at (x, y), `s` tall: "off you go"."""
+    k = -1 if flip else 1
+    out = P.stroke("M%s,%s V%s" % (P.num(x), P.num(y), P.num(y - s)), S.WOOD, s * 0.07, S.OUTLINE_SMALL)
+    top, fw, fh = y - s, s * 0.62 * k, s * 0.42
+    d = "M%s,%s C%s,%s %s,%s %s,%s L%s,%s C%s,%s %s,%s %s,%s Z" % (
+        P.num(x), P.num(top + 4), P.num(x + fw * 0.35), P.num(top - 8), P.num(x + fw * 0.65), P.num(top + 14),
+        P.num(x + fw), P.num(top + 2), P.num(x + fw), P.num(top + fh), P.num(x + fw * 0.65), P.num(top + fh + 12),
+        P.num(x + fw * 0.35), P.num(top + fh - 10), P.num(x), P.num(top + fh))
+    out += P.path(d, S.GREEN, S.OUTLINE_SMALL, 5)
+    out += P.star(x + fw * 0.5, top + fh * 0.5, s * 0.1, S.WHITE)
+    out += P.circle(x, y - s - 4, s * 0.05, S.YELLOW, S.OUTLINE_SMALL, 0)
+    return out
+
+
 def count_start():
+    # The word, with a waving flag at each side for the children who cannot read it yet.
     w, h = 460, 190
-    return w, h, P.word_centered("start", w / 2, h / 2, 140, S.GREEN, weight=24, ow=8, max_w=w - 20)
+    out = go_flag(98, 180, 150, flip=True) + go_flag(w - 98, 180, 150)
+    out += P.word_centered("start", w / 2, h / 2 + 10, 110, S.GREEN, weight=24, ow=8, max_w=w - 236)
+    return w, h, out
 
 
 def jump_hint():
@@ -235,8 +306,8 @@ def main(outdir):
     pics.add("V6End", *line_picture(True))
     pics.add("V6StartB", *banner(True))
     pics.add("V6FinishB", *banner(False))
-    pics.add("V6YWon", *result_word("won", S.YELLOW))
-    pics.add("V6YLost", *result_word("lost", S.BLUE))
+    pics.add("V6YWon", *result_won())
+    pics.add("V6YLost", *result_again())
     for i, colour in enumerate((S.RED, S.ORANGE, S.GREEN), start=1):
         pics.add("V6_num%d" % i, *count_digit(str(i), colour))
     pics.add("Jumpbutton", 140, 100, P.button(140, 100, S.ORANGE, "up", glyph_size=70))

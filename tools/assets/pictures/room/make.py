@@ -356,10 +356,17 @@ def cloth(draw, colour, tilt):
 def ball_pic(size, lying):
     pic = Pic(size, size)
     r = size / 2 - 6
+    cx, cy = size / 2, size / 2 - 2
     if lying:
         pic.flat(ellipse(size / 2, size - 8, r * 0.8, 5), OUTLINE, opacity=0.15)
-    pic.open("rotate(%d %g %g)" % (35 if lying else 0, size / 2, size / 2 - 2))
-    things.ball(pic, size / 2, size / 2 - 2, r)
+    else:
+        # Put away, it sits on the cabinet (the picture's foot is the cabinet's top) at the left
+        # of its place, clear of the cup on its step and of the cabinet's edge.
+        r = size / 3
+        cx, cy = r + 6, size - r - 2
+        pic.flat(ellipse(cx, size - 3, r * 0.8, 3), OUTLINE, opacity=0.15)
+    pic.open("rotate(%d %g %g)" % (35 if lying else 0, cx, cy))
+    things.ball(pic, cx, cy, r)
     pic.close()
     return pic
 
