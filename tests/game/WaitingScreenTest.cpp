@@ -16,6 +16,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/game/FrontEndTestSupport.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/SceneRoutes.h"
 #include "state/Globals.h"
@@ -50,15 +51,10 @@ private:
     std::unique_ptr<pd::FileSystem> all_;
 };
 
-class WaitingScreenTest : public ::testing::Test {
+class WaitingScreenTest : public fronttest::FrontEndTest {
 protected:
     void SetUp() override {
-        HeadlessOptions options;
-        options.seed = 1;
-        options.quiet = true;
-        driver = std::make_unique<HeadlessDriver>(options);
-        std::string error;
-        ASSERT_TRUE(driver->boot(error)) << error;
+        fronttest::FrontEndTest::SetUp();
         auto streaming = std::make_unique<StreamingFiles>();
         files = streaming.get();
         files->wrap(pd::FileSystem::setInstance(std::move(streaming)));
@@ -73,7 +69,6 @@ protected:
         return scene ? dynamic_cast<WaitingScreen*>(screenLayer(scene)) : nullptr;
     }
 
-    std::unique_ptr<HeadlessDriver> driver;
     StreamingFiles* files = nullptr;
 };
 
