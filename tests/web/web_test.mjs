@@ -342,8 +342,8 @@ async function checkFailedDownloads(browser, url) {
 // The assets come as packages that the game takes as they stream in: every file of the pack in
 // exactly one, the first with what the splash draws and none of the title's pages. With the later
 // packages held back, the game starts on the first, the splash runs its own time and then a
-// waiting screen stands in for the title (never an error) until the title's package comes; the
-// map waits the same way for its own.
+// waiting screen stands in for the title (never an error) until the title's package comes (its
+// first try cut off: the loader asks again by itself); the map waits the same way for its own.
 async function checkStreamedPackages(browser, url, bundle) {
   const packed = bundle.packages.flatMap((p) => p.files);
   const pack = fs.readdirSync(path.join(root, 'assets')).filter((n) => fs.statSync(path.join(root, 'assets', n)).isFile());
@@ -364,8 +364,11 @@ async function checkStreamedPackages(browser, url, bundle) {
     const byName = Object.fromEntries(bundle.packages.map((p) => [p.name, p.stage]));
     const waits = {title: new Promise((r) => { held.title = r; })};
     waits.rest = new Promise((r) => { held.rest = r; });
+    const asked = {};
     await context.route('**/puppyday.*.data', async (route) => {
       const stage = byName[new URL(route.request().url()).pathname.split('/').pop()];
+      asked[stage] = (asked[stage] || 0) + 1;
+      if (stage === 'title' && asked[stage] === 1) return route.abort('internetdisconnected');
       if (stage !== 'start') await (stage === 'title' ? waits.title : waits.rest);
       return route.continue();
     });
@@ -385,7 +388,8 @@ async function checkStreamedPackages(browser, url, bundle) {
     if (shotsDir) await page.screenshot({path: path.join(shotsDir, 'waiting.png')});
     release('title');
     s = await waitFor(page, 'the title', (x) => x.scene === 'HelloWorld' && !x.inTransition);
-    check(s !== null, 'the title opens once its package has come');
+    check(s !== null && asked.title === 2, 'the title opens once its package has come, asked for again after it failed',
+          JSON.stringify(asked));
     const until = Date.now() + kWaitMs;
     while (Date.now() < until && s && s.scene === 'HelloWorld') {
       await tapDesign(page, kPlay.x, kPlay.y);
@@ -396,8 +400,11 @@ async function checkStreamedPackages(browser, url, bundle) {
     check(s !== null, 'play before the map\'s package has come waits for it on the waiting screen');
     release('rest');
     s = await waitFor(page, 'the map', (x) => x.scene === 'LevelScreen' && !x.inTransition);
-    check(s !== null && complaints.length === 0, 'the map opens once its package has come, and nothing was missing on the way',
-          complaints.slice(0, 3).join(' | '));
+    // The cut-off try is the one thing said (by the loader and by the browser).
+    const cutOff = (c) => c.includes(bundle.packages[1].name + ' did not download') || /ERR_INTERNET_DISCONNECTED/.test(c);
+    const others = complaints.filter((c) => !cutOff(c));
+    check(s !== null && complaints.some(cutOff) && others.length === 0,
+          'the map opens once its package has come, and nothing was missing on the way', others.slice(0, 3).join(' | '));
   } finally {
     await context.close();
   }
