@@ -61,7 +61,8 @@ std::vector<std::string> ScenePictures::filesOf(const std::string& sceneName) {
     const Row* row = findRow(sceneName);
     if (!row) return {};
     std::vector<std::string> files = picturesOf(sceneName);
-    for (const std::string& page : pd::TextureCache::instance().pictureTable().pagesOfGroup("common")) files.push_back(page);
+    const std::vector<std::string> shared = pd::TextureCache::instance().pictureTable().pagesOfGroup("common");
+    files.insert(files.end(), shared.begin(), shared.end());
     for (const char* single : row->singles) {
         if (!single) continue;
         const std::string name = single;
@@ -75,7 +76,8 @@ std::vector<std::string> ScenePictures::filesOf(const std::string& sceneName) {
 int ScenePictures::filesArriving(const std::string& sceneName) {
     pd::FileSystem& fs = pd::FileSystem::instance();
     const std::vector<std::string> files = filesOf(sceneName);
-    return static_cast<int>(std::count_if(files.begin(), files.end(), [&](const std::string& f) { return fs.isArriving(f); }));
+    auto arriving = [&](const std::string& file) { return fs.isArriving(file); };
+    return static_cast<int>(std::count_if(files.begin(), files.end(), arriving));
 }
 
 void ScenePictures::preloadFor(const std::string& sceneName) {

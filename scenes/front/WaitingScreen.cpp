@@ -95,6 +95,7 @@ void WaitingScreen::look(float) {
     if (pd::Scene* next = factory_()) {
         pd::Director::instance().replaceScene(next);
     } else {
-        pd::log(pd::LogLevel::Error, "waiting", "the screen \"%s\" could not be made: staying here", sceneName_.c_str());
+        pd::log(pd::LogLevel::Error, "waiting", "the screen \"%s\" could not be made: staying here",
+                sceneName_.c_str());
     }
 }

@@ -16,11 +16,11 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "tests/game/FrontEndTestSupport.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/SceneRoutes.h"
 #include "state/Globals.h"
 #include "tests/engine/TestSupport.h"
+#include "tests/game/FrontEndTestSupport.h"
 
 namespace {
 
@@ -40,11 +40,15 @@ public:
     bool assetExists(const std::string& name) override { return !onTheirWay.count(name) && all_->assetExists(name); }
     bool isArriving(const std::string& name) override { return onTheirWay.count(name) != 0; }
     std::string getWritablePath() override { return all_->getWritablePath(); }
-    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override { return all_->readWritable(name); }
+    std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override {
+        return all_->readWritable(name);
+    }
     bool writeWritableAtomically(const std::string& name, const std::vector<uint8_t>& bytes) override {
         return all_->writeWritableAtomically(name, bytes);
     }
-    bool renameWritable(const std::string& from, const std::string& to) override { return all_->renameWritable(from, to); }
+    bool renameWritable(const std::string& from, const std::string& to) override {
+        return all_->renameWritable(from, to);
+    }
     bool writableExists(const std::string& name) override { return all_->writableExists(name); }
 
 private:
@@ -106,13 +110,18 @@ struct Gate {
     int levelNo;  // the route the gate takes, or -1 for the title's play button
 };
 
-class WaitingScreenGateTest : public WaitingScreenTest, public ::testing::WithParamInterface<Gate> {};
+class WaitingScreenGateTest : public WaitingScreenTest, public ::testing::WithParamInterface<Gate> {
+protected:
+    static pd::Scene* through(const Gate& gate) {
+        if (gate.levelNo >= 0) return WaitingScreen::sceneForLevelOrWait(gate.levelNo);
+        return WaitingScreen::sceneOrWait(gate.awaited, [] { return createSceneNamed("LevelScreen"); });
+    }
+};
 
 TEST_P(WaitingScreenGateTest, WaitsForTheScreensFilesThenOpensIt) {
     const Gate gate = GetParam();
     hold(gate.awaited);
-    pd::Scene* scene = gate.levelNo < 0 ? WaitingScreen::sceneOrWait(gate.awaited, [] { return createSceneNamed("LevelScreen"); })
-                                        : WaitingScreen::sceneForLevelOrWait(gate.levelNo);
+    pd::Scene* scene = through(gate);
     ASSERT_NE(scene, nullptr);
     pd::Director::instance().replaceScene(scene);
     driver->frames(2);
@@ -125,8 +134,7 @@ TEST_P(WaitingScreenGateTest, WaitsForTheScreensFilesThenOpensIt) {
 // A screen whose files are all here opens at once: no waiting screen between.
 TEST_P(WaitingScreenGateTest, OpensAtOnceWhenNothingIsOnItsWay) {
     const Gate gate = GetParam();
-    pd::Scene* scene = gate.levelNo < 0 ? WaitingScreen::sceneOrWait(gate.awaited, [] { return createSceneNamed("LevelScreen"); })
-                                        : WaitingScreen::sceneForLevelOrWait(gate.levelNo);
+    pd::Scene* scene = through(gate);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(screenName(scene), gate.awaited);
 }
