@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,7 +15,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/spine/SkeletonDataCache.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/SceneRoutes.h"
@@ -25,20 +28,39 @@
 namespace {
 
 // The host's side of streaming: the assets of the file system it wraps, less those still on
-// their way, which read as missing and arriving until they "arrive".
+// their way, which read as missing and arriving until they "arrive". The texture cache's worker
+// reads through it too, hence the lock.
 class StreamingFiles : public pd::FileSystem {
 public:
     void wrap(std::unique_ptr<pd::FileSystem> all) { all_ = std::move(all); }
     std::unique_ptr<pd::FileSystem> takeBack() { return std::move(all_); }
 
-    std::set<std::string> onTheirWay;
+    void hold(const std::vector<std::string>& names) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onTheirWay_.insert(names.begin(), names.end());
+    }
+    void arrive(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onTheirWay_.erase(name);
+    }
+    void arriveAll() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onTheirWay_.clear();
+    }
+    std::vector<std::string> held() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return {onTheirWay_.begin(), onTheirWay_.end()};
+    }
 
     std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
-        if (onTheirWay.count(name)) return std::nullopt;
+        if (isArriving(name)) return std::nullopt;
         return all_->readAsset(name);
     }
-    bool assetExists(const std::string& name) override { return !onTheirWay.count(name) && all_->assetExists(name); }
-    bool isArriving(const std::string& name) override { return onTheirWay.count(name) != 0; }
+    bool assetExists(const std::string& name) override { return !isArriving(name) && all_->assetExists(name); }
+    bool isArriving(const std::string& name) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return onTheirWay_.count(name) != 0;
+    }
     std::string getWritablePath() override { return all_->getWritablePath(); }
     std::optional<std::vector<uint8_t>> readWritable(const std::string& name) override {
         return all_->readWritable(name);
@@ -53,6 +75,8 @@ public:
 
 private:
     std::unique_ptr<pd::FileSystem> all_;
+    std::mutex mutex_;
+    std::set<std::string> onTheirWay_;
 };
 
 class WaitingScreenTest : public fronttest::FrontEndTest {
@@ -63,11 +87,14 @@ protected:
         files = streaming.get();
         files->wrap(pd::FileSystem::setInstance(std::move(streaming)));
     }
-    void TearDown() override { pd::FileSystem::setInstance(files->takeBack()); }
-
-    void hold(const std::string& sceneName) {
-        for (const std::string& file : ScenePictures::filesOf(sceneName)) files->onTheirWay.insert(file);
+    void TearDown() override {
+        // Nothing may still be reading through the streaming files when they go.
+        pd::TextureCache::instance().finishPreloads();
+        pd::SkeletonDataCache::instance().finishPreloads();
+        pd::FileSystem::setInstance(files->takeBack());
     }
+
+    void hold(const std::string& sceneName) { files->hold(ScenePictures::filesOf(sceneName)); }
     WaitingScreen* waiting() const {
         pd::Scene* scene = pd::Director::instance().getRunningScene();
         return scene ? dynamic_cast<WaitingScreen*>(screenLayer(scene)) : nullptr;
@@ -81,7 +108,7 @@ protected:
 TEST_F(WaitingScreenTest, TheSplashWaitsForTheTitlesFilesWithAFillingBar) {
     pdtest::LogCapture log;
     hold("HelloWorld");
-    const std::vector<std::string> held(files->onTheirWay.begin(), files->onTheirWay.end());
+    const std::vector<std::string> held = files->held();
     ASSERT_GE(held.size(), 2u);
     driver->advance(10.5);
     ASSERT_EQ(driver->runningSceneName(), "WaitingScreen");
@@ -89,14 +116,14 @@ TEST_F(WaitingScreenTest, TheSplashWaitsForTheTitlesFilesWithAFillingBar) {
     EXPECT_EQ(waiting()->awaited(), "HelloWorld");
     EXPECT_FLOAT_EQ(waiting()->percentage(), 0.0f);
 
-    files->onTheirWay.erase(held[0]);
+    files->arrive(held[0]);
     driver->advance(0.2);
     ASSERT_EQ(driver->runningSceneName(), "WaitingScreen") << "one file is not all of them";
     const float part = waiting()->percentage();
     EXPECT_GT(part, 0.0f);
     EXPECT_LT(part, 100.0f);
 
-    files->onTheirWay.clear();
+    files->arriveAll();
     driver->advance(1.5);
     EXPECT_EQ(driver->runningSceneName(), "HelloWorld");
     EXPECT_EQ(log.count("cannot") + log.count("missing"), 0u) << ::testing::PrintToString(log.lines());
@@ -126,7 +153,7 @@ TEST_P(WaitingScreenGateTest, WaitsForTheScreensFilesThenOpensIt) {
     pd::Director::instance().replaceScene(scene);
     driver->frames(2);
     ASSERT_EQ(driver->runningSceneName(), "WaitingScreen");
-    files->onTheirWay.clear();
+    files->arriveAll();
     driver->advance(0.5);
     EXPECT_EQ(driver->runningSceneName(), gate.awaited);
 }
@@ -154,11 +181,11 @@ TEST_F(WaitingScreenTest, ShortSoundsOnFilesOnTheirWayAreDroppedQuietly) {
     pdtest::LogCapture log;
     pd::AudioEngine& audio = pd::AudioEngine::instance();
     audio.stopAll();
-    files->onTheirWay = {"Click1.mp3"};
+    files->hold({"Click1.mp3"});
     audio.play2d("Click1.mp3", false, 1.0f);
     EXPECT_TRUE(audio.activeSounds().empty());
     EXPECT_EQ(log.count("Click1.mp3"), 0u) << "dropped without a word";
-    files->onTheirWay.clear();
+    files->arriveAll();
     const int kept = audio.play2d("Click1.mp3", false, 1.0f);
     bool found = false;
     for (const pd::AudioEngine::SoundInfo& s : audio.activeSounds()) found = found || s.id == kept;
