@@ -8,11 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -62,23 +65,54 @@ inline HeadlessOptions benchOptions(bool gl = false) {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-/// CPU per frame at the moment, with the last frame's draw calls and quads as counters.
+/// The calling thread's CPU time in milliseconds: what a build cost the game thread, apart from
+/// the time a busy machine kept it waiting for a core.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+/// CPU per frame at the moment, with the last frame's draw calls, quads, pixels filled and
+/// overdraw as counters.
 }  // namespace scenebench
 
-inline void BM_SceneFrame(benchmark::State& state, const char* script) {
-    HeadlessDriver driver(scenebench::benchOptions());
+inline void BM_SceneFrameOn(benchmark::State& state, const char* script, bool gl) {
+    HeadlessDriver driver(scenebench::benchOptions(gl));
     if (!scenebench::reachMoment(state, driver, script)) return;
-    for (auto _ : state) driver.frames(1);
+    // Each frame's wall time too: the median stands where a busy machine's stalls would skew
+    // the mean.
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        driver.frames(1);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
+        state.counters["medianFrameMs"] = frameMs[frameMs.size() / 2];
+    }
     const pd::RenderStats stats = driver.lastFrameStats();
     state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     state.counters["quads"] = static_cast<double>(stats.quads);
+    state.counters["pixelsFilled"] = stats.pixelsFilled;
+    state.counters["overdraw"] = stats.overdraw();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
+    if (gl && !driver.hasGl()) state.SkipWithError("no GL on this machine");
 }
+
+inline void BM_SceneFrame(benchmark::State& state, const char* script) { BM_SceneFrameOn(state, script, false); }
+
+/// The same frames drawn with GL (the driver finishes each one), so the time is what filling
+/// the pixels costs on this machine's rasteriser too: run with --benchmark_repetitions for
+/// the median.
+inline void BM_SceneFrameGl(benchmark::State& state, const char* script) { BM_SceneFrameOn(state, script, true); }
 
 /// The creation of the screen `scene` by `start` (one frame included): the first time with
 /// its pictures decoded ahead as the screen before it does (decodedAheadMs), the first time
-/// with nothing decoded (cold pictures, on a fresh data directory: coldMs), the first time on
-/// a fresh data directory with the pictures decoded (freshDataMs), and then warm.
+/// with nothing decoded (cold pictures, on a fresh data directory: coldMs, and coldCpuMs the
+/// game thread's CPU time of it, which a busy machine inflates far less), the first time on a
+/// fresh data directory with the pictures decoded (freshDataMs), and then warm.
 inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     std::string error;
     // The first creation as the game makes it: the screen before had the scene's pictures
@@ -102,11 +136,13 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
         return;
     }
     const auto coldStart = std::chrono::steady_clock::now();
+    const double coldCpuStart = scenebench::threadCpuMs();
     if (!driver.start(scene)) {
         state.SkipWithError((std::string("no screen is called ") + scene).c_str());
         return;
     }
     const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
+    const double coldCpu = scenebench::threadCpuMs() - coldCpuStart;
     // The same first creation with the pictures already decoded: what the scene itself costs
     // on a fresh data directory (settings it stores at its first visit included).
     std::error_code ignored;
@@ -117,6 +153,7 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     const std::chrono::duration<double, std::milli> fresh = std::chrono::steady_clock::now() - freshStart;
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
+    state.counters["coldCpuMs"] = coldCpu;
     state.counters["decodedAheadMs"] = ahead;
     state.counters["freshDataMs"] = fresh.count();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;
@@ -163,14 +200,20 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
     state.counters["maxDrawCalls"] = static_cast<double>(watch.maxDrawCalls);
     state.counters["peakTextureMiB"] = static_cast<double>(watch.peakTextureBytes) / scenebench::kMiB;
     state.counters["peakPreloadMiB"] = static_cast<double>(watch.peakPreloadedBytes) / scenebench::kMiB;
+    state.counters["maxOverdraw"] = watch.maxOverdraw;
+    state.counters["maxPixelsFilled"] = watch.maxOverdrawPixels;
     state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene +
                    ", worst scene change to " + watch.worstChangeScene + ", most calls in " +
-                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene);
+                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene + ", most fill in " +
+                   watch.maxOverdrawScene);
 }
 
 /// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".
 #define PUPPYDAY_SCENE_MOMENT(scene, moment, script)                                                    \
     BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
+/// Registers "BM_SceneFrameGl/<Scene>_<moment>": the moment's frames drawn with GL.
+#define PUPPYDAY_SCENE_MOMENT_GL(scene, moment, script)                                                 \
+    BENCHMARK_CAPTURE(BM_SceneFrameGl, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 #define PUPPYDAY_SCENE_BUILD(scene) \
     BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
 /// Registers "BM_ScenePlayThrough/<name>_gl" and "..._nogl" for tests/scenarios/<name>.scenario:

@@ -212,6 +212,12 @@ tap 304.8 407
 wait 0.3
 )";
 
+// The dress-up as it first shows: the puppy, the panels, the clouds and trees moving.
+constexpr const char* kDressUpIdle = R"(
+start View4
+wait 2
+)";
+
 // The studio with the photo growing into its frame over the shade: the backdrop, the puppy,
 // the buttons, the shade, the picture and the frame with its two buttons all draw at once.
 constexpr const char* kStudioPhotoShown = R"(
@@ -255,6 +261,12 @@ PUPPYDAY_SCENE_BUILD(View5);
 PUPPYDAY_SCENE_MOMENT(View5, photo_shown, kStudioPhotoShown);
 PUPPYDAY_SCENE_BUILD(View6);
 PUPPYDAY_SCENE_MOMENT(View6, full_scroll, kRaceFullScroll)->Iterations(kRaceFrames);
+
+// With GL, the scenes that stack whole-screen pictures, where filling pixels costs most.
+PUPPYDAY_SCENE_MOMENT_GL(View1, first_hint, kRoomFirstHint);
+PUPPYDAY_SCENE_MOMENT_GL(View4, popup_over_choice, kDressUpPopup);
+PUPPYDAY_SCENE_MOMENT_GL(View4, idle, kDressUpIdle);
+PUPPYDAY_SCENE_MOMENT_GL(View5, photo_shown, kStudioPhotoShown);
 
 PUPPYDAY_SCENE_PLAY_THROUGH(front_round_trip);
 PUPPYDAY_SCENE_PLAY_THROUGH(view1_autoplay);

@@ -16,6 +16,10 @@ const int64_t kFirstCodeNs = StartupTimeline::clockNs();
 // run (a shell that exported it), not for this launch.
 constexpr int64_t kLaunchClockWindowNs = 60'000'000'000;
 
+// The kinds of work being timed now on this thread, outermost first: a span inside one of its
+// own kind on the same thread adds nothing, while two threads each count their own time.
+thread_local std::vector<const char*> activeSpans;
+
 }  // namespace
 
 int64_t StartupTimeline::clockNs() {
@@ -49,20 +53,24 @@ void StartupTimeline::restartForTest(int64_t originNs) {
     originNs_ = originNs;
     fromLaunch_ = true;
     open_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
     steps_.clear();
     work_.clear();
-    activeSpans_.clear();
+    activeSpans.clear();
 }
 
 double StartupTimeline::now() const { return static_cast<double>(clockNs() - originNs_) / 1e6; }
 
 void StartupTimeline::mark(const std::string& name) {
-    if (!open_ || steps_.size() >= kMaxEntries) return;
-    steps_.push_back(Step{name, now()});
+    if (!isOpen()) return;
+    const double ms = now();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (steps_.size() < kMaxEntries) steps_.push_back(Step{name, ms});
 }
 
 void StartupTimeline::addWork(const char* name, double ms) {
-    if (!open_) return;
+    if (!isOpen()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
     for (Work& w : work_) {
         if (w.name == name) {
             w.ms += ms;
@@ -74,7 +82,7 @@ void StartupTimeline::addWork(const char* name, double ms) {
 }
 
 void StartupTimeline::close(const std::string& lastStep) {
-    if (!open_) return;
+    if (!isOpen()) return;
     mark(lastStep);
     open_ = false;
 }
@@ -83,6 +91,7 @@ std::string StartupTimeline::report() const {
     std::string out = fromLaunch_ ? "# start-up, ms from the launcher starting the program\n"
                                   : "# start-up, ms from the program's first code (dynamic loading not counted)\n";
     char line[160];
+    std::lock_guard<std::mutex> lock(mutex_);
     for (const Step& step : steps_) {
         std::snprintf(line, sizeof line, "step\t%.2f\t%s\n", step.ms, step.name.c_str());
         out += line;
@@ -97,10 +106,10 @@ std::string StartupTimeline::report() const {
 StartupTimeline::Span::Span(const char* name) : name_(name) {
     StartupTimeline& timeline = instance();
     if (!timeline.isOpen()) return;
-    for (const char* active : timeline.activeSpans_) {
+    for (const char* active : activeSpans) {
         if (std::strcmp(active, name) == 0) return;
     }
-    timeline.activeSpans_.push_back(name);
+    activeSpans.push_back(name);
     startNs_ = clockNs();
 }
 
@@ -109,7 +118,7 @@ StartupTimeline::Span::~Span() {
     StartupTimeline& timeline = instance();
     timeline.addWork(name_, static_cast<double>(clockNs() - startNs_) / 1e6);
     // Spans end in the reverse order they began (they live on the stack).
-    if (!timeline.activeSpans_.empty()) timeline.activeSpans_.pop_back();
+    if (!activeSpans.empty()) activeSpans.pop_back();
 }
 
 }  // namespace pd

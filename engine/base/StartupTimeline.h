@@ -6,10 +6,14 @@
 // hands it over (PUPPYDAY_LAUNCH_CLOCK_NS, the monotonic clock in nanoseconds just before it
 // started the program, as bench_coldstart does), else the program's first code, so dynamic
 // loading is not counted. The host closes the timeline after its first frame; later marks and
-// work cost a flag test. Process-wide; game thread only.
+// work cost a flag test. Process-wide; marks and work may come from any thread (a host sets
+// the game up on one thread while it opens its window on another); report() and the lists are
+// read once the threads that add to them are done.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,7 +58,7 @@ public:
     void addWork(const char* name, double ms);
     /// The first frame is on the screen: marks `lastStep` and stops recording for good.
     void close(const std::string& lastStep);
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return open_.load(std::memory_order_relaxed); }
 
     /// Milliseconds since the process started.
     double now() const;
@@ -86,10 +90,10 @@ private:
 
     int64_t originNs_ = 0;
     bool fromLaunch_ = false;
-    bool open_ = true;
+    std::atomic<bool> open_{true};
+    mutable std::mutex mutex_;  // guards the steps and the work
     std::vector<Step> steps_;
     std::vector<Work> work_;
-    std::vector<const char*> activeSpans_;  // the kinds of work being timed now, outermost first
 };
 
 }  // namespace pd

@@ -272,13 +272,20 @@ void Director::drawFrame() {
             const float cover = static_cast<float>(t < 0.5 ? t * 2.0 : (1.0 - t) * 2.0);
             const Size v = getVisibleSize();
             const Color3B c = transition_->transition.fadeColor;
-            const Color4B color{c.r, c.g, c.b, static_cast<uint8_t>(std::min(255.0f, cover * 255.0f + 0.5f))};
-            Quad quad;
-            quad.bl = QuadVertex{0.0f, 0.0f, color, 0.0f, 1.0f};
-            quad.br = QuadVertex{v.width, 0.0f, color, 1.0f, 1.0f};
-            quad.tl = QuadVertex{0.0f, v.height, color, 0.0f, 0.0f};
-            quad.tr = QuadVertex{v.width, v.height, color, 1.0f, 0.0f};
-            renderer_->submitQuads(nullptr, BlendFunc::alphaBlend(), &quad, 1);
+            const uint8_t alpha = static_cast<uint8_t>(std::min(255.0f, cover * 255.0f + 0.5f));
+            // A fade to black over a black clear darkens what is drawn instead of covering it:
+            // the same picture without a screen of pixels filled on top.
+            const bool black = c.r == 0 && c.g == 0 && c.b == 0 && clearColor_.r == 0.0f && clearColor_.g == 0.0f &&
+                               clearColor_.b == 0.0f;
+            if (!black || !renderer_->darkenFrame(1.0f - static_cast<float>(alpha) / 255.0f)) {
+                const Color4B color{c.r, c.g, c.b, alpha};
+                Quad quad;
+                quad.bl = QuadVertex{0.0f, 0.0f, color, 0.0f, 1.0f};
+                quad.br = QuadVertex{v.width, 0.0f, color, 1.0f, 1.0f};
+                quad.tl = QuadVertex{0.0f, v.height, color, 0.0f, 0.0f};
+                quad.tr = QuadVertex{v.width, v.height, color, 1.0f, 0.0f};
+                renderer_->submitQuads(nullptr, BlendFunc::alphaBlend(), &quad, 1);
+            }
         } else {
             transition_->outgoing->visit(context, identity);
             transition_->incoming->visit(context, identity);
@@ -343,7 +350,19 @@ void Director::handleTouch(TouchPhase phase, int id, Vec2 surfacePixel) {
     }
 }
 
-void Director::handleKeyReleased(int keyCode) { eventDispatcher_->dispatchKeyReleased(getRunningScene(), keyCode); }
+void Director::handleKeyReleased(int keyCode) {
+    // While the scene changes, a key reaches no scene. The running one is on its way out: its
+    // back key would leave a second time, open a popup over the next screen or end the game
+    // from a screen the player has already left. The one coming in is not the player's yet,
+    // and a key kept for it would act on a screen that has only just appeared (the title's
+    // back key ends the game). Touches still reach the scene being left: its own markers
+    // refuse a second answer, and what answers on (an advert icon) is meant to.
+    if (isSceneChangePending()) {
+        log(LogLevel::Debug, "director", "key %d dropped: the scene is changing", keyCode);
+        return;
+    }
+    eventDispatcher_->dispatchKeyReleased(getRunningScene(), keyCode);
+}
 
 void Director::reset() {
     if (transition_) {

@@ -130,7 +130,9 @@ public:
     /// A touch from the host, in surface pixels. One touch at a time: while one finger is
     /// down, other ids are ignored.
     void handleTouch(TouchPhase phase, int id, Vec2 surfacePixel);
-    /// A released key (engine key code; the back key is 6).
+    /// A released key (engine key code; the back key is 6). Dropped while a scene change is
+    /// pending (isSceneChangePending): it goes neither to the scene being left nor, later, to
+    /// the one coming in.
     void handleKeyReleased(int keyCode);
 
     /// Drops every scene and pending change and resets the clock (tests, app restart).

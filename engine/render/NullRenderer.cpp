@@ -3,9 +3,9 @@
 namespace pd {
 
 void NullRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear) {
-    (void)surfacePixels;
-    (void)designSize;
     (void)clear;
+    surfacePixels_ = surfacePixels;
+    designSize_ = designSize;
     frame_.clear();
 }
 
@@ -21,6 +21,7 @@ void NullRenderer::endFrame() {
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();
     stats_.textureBinds = frame_.textureBinds();
+    frame_.countFill(designSize_, surfacePixels_, stats_);
     if (recordsRuns_) {
         lastRuns_.clear();
         frame_.describeRuns(lastRuns_);

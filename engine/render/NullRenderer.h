@@ -14,6 +14,7 @@ public:
     void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
     void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
     Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) override;
+    bool darkenFrame(float keep) override { return !inOffscreen_ && frame_.scaleColours(keep); }
     void endFrame() override;
     bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) override;
     std::vector<uint8_t> endOffscreen() override;
@@ -33,6 +34,8 @@ private:
     QuadBatch frame_;
     QuadBatch offscreen_;
     RenderStats stats_;
+    Size surfacePixels_;
+    Size designSize_;
     bool inOffscreen_ = false;
     int offscreenWidth_ = 0;
     int offscreenHeight_ = 0;

@@ -11,6 +11,8 @@ namespace {
 
 bool inByteRange(int v) { return v >= 0 && v <= 255; }
 
+constexpr long kMaxParts = 4096;  // far more than a picture's tiles; a larger count is a broken line
+
 }  // namespace
 
 PictureTable PictureTable::parse(const std::string& text, std::vector<std::string>& problems) {
@@ -103,6 +105,28 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
                 continue;
             }
             table.alone_[group].push_back(file);
+        } else if (kind == "parts") {
+            // parts NAME COUNT, then X Y WIDTH HEIGHT OPAQUE (0 or 1) for each.
+            std::string name;
+            long count = -1;
+            if (!(words >> name >> count) || count < 0 || count > kMaxParts) {
+                bad("parts needs a name and a count of at most 4096");
+                continue;
+            }
+            std::vector<Part> parts(static_cast<size_t>(count));
+            bool sound = true;
+            for (Part& part : parts) {
+                int opaque = -1;
+                sound = sound && static_cast<bool>(words >> part.x >> part.y >> part.width >> part.height >> opaque) &&
+                        part.x >= 0 && part.y >= 0 && part.width > 0 && part.height > 0 && (opaque == 0 || opaque == 1);
+                part.opaque = opaque == 1;
+            }
+            std::string extra;
+            if (!sound || words >> extra) {
+                bad("each part needs x, y, a width and a height, and 0 or 1 for opaque");
+                continue;
+            }
+            table.parts_[name] = std::move(parts);
         } else if (kind == "mipmap") {
             std::string file;
             if (!(words >> file)) {
@@ -130,6 +154,11 @@ const PictureTable::Page* PictureTable::findPage(const std::string& file) const 
 int PictureTable::pageIndex(const std::string& file) const {
     auto found = pages_.find(file);
     return found == pages_.end() ? -1 : static_cast<int>(std::distance(pages_.begin(), found));
+}
+
+const std::vector<PictureTable::Part>* PictureTable::partsOf(const std::string& name) const {
+    auto found = parts_.find(name);
+    return found == parts_.end() ? nullptr : &found->second;
 }
 
 bool PictureTable::isMipmapped(const std::string& file) const { return mipmapped_.count(file) != 0; }

@@ -2,7 +2,8 @@
 // generator): for each picture name, the page and rectangle that hold it, or the one colour a
 // flat picture is made of; and which pages and single pictures are mipmapped. A picture may
 // have copies on other pages (a shared button on each scene's page): the first line is its
-// home, later lines its copies. A page may name a white block, sampled by plain colour. The texture
+// home, later lines its copies. A page may name a white block, sampled by plain colour. A large
+// picture of its own may be cut into the parts that are drawn. The texture
 // cache owns one and reads it from the assets once; a value type, any thread once read.
 #pragma once
 
@@ -41,6 +42,15 @@ public:
         std::vector<Copy> copies;  // same size as the home rectangle
     };
 
+    /// A rectangle of a picture that is drawn (pixels, origin top-left). A picture the table
+    /// cuts into parts is drawn as those rectangles only: the rest is transparent, or hidden
+    /// under opaque pictures always drawn over it, so filling it would be wasted. `opaque`:
+    /// every pixel a filter reads inside it is opaque, so it may be drawn without blending.
+    struct Part {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool opaque = false;
+    };
+
     /// Reads the table's text. Lines it cannot use are skipped and listed in `problems` (with
     /// their line number), so one bad line costs one picture its page, never the game.
     static PictureTable parse(const std::string& text, std::vector<std::string>& problems);
@@ -51,6 +61,9 @@ public:
     /// The page's place in the table (pages in name order), or -1: a small number a texture
     /// carries so drawing can tell pages apart without comparing names.
     int pageIndex(const std::string& file) const;
+    /// The parts of a picture that the table cuts (possibly none: wholly hidden); null for a
+    /// picture drawn whole.
+    const std::vector<Part>* partsOf(const std::string& name) const;
     /// True for pages and single pictures the table marks for mipmaps.
     bool isMipmapped(const std::string& file) const;
     const std::map<std::string, Page>& pages() const { return pages_; }
@@ -66,6 +79,7 @@ private:
     std::map<std::string, Entry> entries_;
     std::set<std::string> mipmapped_;
     std::map<std::string, std::vector<std::string>> alone_;  // group → pictures
+    std::map<std::string, std::vector<Part>> parts_;
 };
 
 }  // namespace pd

@@ -87,6 +87,17 @@ public:
     size_t textureBinds() const;
     /// Appends a description of each run to `out` (textures by name).
     void describeRuns(std::vector<DrawRun>& out) const;
+    /// The area the batch's quads cover inside the rectangle (0, 0)..(width, height), in the
+    /// quads' own units, counted once per quad: what a rasteriser fills, so the sum over the
+    /// area is the frame's overdraw. Transparent texels count (they are filled all the same).
+    double filledArea(float width, float height) const;
+    /// Scales the colour of every quad by `keep` (0..1), alpha left as it is; false, and
+    /// nothing changed, when a run's blend does not carry a scaled colour through to a scaled
+    /// result (one that reads colours, not only alphas, as its factors).
+    bool scaleColours(float keep);
+    /// Fills in the fill counters of `stats` for a frame of this batch drawn over `design`
+    /// stretched to `surfacePixels`.
+    void countFill(Size design, Size surfacePixels, RenderStats& stats) const;
 
 private:
     void grow(size_t needed);

@@ -36,6 +36,9 @@ struct BlendFunc {
     /// Straight-alpha "over": the default for every picture.
     static constexpr BlendFunc alphaBlend() { return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha}; }
     static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
+    /// Replaces what is below: for opaque pixels drawn at full opacity, which renderers draw
+    /// without blending (the same picture, no read of the destination).
+    static constexpr BlendFunc opaque() { return {BlendFactor::One, BlendFactor::Zero}; }
 };
 
 /// One corner of a quad: position in design units (world space), colour, texture coordinate
@@ -56,6 +59,12 @@ struct RenderStats {
     size_t quads = 0;
     size_t drawCalls = 0;
     size_t textureBinds = 0;
+    /// Surface pixels the frame's quads cover, each quad counted (off-screen passes and the
+    /// clear left out): the fill a rasteriser pays, whether a texel shows or not.
+    double pixelsFilled = 0.0;
+    double surfacePixels = 0.0;
+    /// Pixels filled per surface pixel: 1 is one opaque layer over the whole screen.
+    double overdraw() const { return surfacePixels > 0.0 ? pixelsFilled / surfacePixels : 0.0; }
 };
 
 /// One draw call of a finished frame, for dumps: what it binds (the texture's name, "" for
@@ -85,6 +94,15 @@ public:
         (void)blend;
         (void)count;
         return nullptr;
+    }
+    /// Darkens everything queued for the frame so far, as a black quad of opacity 1 - `keep`
+    /// drawn over it would (and the clear colour with it, which must be black): every colour is
+    /// scaled by `keep`, which blending carries through unchanged, so the fade fills no
+    /// pixels of its own. False when the renderer cannot (a blend whose result is not
+    /// proportional to its colours, or no batch to scale): the caller then draws the quad.
+    virtual bool darkenFrame(float keep) {
+        (void)keep;
+        return false;
     }
     /// Sends what is queued and finishes the frame.
     virtual void endFrame() = 0;

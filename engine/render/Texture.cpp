@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/PixelBuffers.h"
+
 #include <algorithm>
 #include <new>
 
@@ -83,15 +85,16 @@ Texture* Texture::createFlat(std::string name, Texture* page, int width, int hei
 }
 
 void Texture::releasePixels() {
-    std::vector<uint8_t>().swap(pixels_);
+    PixelBuffers::give(pixels_);
     std::vector<MipChain::Level>().swap(mipLevels_);
 }
 
 void Texture::keepTopRows(int rows) {
     const size_t bytes = static_cast<size_t>(std::max(rows, 0)) * static_cast<size_t>(width_) * 4u;
     if (bytes >= pixels_.size()) return;
-    pixels_.resize(bytes);
-    pixels_.shrink_to_fit();
+    std::vector<uint8_t> top(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    PixelBuffers::give(pixels_);
+    pixels_.swap(top);
 }
 
 bool Texture::restorePixels(std::vector<uint8_t> pixels) {
@@ -115,6 +118,7 @@ bool Texture::updatePixels(int width, int height, std::vector<uint8_t> pixels) {
     if (!sizesAgree(width, height, pixels.size())) return false;
     width_ = width;
     height_ = height;
+    PixelBuffers::give(pixels_);
     pixels_ = std::move(pixels);
     mipLevels_.clear();  // they were the old picture's
     ++generation_;
@@ -123,6 +127,7 @@ bool Texture::updatePixels(int width, int height, std::vector<uint8_t> pixels) {
 
 Texture::~Texture() {
     if (deviceOwner) deviceOwner->onTextureDestroyed(*this);
+    PixelBuffers::give(pixels_);
 }
 
 }  // namespace pd

@@ -99,6 +99,22 @@ public:
     /// The flat picture's colour (RGBA, straight alpha).
     const uint8_t* flatColor() const { return flatColor_; }
 
+    /// A rectangle of the picture that is drawn (pixels, origin top-left); `opaque`: every
+    /// pixel a filter reads inside it is opaque, so it may be drawn without blending.
+    struct Part {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool opaque = false;
+    };
+    /// True for a picture the page table cuts into the parts that show: sprites draw those
+    /// rectangles only (none at all for a picture wholly hidden under others), so no pixel is
+    /// filled for its transparent or covered regions.
+    bool isCut() const { return cut_; }
+    const std::vector<Part>& parts() const { return parts_; }
+    void setParts(std::vector<Part> parts) {
+        parts_ = std::move(parts);
+        cut_ = true;
+    }
+
     /// Mipmapped when uploaded (pictures drawn far below their size); renderers that cannot
     /// (a size that is not a power of two on WebGL 1) filter linearly.
     bool isMipmapped() const { return mipmapped_; }
@@ -149,6 +165,8 @@ private:
     int pageIndex_ = -1;
     float whiteU_ = -1.0f, whiteV_ = -1.0f;
     std::vector<PageCopy> copies_;
+    std::vector<Part> parts_;
+    bool cut_ = false;
     uint32_t generation_ = 0;
     friend class TextureCache;
 };

@@ -11,7 +11,9 @@
 #include "engine/base/StartupTimeline.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/PixelBuffers.h"
 #include "engine/render/PngCheck.h"
+#include "engine/render/PngDecoder.h"
 
 namespace pd {
 namespace {
@@ -20,40 +22,6 @@ std::string lowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-// Fully transparent pixels take the mean colour of their visible neighbours. They stay
-// invisible, but filtering at a picture's edge then mixes in the edge's own colour instead of
-// the black that transparent pixels usually store (no dark fringe on scaled sprites).
-void bleedIntoTransparent(std::vector<uint8_t>& pixels, int width, int height) {
-    bool anyTransparent = false;
-    for (size_t i = 3; i < pixels.size() && !anyTransparent; i += 4) anyTransparent = pixels[i] == 0;
-    if (!anyTransparent) return;  // an opaque background: nothing to do, and no copy made
-    const std::vector<uint8_t> source = pixels;
-    auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u]; };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (at(x, y)[3] != 0) continue;
-            unsigned r = 0, g = 0, b = 0, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                    const uint8_t* q = at(nx, ny);
-                    if (q[3] == 0) continue;
-                    r += q[0];
-                    g += q[1];
-                    b += q[2];
-                    ++n;
-                }
-            }
-            if (n == 0) continue;
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u];
-            p[0] = static_cast<uint8_t>(r / n);
-            p[1] = static_cast<uint8_t>(g / n);
-            p[2] = static_cast<uint8_t>(b / n);
-        }
-    }
 }
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -106,7 +74,7 @@ const PictureTable& TextureCache::pictureTable() {
     return *table_;
 }
 
-TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool bleed, bool mipLevels) {
+TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool mipLevels) {
     Decoded decoded;
     std::optional<std::vector<uint8_t>> bytes;
     std::string bare;
@@ -124,17 +92,10 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& name, bool ble
     }
     auto pixels = decode(*bytes, decoded.width, decoded.height, decoded.problem);
     if (pixels) {
-        if (bleed) bleedIntoTransparent(*pixels, decoded.width, decoded.height);
         decoded.pixels = std::move(*pixels);
         if (mipLevels) decoded.mipLevels = MipChain::build(decoded.pixels, decoded.width, decoded.height);
     }
     return decoded;
-}
-
-bool TextureCache::bledByGenerator(const std::string& name) {
-    // Pages were bled by the asset generator; pictures the table does not place on a page (a
-    // photo the game saved, a background too large for a page, a pack without pages) are not.
-    return pictureTable().findPage(name) != nullptr;
 }
 
 void TextureCache::preloadGroup(const std::string& group) {
@@ -166,7 +127,7 @@ void TextureCache::preload(const std::vector<std::string>& names) {
                 std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
                 continue;
             }
-            queue_.push_back(Job{name, !bledByGenerator(name), buildsMipLevels_ && pictureTable().isMipmapped(name)});
+            queue_.push_back(Job{name, buildsMipLevels_ && pictureTable().isMipmapped(name)});
             queued = true;
         }
     }
@@ -186,7 +147,7 @@ void TextureCache::pumpPreloads() {
         job = queue_.front();
         queue_.pop_front();
     }
-    Decoded decoded = decodeFile(job.name, job.bleed, job.mipLevels);
+    Decoded decoded = decodeFile(job.name, job.mipLevels);
     std::lock_guard<std::mutex> lock(mutex_);
     decoded.generation = generation_;
     preloaded_[job.name] = std::move(decoded);
@@ -282,6 +243,7 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
     texture->setMipmapped(pictureTable().isMipmapped(name));
     texture->setMipLevels(std::move(decoded.mipLevels));
     describePage(*texture);  // a page decoded ahead or read now
+    describeParts(*texture);
     return texture;
 }
 
@@ -323,7 +285,7 @@ void TextureCache::workerLoop() {
         busy_ = job.name;
         const std::string name = busy_;
         lock.unlock();
-        Decoded decoded = decodeFile(job.name, job.bleed, job.mipLevels);
+        Decoded decoded = decodeFile(job.name, job.mipLevels);
         lock.lock();
         decoded.generation = generation_;
         preloaded_[name] = std::move(decoded);
@@ -335,7 +297,7 @@ void TextureCache::workerLoop() {
 bool TextureCache::reloadPixels(Texture& texture) {
     if (texture.isView() || !texture.isReloadable()) return false;
     const std::string& name = texture.getName();
-    Decoded decoded = decodeFile(name, !bledByGenerator(name));
+    Decoded decoded = decodeFile(name);
     if (decoded.pixels.empty() || decoded.width != texture.getPixelsWide() || decoded.height != texture.getPixelsHigh()) {
         logOnce("texture:reload:" + texture.getName(), LogLevel::Warning, "texture",
                 "cannot read picture \"%s\" again after the GPU lost it (%s)", texture.getName().c_str(),
@@ -363,6 +325,7 @@ Texture* TextureCache::loadFromTable(const std::string& name, const PictureTable
     if (!page || page->isPlaceholder()) return nullptr;  // logged with the page's name; the picture loads alone
     Texture* view = Texture::createView(name, page, entry.x, entry.y, entry.width, entry.height);
     if (view) {
+        describeParts(*view);  // a picture with a wide transparent margin is drawn without it
         // Copies on other pages are known by the page's index and mapping only: a copy is
         // drawn while its page is drawn anyway, so nothing here loads or holds that page.
         for (const PictureTable::Copy& copy : entry.copies) {
@@ -419,12 +382,17 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
         error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
         return std::nullopt;
     }
+    // Into a buffer a picture let go, when one fits: its pages are mapped already.
+    std::vector<uint8_t> pixels = PixelBuffers::take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    if (PngDecoder::decode(input.data(), input.size(), kMaxPictureSide, kMaxPicturePixels, pixels, width, height)) {
+        return pixels;
+    }
     stbi_uc* data = stbi_load_from_memory(input.data(), length, &w, &h, &channels, 4);
     if (!data) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
         return std::nullopt;
     }
-    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
     stbi_image_free(data);
     width = w;
     height = h;
@@ -441,7 +409,7 @@ Texture* TextureCache::load(const std::string& name) {
             if (Texture* texture = textureFromDecoded(name, *decoded)) return texture;
         }
     }
-    Decoded decoded = decodeFile(name, !bledByGenerator(name));
+    Decoded decoded = decodeFile(name);
     std::string problem = decoded.problem;
     if (!decoded.pixels.empty()) {
         if (Texture* texture = textureFromDecoded(name, decoded)) return texture;
@@ -472,6 +440,19 @@ Texture* TextureCache::getTexture(const std::string& name) {
     }
     textures_[name] = RefPtr<Texture>(texture);
     return texture;
+}
+
+void TextureCache::describeParts(Texture& texture) {
+    const std::vector<PictureTable::Part>* parts = pictureTable().partsOf(texture.getName());
+    if (!parts) return;
+    std::vector<Texture::Part> drawn;
+    drawn.reserve(parts->size());
+    for (const PictureTable::Part& p : *parts) {
+        // A part beyond the picture (a table made from other pictures) is left out, not drawn.
+        if (p.x + p.width > texture.getPixelsWide() || p.y + p.height > texture.getPixelsHigh()) continue;
+        drawn.push_back({p.x, p.y, p.width, p.height, p.opaque});
+    }
+    texture.setParts(std::move(drawn));
 }
 
 void TextureCache::describePage(Texture& texture) {
@@ -543,6 +524,7 @@ void TextureCache::releaseUnusedTextures() {
 
 void TextureCache::releaseAll() {
     stopWorker();
+    PixelBuffers::clear();
     staged_.clear();
     kept_.clear();
     textures_.clear();

@@ -109,8 +109,9 @@ public:
     static Size placeholderSizeFor(const std::string& name);
 
     /// Decodes PNG bytes to RGBA8, row 0 at the top: every file passes PngCheck first, so
-    /// anything else, or a PNG with a damaged chunk, is refused. Empty on failure, with the
-    /// reason in `error` (naming the chunk where one is at fault).
+    /// anything else, or a PNG with a damaged chunk, is refused; then the fast path
+    /// (PngDecoder) or the general decoder reads it. Empty on failure, with the reason in
+    /// `error` (naming the chunk where one is at fault).
     static std::optional<std::vector<uint8_t>> decode(const std::vector<uint8_t>& bytes, int& width,
                                                       int& height, std::string& error);
 
@@ -131,16 +132,17 @@ private:
     Texture* load(const std::string& name);
     /// Gives a page of the table its index and white texel (a page read as a file).
     void describePage(Texture& texture);
+    /// Gives a picture the table cuts into parts its parts.
+    void describeParts(Texture& texture);
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
     /// Reads and decodes the asset `name` (or, for the writable directory followed by a bare
-    /// name, the picture the game saved there), bleeding colour into its transparent pixels
-    /// unless the asset generator did (`bleed` false), with its mipmap levels when `mipLevels`.
+    /// name, the picture the game saved there) as it is stored (the asset tools spread colour
+    /// into the transparent pixels of every picture), with its mipmap levels when `mipLevels`.
     /// Any thread for assets.
-    static Decoded decodeFile(const std::string& name, bool bleed, bool mipLevels = false);
+    static Decoded decodeFile(const std::string& name, bool mipLevels = false);
     /// The texture of a picture decoded ahead (its pixels moved in); null when it has none.
     Texture* textureFromDecoded(const std::string& name, Decoded& decoded);
-    bool bledByGenerator(const std::string& name);
     /// The decoded picture queued or decoded ahead for `name`, waiting for the worker when it is
     /// still at it; nothing when it was never queued.
     std::optional<Decoded> takePreloaded(const std::string& name);
@@ -155,7 +157,6 @@ private:
     // Decoding ahead. `mutex_` guards the queue, the results and `busy_`.
     struct Job {
         std::string name;
-        bool bleed = true;
         bool mipLevels = false;
     };
     mutable std::mutex mutex_;

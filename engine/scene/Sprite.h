@@ -58,6 +58,9 @@ protected:
     Quad makeQuad(const Rect& region, const Rect& target, const AffineTransform& nodeToWorld) const;
     /// Out of line, so the common path of draw() stays small.
     [[gnu::noinline]] void drawPlacedByBatch(DrawContext& context, const AffineTransform& nodeToWorld) const;
+    /// A picture cut into parts: one quad for each part inside the texture rectangle, the
+    /// opaque ones drawn without blending while the sprite is fully opaque.
+    [[gnu::noinline]] void drawParts(DrawContext& context, const AffineTransform& nodeToWorld) const;
 
 private:
     /// The corners' coordinates on the texture a renderer binds (the page of a picture on an
@@ -69,6 +72,7 @@ private:
     // A flat picture or one with copies on other pages: the batch picks its page and
     // coordinates, so it is submitted over the picture rather than written in place.
     bool placedByBatch_ = false;
+    bool drawnInParts_ = false;  // the picture is cut into the parts that show (Texture::isCut)
     Rect textureRect_;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/PixelBuffers.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
@@ -59,7 +60,12 @@ SoakProbe SoakProbe::take() {
     probe.textures = TextureCache::instance().getTextureCount();
     probe.textureBytes = TextureCache::instance().getTotalBytes();
     probe.sounds = AudioEngine::instance().activeSounds().size();
-    probe.heapKb = heapKilobytes();
+    // Pixel buffers kept for the next pictures are a cache of fixed size, filled over the first
+    // scene changes: counted apart, as the textures are, so the heap shows what else grows.
+    probe.keptPixelKb = PixelBuffers::keptBytes() / 1024;
+    const size_t heap = heapKilobytes();
+    probe.heapKb = heap > probe.keptPixelKb ? heap - probe.keptPixelKb : 0;
+    probe.residentHeldKb = residentKilobytes();
     returnFreedMemory();
     probe.residentKb = residentKilobytes();
     return probe;
@@ -73,9 +79,12 @@ double SoakProbe::growth(const SoakProbe& first, const SoakProbe& later) {
 }
 
 std::string SoakProbe::describe() const {
-    char line[192];
-    std::snprintf(line, sizeof line, "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap, %zu KB resident, %.3f s",
-                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, residentKb, seconds);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap (and %zu KB of pixel buffers kept), %zu KB "
+                  "resident (%zu KB held), %.3f s",
+                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, keptPixelKb, residentKb, residentHeldKb,
+                  seconds);
     return line;
 }
 

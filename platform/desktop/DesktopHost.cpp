@@ -19,6 +19,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/SystemRandom.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/gl/GlDriverWarmup.h"
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/autoplay/Autoplay.h"
@@ -62,6 +63,7 @@ DesktopHost::~DesktopHost() {
     director.setOverlay(nullptr);
     // GL objects go while their context is still current.
     renderer_.reset();
+    driverWarmup_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) SDL_DestroyWindow(window_);
     // The mixer closes before SDL does.
@@ -106,13 +108,27 @@ bool DesktopHost::startServices() {
     return true;
 }
 
-bool DesktopHost::createWindow() {
+bool DesktopHost::connectDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log(LogLevel::Error, kTag, "cannot start the video system: %s", SDL_GetError());
         return false;
     }
+    StartupTimeline::instance().mark("SDL video (display connection)");
+    return true;
+}
+
+Letterbox DesktopHost::plannedSurface() const {
+    int width = options_.windowWidth, height = options_.windowHeight;
+    SDL_DisplayMode desktop;
+    if (options_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
+    return Letterbox::fit(width, height, kGameAspectWidth, kGameAspectHeight);
+}
+
+bool DesktopHost::createWindow() {
     StartupTimeline& timeline = StartupTimeline::instance();
-    timeline.mark("SDL video (display connection)");
     // Hidden until its first frame is drawn, so it never shows empty while the game starts.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -155,9 +171,43 @@ bool DesktopHost::createWindow() {
     }
     log(LogLevel::Info, kTag, "drawing with %s", renderer_->describe().c_str());
     timeline.mark("renderer (shaders compiled)");
+    return true;
+}
+
+void DesktopHost::attachWindow(const Letterbox& planned) {
     updateSurfaceSize();
     Director::instance().setRenderer(renderer_.get());
     if (options_.showAdSlots) Director::instance().setOverlay(AdSlotOverlay::create(*session_.network()));
+    // The game was launched on the planned surface; a window that came out another size (a
+    // high-density screen) reaches it as a resize would.
+    if (letterbox_.width != planned.width || letterbox_.height != planned.height) {
+        if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(letterbox_.width, letterbox_.height);
+    }
+}
+
+bool DesktopHost::setUpGame(std::promise<void>& contextAttributesKnown, std::future<Letterbox> surface) {
+    // Run on a thread of its own while the main thread opens the window; the window waits only
+    // for the context attributes, the launch only for the surface it is planned for.
+    bool servicesStarted = startServices();
+    if (servicesStarted) {
+        StartupTimeline::instance().mark("services (files, host; sound comes later)");
+        appInit(nullptr);
+        if (Application* app = Application::getInstance()) app->initGLContextAttrs();
+    }
+    contextAttributesKnown.set_value();
+    const Letterbox planned = surface.get();
+    if (!servicesStarted || planned.width <= 0) return false;
+    Application* app = Application::getInstance();
+    if (!app) {
+        log(LogLevel::Warning, kTag, "no game is linked: the window stays empty");
+        return true;
+    }
+    Director::instance().setSurfaceSize({static_cast<float>(planned.width), static_cast<float>(planned.height)});
+    if (!app->applicationDidFinishLaunching()) {
+        log(LogLevel::Error, kTag, "the game did not start");
+        return false;
+    }
+    StartupTimeline::instance().mark("launch handler (first scene built)");
     return true;
 }
 
@@ -337,6 +387,8 @@ void DesktopHost::loop() {
                 std::fflush(stdout);
                 break;
             }
+            // The window's context holds the driver now: the display that loaded it can go.
+            if (driverWarmup_) driverWarmup_->finish();
             openSound();
         }
         const double interval = std::max(0.001, static_cast<double>(director.getAnimationInterval()));
@@ -346,16 +398,23 @@ void DesktopHost::loop() {
 }
 
 int DesktopHost::run() {
-    if (!startServices()) return 1;
-    StartupTimeline::instance().mark("services (files, host; sound comes later)");
-    appInit(nullptr);
-    Application* app = Application::getInstance();
-    if (app) {
-        app->initGLContextAttrs();
-    } else {
-        log(LogLevel::Warning, kTag, "no game is linked: the window stays empty");
-    }
-    if (!createWindow()) return 1;
+    // Three things at once until the window can draw: the GL driver loads on one thread, the
+    // game sets itself up and builds its first scene on another, and this one connects to the
+    // display and makes the window and its context.
+    HostSession::releaseLargeBlocksOnFree();
+    driverWarmup_ = GlDriverWarmup::start();
+    std::promise<void> contextAttributesKnown;
+    std::future<void> attributes = contextAttributesKnown.get_future();
+    std::promise<Letterbox> surface;
+    std::future<bool> gameSetUp =
+        std::async(std::launch::async, &DesktopHost::setUpGame, this, std::ref(contextAttributesKnown), surface.get_future());
+    const bool connected = connectDisplay();
+    const Letterbox planned = connected ? plannedSurface() : Letterbox{};
+    surface.set_value(planned);
+    attributes.wait();
+    const bool windowMade = connected && createWindow();
+    if (!gameSetUp.get() || !windowMade) return 1;
+    attachWindow(planned);
     if (!options_.recordPath.empty()) {
         recorder_ = std::make_unique<SessionRecorder>(
             options_.recordPath, options_.seed.value_or(0),
@@ -369,11 +428,6 @@ int DesktopHost::run() {
         session_.setAutoplay(autoplay_.get());
         log(LogLevel::Info, kTag, "autoplay: a child plays the whole game, loop after loop");
     }
-    if (app && !app->applicationDidFinishLaunching()) {
-        log(LogLevel::Error, kTag, "the game did not start");
-        return 1;
-    }
-    StartupTimeline::instance().mark("launch handler (first scene built)");
     loop();
     session_.setRecorder(nullptr);
     if (recorder_) recorder_->finish();  // names the screen the session ended on

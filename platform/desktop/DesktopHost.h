@@ -22,6 +22,7 @@ namespace pd {
 
 enum class TouchPhase;
 class Autoplay;
+class GlDriverWarmup;
 class GlesRenderer;
 class SessionRecorder;
 
@@ -38,7 +39,18 @@ public:
 
 private:
     bool startServices();
+    /// The game's side of the start-up, on a thread of its own: services, the application and
+    /// its context attributes (then `contextAttributesKnown` is set), and, once `surface` says
+    /// which surface the window will have, the launch handler. False when the game did not start.
+    bool setUpGame(std::promise<void>& contextAttributesKnown, std::future<Letterbox> surface);
+    bool connectDisplay();
+    /// The game's surface in the window about to be made (the desktop's size when full screen).
+    Letterbox plannedSurface() const;
+    /// The window, its GL context and the renderer; the director is not touched (the game may
+    /// be setting itself up meanwhile).
     bool createWindow();
+    /// Hands the window's surface and renderer to the director once the game is set up.
+    void attachWindow(const Letterbox& planned);
     void loop();
     void handleEvents(bool& quit);
     void updateSurfaceSize();
@@ -57,6 +69,7 @@ private:
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    std::unique_ptr<GlDriverWarmup> driverWarmup_;  // until the first frame is on the screen
     std::unique_ptr<GlesRenderer> renderer_;
     std::unique_ptr<SessionRecorder> recorder_;  // with --record
     std::unique_ptr<Autoplay> autoplay_;         // with --autoplay, until it gets stuck

@@ -177,7 +177,9 @@ json nodeJson(const pd::Node* node, const pd::AffineTransform& parentToWorld) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(HeadlessOptions options) : options_(std::move(options)) {}
+HeadlessDriver::HeadlessDriver(HeadlessOptions options) : options_(std::move(options)) {
+    pd::HostSession::releaseLargeBlocksOnFree();
+}
 
 HeadlessDriver::~HeadlessDriver() {
     pd::Director& director = pd::Director::instance();
@@ -295,12 +297,14 @@ void HeadlessDriver::watchFrame(double ms) {
         watch_.worstChangeMs = ms;
         watch_.worstChangeScene = runningSceneName();
     }
-    const size_t drawCalls = lastFrameStats().drawCalls;
+    const pd::RenderStats stats = lastFrameStats();
+    const size_t drawCalls = stats.drawCalls;
     const size_t textureBytes = pd::TextureCache::instance().getTotalBytes();
     const bool worse = ms > watch_.worstFrameMs;
     const bool moreCalls = drawCalls > watch_.maxDrawCalls;
     const bool moreBytes = textureBytes > watch_.peakTextureBytes;
-    if (!worse && !moreCalls && !moreBytes) return;
+    const bool moreFill = stats.overdraw() > watch_.maxOverdraw;
+    if (!worse && !moreCalls && !moreBytes && !moreFill) return;
     const std::string scene = runningSceneName();
     if (worse) {
         watch_.worstFrameMs = ms;
@@ -315,6 +319,11 @@ void HeadlessDriver::watchFrame(double ms) {
         watch_.peakTextureBytes = textureBytes;
         watch_.peakPreloadedBytes = pd::TextureCache::instance().getPreloadedBytes();
         watch_.peakTextureScene = scene;
+    }
+    if (moreFill) {
+        watch_.maxOverdraw = stats.overdraw();
+        watch_.maxOverdrawPixels = stats.pixelsFilled;
+        watch_.maxOverdrawScene = scene;
     }
 }
 
@@ -428,6 +437,7 @@ namespace {
 json drawRunJson(const pd::DrawRun& run) {
     const char* blend = run.blend == pd::BlendFunc::alphaBlend() ? "alpha"
                         : run.blend == pd::BlendFunc::additive() ? "additive"
+                        : run.blend == pd::BlendFunc::opaque()   ? "opaque"
                                                                   : "other";
     return {{"texture", run.texture}, {"blend", blend}, {"quads", run.quads}};
 }
@@ -448,6 +458,8 @@ json HeadlessDriver::dump() const {
     j["frameStats"] = {{"drawCalls", stats.drawCalls},
                        {"quads", stats.quads},
                        {"textureBinds", stats.textureBinds},
+                       {"pixelsFilled", std::llround(stats.pixelsFilled)},
+                       {"overdraw", std::round(stats.overdraw() * 1000.0) / 1000.0},
                        {"textureBytes", pd::TextureCache::instance().getTextureBytes()},
                        {"textures", pd::TextureCache::instance().getTextureCount()}};
     json largest = json::array();
@@ -462,6 +474,11 @@ json HeadlessDriver::dump() const {
         json busiest = json::array();
         for (const pd::DrawRun& run : watch_.maxDrawCallsRuns) busiest.push_back(drawRunJson(run));
         j["frameStats"]["busiestFrame"] = {{"scene", watch_.maxDrawCallsScene}, {"runs", busiest}};
+    }
+    if (watch_.frames > 0) {
+        j["frameStats"]["mostFilledFrame"] = {{"scene", watch_.maxOverdrawScene},
+                                              {"pixelsFilled", std::llround(watch_.maxOverdrawPixels)},
+                                              {"overdraw", std::round(watch_.maxOverdraw * 1000.0) / 1000.0}};
     }
     json scenes = json::array();
     for (const pd::Scene* s : director.getSceneStack()) scenes.push_back(nodeJson(s, pd::AffineTransform{}));

@@ -31,8 +31,8 @@ class Scene;
 }  // namespace pd
 
 /// The worst of every frame run since boot (or since resetFrameWatch): the longest frame in
-/// wall-clock time (with the touches and keys handled before it), the most draw calls and the
-/// most texture memory, each with the screen that ran it. Benchmarks and the runner read it to
+/// wall-clock time (with the touches and keys handled before it), the most draw calls, the
+/// most texture memory and the highest overdraw, each with the screen that ran it. Benchmarks and the runner read it to
 /// report a whole play-through.
 struct FrameWatch {
     double worstFrameMs = 0.0;  // the launch's first frame and start() jumps left out
@@ -50,6 +50,9 @@ struct FrameWatch {
     size_t peakTextureBytes = 0;
     size_t peakPreloadedBytes = 0;  // of peakTextureBytes, pictures decoded ahead
     std::string peakTextureScene;
+    double maxOverdraw = 0.0;         // surface pixels filled per surface pixel, the highest
+    double maxOverdrawPixels = 0.0;   // that frame's pixels filled
+    std::string maxOverdrawScene;
     size_t frames = 0;
 };
 

@@ -191,6 +191,9 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
     if (what == "ended" && a.size() == 1) {
         return c.driver.isEndRequested() ? "" : "the application was not asked to end";
     }
+    if (what == "not" && a.size() == 2 && a[1] == "ended") {
+        return c.driver.isEndRequested() ? "the application was asked to end" : "";
+    }
     return "unknown expectation '" + what + "'";
 }
 

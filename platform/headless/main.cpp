@@ -124,10 +124,11 @@ int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir
     std::printf("autoplay (seed %u): %d loop%s in %.2f s of play, ended on %s\n", *options.seed, loops,
                 loops == 1 ? "" : "s", driver.time(), driver.runningSceneName().c_str());
     const FrameWatch& watch = driver.frameWatch();
-    std::printf("frames: %zu; most draw calls %zu (%s); peak texture memory %.1f MiB (%s); worst frame %.1f ms (%s)\n",
+    std::printf("frames: %zu; most draw calls %zu (%s); peak texture memory %.1f MiB (%s); worst frame %.1f ms (%s); "
+                "highest overdraw %.2f (%s)\n",
                 watch.frames, watch.maxDrawCalls, watch.maxDrawCallsScene.c_str(),
                 static_cast<double>(watch.peakTextureBytes) / (1024.0 * 1024.0), watch.peakTextureScene.c_str(),
-                watch.worstFrameMs, watch.worstFrameScene.c_str());
+                watch.worstFrameMs, watch.worstFrameScene.c_str(), watch.maxOverdraw, watch.maxOverdrawScene.c_str());
     return 0;
 }
 

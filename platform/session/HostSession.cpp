@@ -4,6 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/SharedRandom.h"
@@ -34,6 +38,20 @@ HostSession::HostSession(Options options) : options_(options) {}
 void HostSession::seed(uint32_t seed) {
     SharedRandom::instance().seed(seed);
     SystemRandom::seed(seed);
+}
+
+void HostSession::releaseLargeBlocksOnFree() {
+#ifdef __GLIBC__
+    // A fixed threshold: blocks of a megabyte or more are mapped on their own and unmapped when
+    // freed (the default threshold rises to the largest block freed, so big pictures end up in
+    // the heap and stay there). Decoding reuses its large buffers itself (PixelBuffers).
+    constexpr int kLargeBlockBytes = 1 << 20;
+    // The game thread, the picture worker and the driver's threads share two arenas, so memory
+    // freed by one thread is there for the others.
+    constexpr int kArenas = 2;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_ARENA_MAX, kArenas);
+#endif
 }
 
 SimulatedAdNetwork& HostSession::installNetwork() {

@@ -47,6 +47,12 @@ public:
 
     /// Seeds both random sources, so a seed gives the same game on every host.
     static void seed(uint32_t seed);
+    /// Has the C library's allocator give large blocks (pictures, the driver's textures) back to
+    /// the system when they are freed, in few arenas: left to itself it keeps them for reuse,
+    /// and as pictures of many sizes come and go between threads, what it keeps grows loop
+    /// after loop (resident memory with GL rose with every loop of the autoplay).
+    /// Process-wide; call before the game starts. Nothing where the allocator is another.
+    static void releaseLargeBlocksOnFree();
     /// Makes a fresh simulated network and installs it as the game's Java side, which owns it.
     SimulatedAdNetwork& installNetwork();
     SimulatedAdNetwork* network() const { return network_; }

@@ -197,9 +197,9 @@ void ActivityScene::tapNext() {
 
 void ActivityScene::onKeyReleased(int keyCode) {
     // A hold keeps only the two buttons: the device's back key still asks, and the popup
-    // suspends the scene where it is (a photo being taken goes on once it closes). Not while
-    // another scene change waits for the next frame, though.
-    if (keyCode != pd::KeyCode::kBack || leaving_ || isSceneChangePending()) return;
+    // suspends the scene where it is (a photo being taken goes on once it closes). While a
+    // scene change is under way the engine delivers no key at all.
+    if (keyCode != pd::KeyCode::kBack || leaving_) return;
     switch (settings_.backKey) {
         case ActivitySettings::BackKey::LeavePopup:
             openLeavePopup();

@@ -130,10 +130,10 @@ void Ad_Popup::tapMoreGames() {
 }
 
 void Ad_Popup::onKeyReleased(int keyCode) {
-    // Answered already (yes, no, or an earlier back in this frame): a second pop would take
-    // the activity beneath off the stack too and end the game.
+    // Answered already (yes, no, or an earlier back): a second pop would take the activity
+    // beneath off the stack too and end the game. (While the answer's scene change is under
+    // way the engine delivers no key anyway.)
     if (keyCode != pd::KeyCode::kBack || isAnswered() || !background) return;
-    if (pd::Director::instance().isSceneChangePending()) return;
     Zentrova::hideIconAd();
     Zentrova::hideRectangleBanner();
     Zentrova::showBannerAdsTop();

@@ -246,6 +246,9 @@ void LevelScreen::onKeyReleased(int keyCode) {
     if (keyCode != pd::KeyCode::kBack || isTouchLocked) return;
     Zentrova::hideRectangleBanner();
     if (pd::Scene* title = HelloWorld::createScene()) {
+        // Marked as home marks it: a pick during the fade would hide the title's icon advert
+        // and bring an interstitial and the top banner over the title.
+        if (home) home->setOpacity(FrontEndKit::kTapped);
         pd::Director::instance().replaceScene(title, pd::Transition::fade(0.5f));
     }
 }

@@ -5,6 +5,7 @@
 #include "SceneTestSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/TestSupport.h"
 
@@ -107,6 +108,51 @@ TEST_F(DirectorTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
     EXPECT_FALSE(Director::instance().isInTransition());
 }
 
+// A fade to black darkens the scene's own quads (the same picture as a black quad over it,
+// without a screen of pixels filled for it); a fade to another colour covers the scene.
+TEST_F(DirectorTest, AFadeToBlackDarkensTheSceneInsteadOfCoveringIt) {
+    struct Case {
+        const char* what;
+        pd::Color3B colour;
+        size_t quads;       // the scene's one quad, and the cover when there is one
+        uint8_t sceneRed;   // the scene's quad a quarter into the fade (halfway out)
+    };
+    const Case cases[] = {{"to black", pd::Color3B{0, 0, 0}, 1, 127}, {"to white", pd::Color3B{255, 255, 255}, 2, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pd::Layer* layer = runNewScene();
+        pdtest::LogCapture quiet;
+        layer->addChild(pd::Sprite::create("no_such_picture.png"));  // its placeholder: one white quad
+        frames(1);
+        Director::instance().replaceScene(newScene(), Transition{Transition::Kind::Fade, 1.0f, c.colour});
+        frames(16);  // 15 frames into the fade: a quarter of it
+        const pd::QuadBatch& drawn = renderer.batch();
+        ASSERT_EQ(drawn.quads().size(), c.quads);
+        EXPECT_NEAR(drawn.quads()[0].bl.color.r, c.sceneRed, 1);
+        EXPECT_EQ(drawn.quads()[0].bl.color.a, 255);
+        // The placeholder is small; a cover fills the whole screen.
+        EXPECT_NEAR(renderer.lastFrameStats().overdraw(), c.quads == 2 ? 1.0 : 0.0, 0.01);
+        frames(60);
+    }
+}
+
+TEST(QuadBatchColours, ScaleOnlyWhereTheBlendCarriesThemThrough) {
+    pd::Quad quad;
+    quad.bl.color = quad.br.color = quad.tl.color = quad.tr.color = pd::Color4B{200, 100, 50, 255};
+    pd::QuadBatch over;
+    over.add(nullptr, pd::BlendFunc::alphaBlend(), &quad, 1);
+    over.add(nullptr, pd::BlendFunc::additive(), &quad, 1);
+    ASSERT_TRUE(over.scaleColours(0.5f));
+    EXPECT_EQ(over.quads()[0].tr.color.r, 100);
+    EXPECT_EQ(over.quads()[1].bl.color.b, 25);
+    EXPECT_EQ(over.quads()[1].bl.color.a, 255);
+    // Screen reads the colour it draws: a darker colour is not a darker result.
+    pd::QuadBatch screen;
+    screen.add(nullptr, pd::BlendFunc{pd::BlendFactor::One, pd::BlendFactor::OneMinusSrcColor}, &quad, 1);
+    EXPECT_FALSE(screen.scaleColours(0.5f));
+    EXPECT_EQ(screen.quads()[0].bl.color.r, 200);
+}
+
 TEST_F(DirectorTest, ChangesRequestedDuringAFadeWaitForItsEnd) {
     runNewScene();
     pd::Scene* old = Director::instance().getRunningScene();
@@ -158,6 +204,84 @@ const PendingCase kPendingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Director, SceneChangePendingTest, ::testing::ValuesIn(kPendingCases),
                          [](const ::testing::TestParamInfo<PendingCase>& c) { return std::string(c.param.name); });
+
+// Input from the request of a scene change until it is done: a key reaches no scene (neither
+// the one being left nor, afterwards, the one coming in), a touch reaches the scene being left.
+struct InputCase {
+    const char* name;
+    void (*request)(pd::Scene* coming);  // asked for while the scene "leaving" runs over "below"
+    int framesUntilSettled;
+    const char* settledOn;  // the scene that hears input once the change is done
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputDuringSceneChangeTest : public SceneTest, public ::testing::WithParamInterface<InputCase> {
+protected:
+    /// A scene whose layer writes "<label> key" and "<label> touch" for what it hears.
+    pd::Scene* listeningScene(const std::string& label) {
+        pd::Scene* scene = newScene();
+        pd::Layer* layer = pd::Layer::create();
+        scene->addChild(layer);
+        pd::EventDispatcher& dispatcher = Director::instance().getEventDispatcher();
+        auto* keys = pd::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this, label](int) { heard.push_back(label + " key"); };
+        dispatcher.addEventListenerWithSceneGraphPriority(keys, layer);
+        auto* touches = pd::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this, label](pd::Touch*) {
+            heard.push_back(label + " touch");
+            return true;
+        };
+        dispatcher.addEventListenerWithSceneGraphPriority(touches, layer);
+        return scene;
+    }
+    /// The back key and a tap, with no frame between them: what heard them.
+    std::vector<std::string> backAndTap() {
+        Director::instance().handleKeyReleased(pd::KeyCode::kBack);
+        Director::instance().handleTouch(pd::TouchPhase::Began, 1, {10.0f, 10.0f});
+        Director::instance().handleTouch(pd::TouchPhase::Ended, 1, {10.0f, 10.0f});
+        std::vector<std::string> out;
+        out.swap(heard);
+        return out;
+    }
+    std::vector<std::string> heard;
+};
+
+using Heard = std::vector<std::string>;
+
+TEST_P(InputDuringSceneChangeTest, KeysReachNoSceneUntilTheChangeIsDone) {
+    const InputCase& c = GetParam();
+    Director::instance().runWithScene(listeningScene("below"));
+    frames(1);
+    Director::instance().pushScene(listeningScene("leaving"));
+    frames(1);
+    ASSERT_EQ(backAndTap(), (Heard{"leaving key", "leaving touch"}));
+    c.request(listeningScene("coming"));
+    EXPECT_EQ(backAndTap(), (Heard{"leaving touch"})) << "in the frame of the request";
+    for (int i = 1; i < c.framesUntilSettled; ++i) {
+        frames(1);
+        EXPECT_EQ(backAndTap(), (Heard{"leaving touch"})) << "frame " << i << " of the change";
+    }
+    frames(1);
+    // One key: those pressed during the change were not kept for the new scene.
+    EXPECT_EQ(backAndTap(), (Heard{std::string(c.settledOn) + " key", std::string(c.settledOn) + " touch"}));
+}
+
+// The kinds of change the game makes: the front screens' fades, an activity's fade or slide to
+// the next, a popup pushed, answered by a pop or left with the scene below it.
+const InputCase kInputCases[] = {
+    {"ReplaceAtOnce", [](pd::Scene* s) { Director::instance().replaceScene(s); }, 1, "coming"},
+    {"FadeOfZero", [](pd::Scene* s) { Director::instance().replaceScene(s, Transition::fade(0.0f)); }, 1, "coming"},
+    {"OneSecondFade", [](pd::Scene* s) { Director::instance().replaceScene(s, Transition::fade(1.0f)); }, 61, "coming"},
+    {"SlideInFromTheRight", [](pd::Scene* s) { Director::instance().replaceScene(s, Transition::slideInRight(0.5f)); },
+     31, "coming"},
+    {"FadeReplacingAllScenes", [](pd::Scene* s) { Director::instance().replaceAllScenes(s, Transition::fade(0.5f)); },
+     31, "coming"},
+    {"Push", [](pd::Scene* s) { Director::instance().pushScene(s); }, 1, "coming"},
+    {"Pop", [](pd::Scene*) { Director::instance().popScene(); }, 1, "below"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Director, InputDuringSceneChangeTest, ::testing::ValuesIn(kInputCases),
+                         [](const ::testing::TestParamInfo<InputCase>& c) { return std::string(c.param.name); });
 
 TEST_F(DirectorTest, SlideInFromTheRightEndsInPlace) {
     runNewScene();

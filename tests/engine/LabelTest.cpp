@@ -13,10 +13,11 @@
 namespace pd {
 namespace {
 
-// The game's font when the asset pack is built, else a common free font of the system.
+// A whole font (the pack's own is cut down to the characters the game shows, and these
+// labels show others): a common free font of the system, else the pack's.
 std::string findFont() {
-    const std::string candidates[] = {std::string(PUPPYDAY_DEFAULT_ASSET_DIR) + "/arial.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    const std::string candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                      std::string(PUPPYDAY_DEFAULT_ASSET_DIR) + "/arial.ttf"};
     for (const std::string& path : candidates) {
         if (std::filesystem::exists(path)) return path;
     }

@@ -1,6 +1,7 @@
 // NullRenderer and QuadBatch: the batching rule every renderer shares, counted without pixels.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 
 #include "engine/render/NullRenderer.h"
@@ -96,6 +97,76 @@ TEST(NullRendererOffscreen, KeepsFrameAndOffscreenQuadsApartAndFillsTheClearColo
     int w = -1, h = -1;
     EXPECT_TRUE(renderer.readSurfacePixels(w, h).empty());
     EXPECT_EQ(w, 0);
+}
+
+// The fill a frame pays: each quad's area inside the surface, counted once per quad, in
+// surface pixels (the design area is stretched to them).
+struct FillCase {
+    const char* what;
+    std::vector<std::array<Vec2, 4>> quads;  // bl, br, tl, tr in design units (100 x 50 design area)
+    Size surface;
+    double pixelsFilled;
+};
+
+Quad quadAt(const std::array<Vec2, 4>& c) {
+    Quad q;
+    q.bl.x = c[0].x, q.bl.y = c[0].y;
+    q.br.x = c[1].x, q.br.y = c[1].y;
+    q.tl.x = c[2].x, q.tl.y = c[2].y;
+    q.tr.x = c[3].x, q.tr.y = c[3].y;
+    return q;
+}
+
+class NullRendererFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(NullRendererFill, CountsThePixelsEachQuadCoversOnTheSurface) {
+    const FillCase& c = GetParam();
+    NullRenderer renderer;
+    renderer.beginFrame(c.surface, {100, 50}, {});
+    for (const auto& corners : c.quads) {
+        const Quad q = quadAt(corners);
+        renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &q, 1);
+    }
+    renderer.endFrame();
+    const RenderStats stats = renderer.lastFrameStats();
+    EXPECT_NEAR(stats.pixelsFilled, c.pixelsFilled, 1e-3);
+    EXPECT_NEAR(stats.overdraw(), c.pixelsFilled / static_cast<double>(c.surface.width * c.surface.height), 1e-6);
+}
+
+const std::array<Vec2, 4> kWholeArea = {Vec2{0, 0}, Vec2{100, 0}, Vec2{0, 50}, Vec2{100, 50}};
+
+const FillCase kFillCases[] = {
+    {"nothing drawn", {}, {100, 50}, 0.0},
+    {"one layer over the whole surface", {kWholeArea}, {100, 50}, 5000.0},
+    {"stacked layers each count", {kWholeArea, kWholeArea, kWholeArea}, {100, 50}, 15000.0},
+    {"design units stretched to the surface", {kWholeArea}, {200, 200}, 40000.0},
+    {"a background larger than the screen counts the screen only",
+     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}}, {100, 50}, 5000.0},
+    {"half off the right edge", {{Vec2{80, 0}, Vec2{120, 0}, Vec2{80, 10}, Vec2{120, 10}}}, {100, 50}, 200.0},
+    {"wholly off screen", {{Vec2{200, 0}, Vec2{300, 0}, Vec2{200, 10}, Vec2{300, 10}}}, {100, 50}, 0.0},
+    {"mirrored quads count as much", {{Vec2{10, 0}, Vec2{0, 0}, Vec2{10, 10}, Vec2{0, 10}}}, {100, 50}, 100.0},
+    // A diamond of side 10 * sqrt(2) centred on the top-left corner: a quarter of it shows.
+    {"a rotated quad across a corner", {{Vec2{0, 40}, Vec2{10, 50}, Vec2{-10, 50}, Vec2{0, 60}}}, {100, 50}, 50.0},
+};
+
+std::string fillCaseName(const ::testing::TestParamInfo<FillCase>& param) {
+    std::string name;
+    for (const char* p = param.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, NullRendererFill, ::testing::ValuesIn(kFillCases), fillCaseName);
+
+TEST(NullRendererFill, LeavesOffscreenPassesOutOfTheFrame) {
+    NullRenderer renderer;
+    const Quad whole = quadAt(kWholeArea);
+    renderer.beginFrame({100, 50}, {100, 50}, {});
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &whole, 1);
+    ASSERT_TRUE(renderer.beginOffscreen({100, 50}, 0, 0, {100, 50}, {}));
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &whole, 1);
+    renderer.endOffscreen();
+    renderer.endFrame();
+    EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 1.0, 1e-9);
 }
 
 }  // namespace

@@ -82,6 +82,23 @@ TEST_P(PictureTableBadLine, IsSkippedWithItsLineNumber) {
     EXPECT_EQ(problems[0].rfind("line 2:", 0), 0u) << problems[0];
     EXPECT_NE(table.find("ok.png"), nullptr);
     EXPECT_EQ(table.find("bad.png"), nullptr);
+    EXPECT_EQ(table.partsOf("bad.png"), nullptr);
+}
+
+TEST(PictureTable, ReadsTheParts) {
+    std::vector<std::string> problems;
+    const PictureTable table = PictureTable::parse("parts sky.png 2 0 0 64 32 1 32 32 32 16 0\nparts hidden.png 0\n", problems);
+    EXPECT_TRUE(problems.empty());
+    const std::vector<PictureTable::Part>* sky = table.partsOf("sky.png");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_EQ(sky->size(), 2u);
+    EXPECT_TRUE((*sky)[0].opaque);
+    EXPECT_EQ((*sky)[1].x, 32);
+    EXPECT_EQ((*sky)[1].height, 16);
+    EXPECT_FALSE((*sky)[1].opaque);
+    ASSERT_NE(table.partsOf("hidden.png"), nullptr);  // wholly hidden: drawn as nothing
+    EXPECT_TRUE(table.partsOf("hidden.png")->empty());
+    EXPECT_EQ(table.partsOf("other.png"), nullptr);   // drawn whole
 }
 
 // A later line of a picture is a copy: one of its size, on a page that holds no other copy.
@@ -117,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"PageWithoutSize", "page R.png"},
                       BadLine{"UnknownKind", "sprite bad.png"},
                       BadLine{"WhiteOutsideThePage", "white P.png 60 60 8 8"},
-                      BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"}),
+                      BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"},
+                      BadLine{"PartsFewerThanCounted", "parts bad.png 2 0 0 8 8 1"},
+                      BadLine{"PartsMoreThanCounted", "parts bad.png 1 0 0 8 8 1 8 0 8 8 0"},
+                      BadLine{"PartOfNoSize", "parts bad.png 1 0 0 0 8 1"},
+                      BadLine{"PartOpaqueNeitherZeroNorOne", "parts bad.png 1 0 0 8 8 2"},
+                      BadLine{"PartsCountNegative", "parts bad.png -1"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- The cache ------------------------------------------------------------------------------
@@ -355,6 +377,63 @@ TEST_F(PicturePagesTest, ASpriteOfAViewWritesPageCoordinatesAndFlips) {
     EXPECT_FLOAT_EQ(q.tr.y, 28.0f);
     EXPECT_FLOAT_EQ(q.bl.u, 1.0f);  // flipped: the left corner shows the page's right edge
     EXPECT_FLOAT_EQ(q.br.u, 0.5f);
+    AutoreleasePool::instance().drain();
+}
+
+// A picture cut into parts (a background of its own, 64 × 32 here): each part is one quad at
+// its place in node space with its texture coordinates, the opaque ones in a draw call of
+// their own without blending while the sprite is fully opaque; a flip mirrors the places.
+TEST_F(PicturePagesTest, ACutPictureDrawsItsPartsOnly) {
+    files->assets["cut.png"] = pdtest::solidPng(64, 32, 10, 20, 30, 255);
+    setTable("parts cut.png 2 0 0 32 32 1 32 16 32 16 0\n");
+    Sprite* sprite = Sprite::create("cut.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), (Size{64.0f, 32.0f}));  // boxes stay the whole picture's
+    BatchRecorder recorder;
+    DrawContext context;
+    context.renderer = &recorder;
+    struct Case {
+        const char* what;
+        bool flipped;
+        uint8_t opacity;
+        BlendFunc firstBlend;
+        float secondLeft, secondU0;  // the second part's left edge (node x) and its u there
+    };
+    const Case cases[] = {
+        {"opaque sprite", false, 255, BlendFunc::opaque(), 32.0f, 0.5f},
+        {"fading sprite", false, 200, BlendFunc::alphaBlend(), 32.0f, 0.5f},
+        {"flipped", true, 255, BlendFunc::opaque(), 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuadBatch batch;
+        recorder.batch = &batch;
+        sprite->setFlippedX(c.flipped);
+        sprite->setOpacity(c.opacity);
+        sprite->draw(context, AffineTransform{});
+        ASSERT_EQ(batch.quads().size(), 2u);
+        ASSERT_EQ(batch.runs().size(), c.opacity == 255 ? 2u : 1u);
+        EXPECT_EQ(batch.runs()[0].blend, c.firstBlend);
+        // The first quad is the opaque left half, the whole height.
+        const Quad& first = batch.quads()[0];
+        EXPECT_FLOAT_EQ(first.tl.y - first.bl.y, 32.0f);
+        // The second is the lower right quarter: rows 16..32 from the top are node y 0..16.
+        const Quad& second = batch.quads()[1];
+        EXPECT_FLOAT_EQ(second.bl.x, c.secondLeft);
+        EXPECT_FLOAT_EQ(second.bl.y, 0.0f);
+        EXPECT_FLOAT_EQ(second.tl.y, 16.0f);
+        EXPECT_FLOAT_EQ(second.bl.u, c.secondU0);
+        EXPECT_FLOAT_EQ(second.tl.v, 0.5f);
+        EXPECT_FLOAT_EQ(second.bl.v, 1.0f);
+    }
+    // A wholly hidden picture draws nothing.
+    files->assets["hidden.png"] = pdtest::solidPng(8, 8, 1, 2, 3, 255);
+    setTable("parts hidden.png 0\n");
+    Sprite* hidden = Sprite::create("hidden.png");
+    QuadBatch batch;
+    recorder.batch = &batch;
+    hidden->draw(context, AffineTransform{});
+    EXPECT_TRUE(batch.quads().empty());
     AutoreleasePool::instance().drain();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,25 @@ TEST_F(StartupTimelineTest, ASpanInsideOneOfItsKindAddsNothing) {
     EXPECT_EQ(timeline.work()[0].count, 1);
     EXPECT_EQ(timeline.work()[1].name, "pictures");
     EXPECT_EQ(timeline.work()[1].count, 2) << "two outer spans; the nested one is inside the first";
+}
+
+TEST_F(StartupTimelineTest, TwoThreadsEachCountTheirOwnSpansAndMarks) {
+    // A host sets the game up on one thread while it opens the window on another: a span
+    // open on one thread does not swallow the same kind of work on the other.
+    constexpr int kRounds = 200;
+    auto work = [&](const char* step) {
+        for (int i = 0; i < kRounds; ++i) {
+            pd::StartupTimeline::Span outer("pictures");
+            pd::StartupTimeline::Span inner("pictures");
+        }
+        timeline.mark(step);
+    };
+    std::thread game(work, "game set up");
+    work("window made");
+    game.join();
+    ASSERT_EQ(timeline.steps().size(), 2u);
+    ASSERT_EQ(timeline.work().size(), 1u);
+    EXPECT_EQ(timeline.work()[0].count, 2 * kRounds) << "every outer span of both threads, no inner one";
 }
 
 TEST_F(StartupTimelineTest, AHostMarkingInALoopCannotGrowIt) {

@@ -107,16 +107,12 @@ TEST_F(TextureCacheTest, BadPicturesBecomeSizedPlaceholdersLoggedOnce) {
     }
 }
 
-TEST_F(TextureCacheTest, TransparentEdgePixelsTakeTheirNeighboursColour) {
-    // 3 × 1: opaque red, transparent black, transparent black beside it.
-    std::vector<uint8_t> pixels = {200, 10, 10, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+TEST_F(TextureCacheTest, PicturesLoadAsStoredTransparentColoursIncluded) {
+    // 3 × 1: opaque red, transparent black, transparent green. The asset tools spread colour
+    // into transparent pixels; loading keeps what the file says, invisible colours too.
+    const std::vector<uint8_t> pixels = {200, 10, 10, 255, 0, 0, 0, 0, 0, 90, 0, 0};
     files->assets["edge.png"] = pdtest::encodePngPixels(3, 1, pixels);
-    const auto& px = TextureCache::instance().getTexture("edge.png")->getPixels();
-    EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{200, 10, 10, 255}));
-    EXPECT_EQ((std::vector<uint8_t>(px.begin() + 4, px.begin() + 8)), (std::vector<uint8_t>{200, 10, 10, 0}))
-        << "next to red: red, still invisible";
-    EXPECT_EQ((std::vector<uint8_t>(px.begin() + 8, px.end())), (std::vector<uint8_t>{0, 0, 0, 0}))
-        << "no visible neighbour: unchanged";
+    EXPECT_EQ(TextureCache::instance().getTexture("edge.png")->getPixels(), pixels);
 }
 
 TEST_F(TextureCacheTest, OversizedPictureIsRefused) {

@@ -1,4 +1,4 @@
-// TrueTypeCheck: the game's font passes with its kerning; damaged copies of it are refused with
+// TrueTypeCheck: a whole font passes with its kerning; damaged copies of it are refused with
 // what is wrong, and a label in a refused font is drawn without text after one log line.
 #include "engine/render/TrueTypeCheck.h"
 
@@ -20,7 +20,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const std::string kFontPath = std::string(PUPPYDAY_DEFAULT_ASSET_DIR) + "/arial.ttf";
+// A whole font with both kerning tables: the one the pack's font is cut from (which keeps a
+// few glyphs and no pairs to kern), from the Debian package fonts-liberation2.
+const std::string kFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
 
 uint32_t read32(const Bytes& b, size_t at) {
     return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
@@ -75,13 +77,13 @@ const Damage kDamages[] = {
 class TrueTypeCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << "the asset pack has no font";
+        if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << kFontPath << " is missing (fonts-liberation2)";
         font = pdtest::readFileBytes(kFontPath);
     }
     Bytes font;
 };
 
-TEST_F(TrueTypeCheckTest, TheGamesFontPassesWithItsKerning) {
+TEST_F(TrueTypeCheckTest, AWholeFontPassesWithItsKerning) {
     const TrueTypeCheck::Result r = TrueTypeCheck::check(font.data(), font.size());
     EXPECT_TRUE(r.ok()) << r.error;
     EXPECT_GT(r.glyphCount, 100);

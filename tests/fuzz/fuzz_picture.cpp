@@ -1,7 +1,7 @@
-// Fuzz target: a picture file through the texture cache (chunk check, size limits, decoding,
-// the transparent-edge bleed), as a sprite would load it. A mutation almost always breaks a
-// chunk's checksum, which the cache refuses before decoding, so inputs of even length have
-// their checksums made right first: the decoder behind the check is fuzzed too.
+// Fuzz target: a picture file through the texture cache (chunk check, size limits, the fast
+// decoding path and the general one), as a sprite would load it. A mutation almost always
+// breaks a chunk's checksum, which the cache refuses before decoding, so inputs of even length
+// have their checksums made right first: the decoders behind the check are fuzzed too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

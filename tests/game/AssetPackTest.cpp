@@ -2,6 +2,8 @@
 // readers, and the skeletons carry the slots and animations the scenes name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <stb_truetype.h>
+
 #include "engine/audio/Mp3Info.h"
+#include "engine/core/Director.h"
+#include "engine/render/TrueTypeCheck.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "engine/particles/ParticleConfigCache.h"
 #include "engine/platform/DiskFileSystem.h"
 #include "engine/render/TextureCache.h"
@@ -39,6 +48,9 @@ std::string extension(const std::string& name) {
 }
 
 std::string stem(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// How far, in any channel, a bled pixel may be from the mean of its visible neighbours.
+constexpr int kBledColourSlack = 48;
 
 class AssetPackTest : public ::testing::Test {
 protected:
@@ -74,9 +86,12 @@ protected:
 TEST_F(AssetPackTest, EveryFileOfTheManifestLoadsThroughTheEngine) {
     const std::vector<std::string> names = manifest();
     ASSERT_EQ(names.size(), 332u) << "cannot read " << kManifest;
+    const pd::PictureTable& table = pd::TextureCache::instance().pictureTable();
     for (const std::string& name : names) {
-        ASSERT_TRUE(pd::FileSystem::instance().assetExists(name)) << name << " is missing from assets/";
         const std::string kind = extension(name);
+        // A picture on a page or of one flat colour is served by the page table, not a file.
+        ASSERT_TRUE(pd::FileSystem::instance().assetExists(name) || (kind == "png" && table.find(name)))
+            << name << " is missing from assets/";
         if (kind == "png") {
             EXPECT_TRUE(pictureLoads(name)) << name << " does not decode";
         } else if (kind == "json") {
@@ -132,10 +147,11 @@ TEST_F(AssetPackTest, AssetsHoldOnlyWhatTheGameLoads) {
     }
 }
 
-// Every picture the page table serves shows what its own file shows: the same size, the same
-// alpha everywhere and the same colour wherever a pixel is seen (transparent pixels carry the
-// bled colour of their neighbours instead). A flat picture's file is that one colour.
-TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
+// Every picture the page table serves is its only copy in the pack: no file of its own
+// beside it (the asset tools' check compares its pixels with a fresh rendering). Its rectangle
+// and each copy's lie inside a page that decodes, meet no other picture's there, and show
+// something; the picture served by name is a view of it, and every page's white block is white.
+TEST_F(AssetPackTest, EveryPictureOnAPageIsServedFromItsPageAlone) {
     const pd::PictureTable& table = pd::TextureCache::instance().pictureTable();
     ASSERT_FALSE(table.entries().empty()) << pd::PictureTable::kFileName << " is missing or empty";
     std::set<std::string> names;
@@ -147,59 +163,63 @@ TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
         std::ifstream in(kAssets + "/" + name, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string error;
-        auto pixels = pd::TextureCache::decode(bytes, w, h, error);
+        auto pixels = bytes.empty() ? std::nullopt : pd::TextureCache::decode(bytes, w, h, error);
         return pixels ? *pixels : std::vector<uint8_t>{};
     };
+    auto pagePixels = [&](const std::string& file) -> const std::vector<uint8_t>& {
+        if (!pages.count(file)) {
+            int w = 0, h = 0;
+            pages[file] = decodeAsset(file, w, h);
+        }
+        return pages[file];
+    };
+    struct Placed {
+        std::string name;
+        int x, y, w, h;
+    };
+    std::map<std::string, std::vector<Placed>> onPage;
     for (const auto& [name, entry] : table.entries()) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(names.count(name) || name.find('.') != std::string::npos) << "not a picture of the manifest";
-        int w = 0, h = 0;
-        const std::vector<uint8_t> own = decodeAsset(name, w, h);
-        ASSERT_FALSE(own.empty());
-        ASSERT_EQ(w, entry.width);
-        ASSERT_EQ(h, entry.height);
-        if (entry.flat) {
-            for (size_t i = 0; i < own.size(); i += 4) {
-                ASSERT_EQ(0, std::memcmp(&own[i], entry.rgba, 4)) << "pixel " << i / 4 << " is not the flat colour";
-            }
-            continue;
-        }
-        // The picture's rectangle on a page, at home or in a copy, holds its file's pixels.
-        auto mismatchesOn = [&](const std::string& file, int px, int py) {
+        EXPECT_FALSE(std::filesystem::exists(kAssets + "/" + name)) << "shipped twice: on the table and as its own file";
+        if (entry.flat) continue;
+        std::vector<std::pair<std::string, std::pair<int, int>>> places = {{entry.page, {entry.x, entry.y}}};
+        for (const pd::PictureTable::Copy& copy : entry.copies) places.push_back({copy.page, {copy.x, copy.y}});
+        for (const auto& [file, at] : places) {
             const pd::PictureTable::Page* page = table.findPage(file);
-            if (!page) return -1;
-            int pw = 0, ph = 0;
-            if (!pages.count(file)) pages[file] = decodeAsset(file, pw, ph);
-            const std::vector<uint8_t>& pixels = pages[file];
-            if (pixels.size() != static_cast<size_t>(page->width) * page->height * 4u) return -1;
-            int mismatches = 0;
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const uint8_t* a = &own[(static_cast<size_t>(y) * w + x) * 4u];
-                    const uint8_t* b = &pixels[(static_cast<size_t>(py + y) * page->width + px + x) * 4u];
-                    const bool same = a[3] == b[3] && (a[3] == 0 || std::memcmp(a, b, 3) == 0);
-                    if (!same) ++mismatches;
+            ASSERT_NE(page, nullptr) << file;
+            const std::vector<uint8_t>& pixels = pagePixels(file);
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(page->width) * page->height * 4u) << file << " does not decode";
+            bool seen = false;
+            for (int y = at.second; y < at.second + entry.height && !seen; ++y) {
+                for (int x = at.first; x < at.first + entry.width && !seen; ++x) {
+                    seen = pixels[(static_cast<size_t>(y) * page->width + x) * 4u + 3] != 0;
                 }
             }
-            return mismatches;
-        };
-        EXPECT_EQ(mismatchesOn(entry.page, entry.x, entry.y), 0);
-        for (const pd::PictureTable::Copy& copy : entry.copies) {
-            EXPECT_EQ(mismatchesOn(copy.page, copy.x, copy.y), 0) << "its copy on " << copy.page;
+            EXPECT_TRUE(seen) << "its rectangle on " << file << " is wholly transparent";
+            onPage[file].push_back({name, at.first, at.second, entry.width, entry.height});
         }
-        // The picture served by name is a view of that rectangle of the page.
+        // The picture served by name is a view of its home rectangle.
         pd::Texture* texture = pd::TextureCache::instance().getTexture(name);
         ASSERT_TRUE(texture->isView());
-        EXPECT_EQ(texture->getPixelsWide(), w);
+        EXPECT_EQ(texture->getPixelsWide(), entry.width);
         EXPECT_EQ(texture->getPage()->getName(), entry.page);
+    }
+    for (const auto& [file, placed] : onPage) {
+        for (size_t i = 0; i < placed.size(); ++i) {
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const Placed& a = placed[i];
+                const Placed& b = placed[j];
+                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << a.name << " and " << b.name << " overlap on " << file;
+            }
+        }
     }
     // Every page's white block, which plain colour samples, is opaque white.
     for (const auto& [file, page] : table.pages()) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(page.hasWhite());
-        int pw = 0, ph = 0;
-        if (!pages.count(file)) pages[file] = decodeAsset(file, pw, ph);
-        const std::vector<uint8_t>& pixels = pages[file];
+        const std::vector<uint8_t>& pixels = pagePixels(file);
         ASSERT_EQ(pixels.size(), static_cast<size_t>(page.width) * page.height * 4u);
         for (int y = page.whiteY; y < page.whiteY + page.whiteHeight; ++y) {
             for (int x = page.whiteX; x < page.whiteX + page.whiteWidth; ++x) {
@@ -208,7 +228,7 @@ TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
             }
         }
     }
-    // Every picture of the manifest is on a page, flat, or too large and named with its group.
+    // Every picture of the manifest is on a page, flat, or too large and a file of its own.
     for (const std::string& name : names) {
         if (table.find(name)) continue;
         int w = 0, h = 0;
@@ -216,6 +236,95 @@ TEST_F(AssetPackTest, EveryPictureOnAPageShowsItsOwnFile) {
         const bool skeletonPage = std::filesystem::exists(kAssets + "/" + stem(name) + ".atlas");
         EXPECT_TRUE(skeletonPage || w > 1016 || h > 1016) << name << " (" << w << " x " << h << ") is on no page";
     }
+}
+
+// The pack's font is cut down to the characters the labels show: every text a label shows
+// from the launch to the title (the splash's percentage counting up, and its "%"), frame by
+// frame, has a glyph in it, and so has every character the font's cut was asked for.
+void collectLabelTexts(const pd::Node* node, std::set<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const pd::Label*>(node)) texts.insert(label->getString());
+    for (const auto& child : node->getChildren()) collectLabelTexts(child.get(), texts);
+}
+
+TEST(AssetPackFont, EveryLabelsTextIsInTheFont) {
+    std::set<std::string> texts;
+    {
+        HeadlessOptions options;
+        options.seed = 1;
+        options.quiet = true;
+        HeadlessDriver driver(options);
+        std::string error;
+        ASSERT_TRUE(driver.boot(error)) << error;
+        for (int frame = 0; frame < 60 * 12 && driver.runningSceneName() != "HelloWorld"; ++frame) {
+            driver.frames(1);
+            for (const pd::Scene* scene : pd::Director::instance().getSceneStack()) collectLabelTexts(scene, texts);
+        }
+        EXPECT_EQ(driver.runningSceneName(), "HelloWorld");
+    }
+    EXPECT_TRUE(texts.count("100")) << "the splash's count was not seen to the end";
+    EXPECT_TRUE(texts.count("%"));
+
+    std::ifstream glyphFile(std::string(PUPPYDAY_TEST_DATA_DIR) + "/../tools/assets/font/glyphs.txt");
+    std::string asked;
+    std::getline(glyphFile, asked);
+    ASSERT_FALSE(asked.empty()) << "cannot read the font's glyph list";
+    texts.insert(asked);
+
+    std::ifstream in(kAssets + "/arial.ttf", std::ios::binary);
+    const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const pd::TrueTypeCheck::Result checked = pd::TrueTypeCheck::check(font.data(), font.size());
+    ASSERT_TRUE(checked.ok()) << checked.error;
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, font.data(), static_cast<int>(checked.fontOffset)));
+    for (const std::string& text : texts) {
+        for (const char c : text) {
+            // The labels show ASCII only, one byte a character.
+            EXPECT_NE(stbtt_FindGlyphIndex(&info, static_cast<unsigned char>(c)), 0)
+                << "'" << c << "' of \"" << text << "\" has no glyph in arial.ttf";
+        }
+    }
+}
+
+// Pictures the engine loads from their own files (large backgrounds, the skeletons' pages) come
+// bled from the asset tools, as pages do: a transparent pixel beside visible ones carries
+// their colour (at most a little off, where a palette had no room for the exact mean), never
+// the black that would darken a filtered edge.
+TEST_F(AssetPackTest, PicturesKeptAsTheirOwnFilesAreBled) {
+    const pd::PictureTable& table = pd::TextureCache::instance().pictureTable();
+    size_t checked = 0;
+    for (const std::string& name : manifest()) {
+        if (extension(name) != "png" || table.find(name) || table.findPage(name)) continue;
+        SCOPED_TRACE(name);
+        std::ifstream in(kAssets + "/" + name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, h = 0;
+        std::string error;
+        const auto decoded = pd::TextureCache::decode(bytes, w, h, error);
+        ASSERT_TRUE(decoded) << error;
+        const std::vector<uint8_t>& px = *decoded;
+        int worst = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4u];
+                if (p[3] != 0) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const uint8_t* q = &px[(static_cast<size_t>(ny) * w + nx) * 4u];
+                        if (q[3] == 0) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += q[c];
+                        ++n;
+                    }
+                }
+                for (int c = 0; n > 0 && c < 3; ++c) worst = std::max(worst, std::abs(p[c] - sum[c] / n));
+            }
+        }
+        EXPECT_LE(worst, kBledColourSlack) << "a transparent edge pixel far from its neighbours' colour";
+        ++checked;
+    }
+    EXPECT_GT(checked, 10u);
 }
 
 struct SkeletonNames {

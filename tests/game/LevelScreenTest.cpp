@@ -103,18 +103,39 @@ TEST_F(LevelScreenTest, APickRefusesLaterPicksAndHome) {
     EXPECT_EQ(scene(), "StandInActivity");
 }
 
-TEST_F(LevelScreenTest, HomeLeavesForTheTitleAndRefusesPicksWhileMoreGamesStillWorks) {
-    tapNode("home");
+// Home and the back key both leave for the title; during the fade a pick would bring an
+// interstitial and the top banner over it.
+struct Leaving {
+    const char* name;
+    bool byBackKey;  // else by the home button
+};
+void PrintTo(const Leaving& c, std::ostream* os) { *os << c.name; }
+
+class LevelScreenLeaving : public LevelScreenTest, public testing::WithParamInterface<Leaving> {};
+
+TEST_P(LevelScreenLeaving, LeavesForTheTitleAndRefusesPicksWhileMoreGamesStillWorks) {
+    if (GetParam().byBackKey) {
+        driver->keyReleased(pd::KeyCode::kBack);
+    } else {
+        tapNode("home");
+    }
     EXPECT_EQ(node("home")->getOpacity(), 254);
     driver->advance(0.1);
+    host().clearCalls();
     tapNode("activityButton2");
     EXPECT_EQ(LevelNo, 0);
     EXPECT_EQ(bursts(), 0);
+    EXPECT_EQ(calls("interstitialAd"), 0);
+    EXPECT_EQ(calls("bannerAdTop"), 0);
     tapNode("moreGames");
     EXPECT_EQ(calls("moreApps"), 1);
     driver->advance(0.5);
     EXPECT_EQ(scene(), "HelloWorld");
 }
+
+constexpr Leaving kLeavingWays[] = {{"Home", false}, {"BackKey", true}};
+INSTANTIATE_TEST_SUITE_P(LevelScreen, LevelScreenLeaving, testing::ValuesIn(kLeavingWays),
+                         [](const testing::TestParamInfo<Leaving>& c) { return std::string(c.param.name); });
 
 TEST_F(LevelScreenTest, MoreGamesAnswersEveryTapAndStopsHopping) {
     ASSERT_EQ(node("moreGames")->getPosition(), (pd::Vec2{1090.0f, 690.0f}));

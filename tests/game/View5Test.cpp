@@ -541,7 +541,7 @@ TEST_P(View5Storage, APictureThatCannotBeSavedIsStillShownAndPlayGoesOn) {
     if (GetParam().fullDisk) {
         // An older run's picture of the same number must not stand in for the new one.
         pdtest::writeFileBytes(dir + "/screenshot1.png", pdtest::readFileBytes(std::string(PUPPYDAY_DEFAULT_ASSET_DIR) +
-                                                                                "/camera.png"));
+                                                                                "/V5BG_1.png"));
         auto* disk = dynamic_cast<pd::DiskFileSystem*>(&pd::FileSystem::instance());
         ASSERT_NE(disk, nullptr);
         disk->simulateCrashAfterBytes(64);

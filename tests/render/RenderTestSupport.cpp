@@ -38,6 +38,29 @@ std::vector<uint8_t> encodePng(const Picture& picture) {
     return pdtest::encodePngPixels(picture.width, picture.height, picture.pixels);
 }
 
+Picture bledAsStored(Picture picture) {
+    const Picture source = picture;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (source.at(x, y)[3] != 0) continue;
+            unsigned sum[3] = {0, 0, 0}, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+                    const uint8_t* q = source.at(nx, ny);
+                    if (q[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += q[c];
+                    ++n;
+                }
+            }
+            uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4u];
+            for (int c = 0; n > 0 && c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / n);
+        }
+    }
+    return picture;
+}
+
 std::optional<Picture> decodePng(const std::vector<uint8_t>& bytes) {
     Picture picture;
     std::string error;

@@ -37,6 +37,9 @@ struct Picture {
 };
 
 std::vector<uint8_t> encodePng(const Picture& picture);
+/// `picture` as the asset tools store every picture: each fully transparent pixel beside
+/// visible ones takes their mean colour (still invisible), so filtered edges show no fringe.
+Picture bledAsStored(Picture picture);
 std::optional<Picture> decodePng(const std::vector<uint8_t>& bytes);
 
 /// Compares `actual` with tests/golden/NAME.png: each channel may differ by `tolerance`, and

@@ -62,7 +62,7 @@ protected:
         auto& assets = fs.files().assets;
         assets["TestRig.json"] = fixture("skeleton/TestRig.json");
         assets["TestRig.atlas"] = fixture("skeleton/TestRig.atlas");
-        assets["TestRig.png"] = test::encodePng(rigPage());
+        assets["TestRig.png"] = test::encodePng(test::bledAsStored(rigPage()));
         assets["Burst.plist"] = fixture("particles/Burst.plist");
         test::Picture spark{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
         assets["spark.png"] = test::encodePng(spark);

@@ -134,8 +134,11 @@ async function checkTwoTabs(browser, url) {
     await two.goto(url + 'index.html');
     let look = await waitForPictures(two, 'the other-tab picture', (p) => p.elsewhere, 15000);
     s = await state(two);
+    // A page in the background gets frames rarely (or none) in headless Chromium: look at the
+    // first tab in front, as a person switching back to it would.
+    await one.bringToFront();
     const playing = await state(one);
-    await one.waitForTimeout(300);
+    await one.waitForTimeout(1000);
     const stillPlaying = await state(one);
     check(look !== null && s === null && stillPlaying.frame > playing.frame && !stillPlaying.covered,
           'a second tab shows the puppy plays in another tab and starts nothing; the first plays on',

@@ -301,6 +301,7 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     }
     // Exact fit: the design area fills the surface, x and y stretched independently.
     frameProjection_ = projectionFor(0.0f, 0.0f, designSize);
+    frameDesign_ = designSize;
     frame_.clear();
     pending_ = RenderStats{};
     pendingRuns_.clear();
@@ -317,6 +318,7 @@ Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
+    frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)}, pending_);
     flush(frame_, frameProjection_);
     inFrame_ = false;
     stats_ = pending_;
@@ -515,7 +517,15 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
             // "Over" (with its additive quads) blends premultiplied colour; other blends take
             // the node's factors for colour. Alpha is always "over", so the drawn picture keeps
             // the coverage a reader of the pixels expects (straight alpha, not squared).
-            if (run.blend == BlendFunc::alphaBlend()) {
+            // Opaque pixels replace what is below: no blending, so nothing below is read.
+            if (run.blend == BlendFunc::opaque()) {
+                glDisable(GL_BLEND);
+            } else if (anyBlend && blend == BlendFunc::opaque()) {
+                glEnable(GL_BLEND);
+            }
+            if (run.blend == BlendFunc::opaque()) {
+                glUniform1f(premultiplied_, 0.0f);
+            } else if (run.blend == BlendFunc::alphaBlend()) {
                 glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glUniform1f(premultiplied_, 1.0f);
             } else {
@@ -543,6 +553,7 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
         ++pending_.drawCalls;
         pending_.quads += run.count;
     }
+    if (anyBlend && blend == BlendFunc::opaque()) glEnable(GL_BLEND);
     batch.clear();
 }
 

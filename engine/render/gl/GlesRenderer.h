@@ -42,6 +42,7 @@ public:
     void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
     void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
     Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) override;
+    bool darkenFrame(float keep) override { return !inOffscreen_ && frame_.scaleColours(keep); }
     void endFrame() override;
     bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) override;
     std::vector<uint8_t> endOffscreen() override;
@@ -133,6 +134,7 @@ private:
     Color4F barColour_{0.0f, 0.0f, 0.0f, 1.0f};
     RenderStats stats_;
     RenderStats pending_;
+    Size frameDesign_;  // the design area of the frame in progress
     std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on
     std::string description_;
 };

@@ -4,7 +4,10 @@
 // pixels stretched into the margin and the colour of its visible pixels spread into its
 // transparent ones, so linear filtering and the first mipmap levels never mix in a neighbour
 // or a dark fringe. Pictures too large for a page stay single files; pictures of one flat
-// colour are written to the table as that colour (no pixels at all).
+// colour are written to the table as that colour (no pixels at all). The pictures that stay
+// files of their own (those large ones and the skeletons' pages) get the colour of their
+// visible pixels spread one pixel into their transparent ones, in place, so the engine loads
+// every picture as it is stored.
 //
 // A picture's home is the first group that names it; a group may also take copies of pictures
 // at home elsewhere ("+common": every picture of the group common; "+V5Start.png": one picture),
@@ -13,8 +16,20 @@
 // a small white block (its "white" line), which plain-colour quads and flat pictures sample,
 // so they join the page's draw call too.
 //
-// Usage: pack ASSETDIR GROUPSFILE. Deterministic: the same pictures give the same bytes.
+// The pictures are read from PICTUREDIR (where the picture and particle steps render them);
+// the pages, the table and the pictures that stay files of their own are written to ASSETDIR,
+// so no picture ships twice: one on a page or flat is no file of the pack. Single pictures an
+// older pack left in ASSETDIR go; skeleton pages (named by the ".atlas" files there) stay.
+//
+// A picture that stays a file of its own is cut into the parts that show (its "parts" line):
+// a grid of tiles, less those a filter finds wholly transparent and those hidden under opaque
+// pixels of the pictures a "stack" line of GROUPSFILE says are always drawn over it at the same
+// place and size; tiles a filter finds wholly opaque are marked so, and drawn without blending.
+// The picture's pixels stay as they are, so what shows is the same.
+//
+// Usage: pack ASSETDIR GROUPSFILE PICTUREDIR. Deterministic: the same pictures give the same bytes.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +41,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <zlib.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -44,6 +60,11 @@ constexpr int kSmallestPage = 64;
 const char* const kTable = "PicturePages.txt";
 const char* const kPagePrefix = "Page_";
 constexpr int kWhiteSize = 8;    // the white block's side, margin included
+constexpr int kTile = 16;        // single pictures are cut into parts on a grid of this many pixels
+// Pixels around a tile that linear filtering may read for it when the picture is drawn larger
+// than its size (the backgrounds are shown 1.3 times): a tile is left out, or drawn without
+// blending, only when these agree too.
+constexpr int kFilterReach = 2;
 
 struct Picture {
     std::string name;
@@ -145,6 +166,169 @@ std::vector<uint8_t> makeCell(const Picture& p, int cw, int ch) {
     return cell;
 }
 
+// Each fully transparent pixel next to a visible one takes the mean colour of its visible
+// neighbours (still invisible); the rest stay as they are. `bled` marks the pixels it set.
+void bleedOneRing(Picture& p, std::vector<bool>& bled) {
+    const std::vector<uint8_t> source = p.pixels;
+    bled.assign(static_cast<size_t>(p.width) * p.height, false);
+    auto at = [&](int x, int y) { return &source[(static_cast<size_t>(y) * p.width + x) * 4u]; };
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+                    const uint8_t* q = at(nx, ny);
+                    if (q[3] == 0) continue;
+                    r += q[0];
+                    g += q[1];
+                    b += q[2];
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            uint8_t* out = &p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u];
+            out[0] = static_cast<uint8_t>(r / n);
+            out[1] = static_cast<uint8_t>(g / n);
+            out[2] = static_cast<uint8_t>(b / n);
+            bled[static_cast<size_t>(y) * p.width + x] = true;
+        }
+    }
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const uint8_t* data, size_t length) {
+    const uint8_t sizeBytes[4] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
+    png.insert(png.end(), sizeBytes, sizeBytes + 4);
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    if (length > 0) png.insert(png.end(), data, data + length);
+    const uLong crc = crc32(0, &png[start], static_cast<uInt>(length + 4));
+    const uint8_t crcBytes[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+    png.insert(png.end(), crcBytes, crcBytes + 4);
+}
+
+uint8_t paethPredictor(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Each row of RGBA pixels with the filter that leaves the smallest sum of magnitudes (the
+// usual heuristic); palette rows go unfiltered, which suits indices best.
+std::vector<uint8_t> filteredRows(const std::vector<uint8_t>& rows, int height, size_t rowBytes, size_t step) {
+    std::vector<uint8_t> out(static_cast<size_t>(height) * (rowBytes + 1));
+    std::vector<uint8_t> zero(rowBytes, 0), candidate(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &rows[y * rowBytes];
+        const uint8_t* up = y > 0 ? &rows[(y - 1) * rowBytes] : zero.data();
+        uint8_t* dest = &out[y * (rowBytes + 1)];
+        long best = -1;
+        for (int type = 0; type < (step == 1 ? 1 : 5); ++type) {
+            long cost = 0;
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const int a = i >= step ? row[i - step] : 0, b = up[i], c = i >= step ? up[i - step] : 0;
+                const int predicted = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : paethPredictor(a, b, c);
+                candidate[i] = static_cast<uint8_t>(row[i] - predicted);
+                cost += std::abs(static_cast<int8_t>(candidate[i]));
+            }
+            if (best < 0 || cost < best) {
+                best = cost;
+                dest[0] = static_cast<uint8_t>(type);
+                std::memcpy(dest + 1, candidate.data(), rowBytes);
+            }
+        }
+    }
+    return out;
+}
+
+// Writes `p` as a palette PNG when it has at most 256 colours (the pictures came quantised to
+// a palette, and bleeding adds only a few invisible ones), else as RGBA. False when it cannot.
+// A bled picture whose new invisible colours would take its palette past 256 entries keeps
+// the room it has: the bled colours used most stay, every other bled pixel takes the nearest
+// of them (it is invisible; only its pull on a filtered edge changes, a little). `bled` marks
+// the pixels the bleeding set, so a picture bled before comes out the same again.
+void fitBledColoursInPalette(Picture& p, const std::vector<bool>& bled) {
+    auto key = [](const uint8_t* c) { return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2]; };
+    const size_t n = static_cast<size_t>(p.width) * p.height;
+    std::map<uint32_t, size_t> kept, added;
+    for (size_t i = 0; i < n; ++i) ++(bled[i] ? added : kept)[key(&p.pixels[i * 4u])];
+    for (const auto& entry : kept) added.erase(entry.first);
+    if (kept.size() + added.size() <= 256 || kept.size() >= 256) return;  // fits, or cannot
+    std::vector<std::pair<size_t, uint32_t>> byUse;
+    for (const auto& [colour, uses] : added) byUse.emplace_back(uses, colour);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    byUse.resize(256 - kept.size());
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* c = &p.pixels[i * 4u];
+        if (!bled[i] || kept.count(key(c))) continue;
+        uint32_t nearest = byUse.front().second;
+        long best = -1;
+        for (const auto& [uses, colour] : byUse) {
+            const long dr = long(colour >> 16 & 255) - c[0], dg = long(colour >> 8 & 255) - c[1], db = long(colour & 255) - c[2];
+            const long d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best) {
+                best = d;
+                nearest = colour;
+            }
+        }
+        c[0] = uint8_t(nearest >> 16);
+        c[1] = uint8_t(nearest >> 8);
+        c[2] = uint8_t(nearest);
+    }
+}
+
+bool writePicture(const std::string& path, const Picture& p) {
+    auto key = [](const uint8_t* c) { return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2]; };
+    std::map<uint32_t, unsigned> index;  // ARGB to palette entry: transparent colours first
+    const size_t n = static_cast<size_t>(p.width) * p.height;
+    for (size_t i = 0; i < n && index.size() <= 256; ++i) index.emplace(key(&p.pixels[i * 4u]), 0);
+    const bool paletted = index.size() <= 256;
+    std::vector<uint8_t> palette, alpha;
+    int depth = 8;
+    size_t rowBytes = static_cast<size_t>(p.width) * 4;
+    std::vector<uint8_t> rows;
+    if (paletted) {
+        for (auto& [argb, entry] : index) {
+            entry = static_cast<unsigned>(alpha.size());
+            const uint8_t rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+            palette.insert(palette.end(), rgb, rgb + 3);
+            alpha.push_back(uint8_t(argb >> 24));
+        }
+        while (!alpha.empty() && alpha.back() == 255) alpha.pop_back();
+        depth = index.size() <= 2 ? 1 : index.size() <= 4 ? 2 : index.size() <= 16 ? 4 : 8;
+        rowBytes = (static_cast<size_t>(p.width) * depth + 7) / 8;
+        rows.assign(p.height * rowBytes, 0);
+        const int perByte = 8 / depth;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                const unsigned e = index[key(&p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u])];
+                rows[y * rowBytes + x / perByte] |= static_cast<uint8_t>(e << (8 - depth * (x % perByte + 1)));
+            }
+        }
+    } else {
+        rows = p.pixels;
+    }
+    const std::vector<uint8_t> raw = filteredRows(rows, p.height, rowBytes, paletted ? 1 : 4);
+    uLongf zlibSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> zlib(zlibSize);
+    if (compress2(zlib.data(), &zlibSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+    std::vector<uint8_t> png = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    const uint8_t header[13] = {uint8_t(p.width >> 24), uint8_t(p.width >> 16), uint8_t(p.width >> 8), uint8_t(p.width),
+                                uint8_t(p.height >> 24), uint8_t(p.height >> 16), uint8_t(p.height >> 8), uint8_t(p.height),
+                                uint8_t(depth), uint8_t(paletted ? 3 : 6), 0, 0, 0};
+    appendChunk(png, "IHDR", header, sizeof header);
+    if (paletted) {
+        appendChunk(png, "PLTE", palette.data(), palette.size());
+        if (!alpha.empty()) appendChunk(png, "tRNS", alpha.data(), alpha.size());
+    }
+    appendChunk(png, "IDAT", zlib.data(), zlibSize);
+    appendChunk(png, "IEND", nullptr, 0);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
 // Packs the white block and `pictures` into one page of width × height; returns the cells
 // that fit (all of them or, with `partial`, as many as go; the white block always goes first).
 bool packInto(const std::vector<Picture*>& pictures, int width, int height, bool partial, std::vector<Cell>& placed) {
@@ -218,6 +402,13 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return names;
 }
 
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in && out;
+}
+
 std::vector<std::string> listPictures(const std::string& dir) {
     std::vector<std::string> names;
     for (const std::string& name : filesIn(dir)) {
@@ -242,17 +433,154 @@ std::vector<std::string> skeletonPages(const std::string& dir) {
     return pages;
 }
 
+// Counts of a mask over rectangles in constant time (a summed-area table).
+class MaskSums {
+public:
+    MaskSums(const std::vector<uint8_t>& mask, int w, int h) : w_(w), sums_(static_cast<size_t>(w + 1) * (h + 1), 0) {
+        for (int y = 0; y < h; ++y) {
+            long row = 0;
+            for (int x = 0; x < w; ++x) {
+                row += mask[static_cast<size_t>(y) * w + x] ? 1 : 0;
+                at(x + 1, y + 1) = at(x + 1, y) + row;
+            }
+        }
+    }
+    /// True when the mask is set over the whole of [x0, x1) × [y0, y1).
+    bool all(int x0, int y0, int x1, int y1) const {
+        const long n = at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+        return n == static_cast<long>(x1 - x0) * (y1 - y0);
+    }
+
+private:
+    long& at(int x, int y) { return sums_[static_cast<size_t>(y) * (w_ + 1) + x]; }
+    long at(int x, int y) const { return sums_[static_cast<size_t>(y) * (w_ + 1) + x]; }
+    int w_;
+    std::vector<long> sums_;
+};
+
+// Where `p` is opaque with every pixel within `reach` of it: a filter reading there, from `p`
+// alone, finds it opaque.
+std::vector<uint8_t> solidCore(const Picture& p, int reach) {
+    const int w = p.width, h = p.height;
+    std::vector<uint8_t> opaque(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = p.pixels[i * 4u + 3] == 255;
+    const MaskSums sums(opaque, w, h);
+    std::vector<uint8_t> core(opaque.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            core[static_cast<size_t>(y) * w + x] =
+                sums.all(std::max(0, x - reach), std::max(0, y - reach), std::min(w, x + reach + 1), std::min(h, y + reach + 1));
+        }
+    }
+    return core;
+}
+
+struct Part {
+    int x, y, w, h;
+    bool opaque;
+};
+
+// The parts of `p` that show when `above` (same size, same place) are drawn over it: its
+// tiles less the transparent and the hidden ones, runs of tiles merged into rectangles.
+// Returns false when nothing is gained (every tile shows and none is opaque).
+bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, std::vector<Part>& parts) {
+    const int w = p.width, h = p.height;
+    std::vector<uint8_t> clear(static_cast<size_t>(w) * h), opaque(clear.size()), hidden(clear.size(), 0);
+    for (size_t i = 0; i < clear.size(); ++i) {
+        clear[i] = p.pixels[i * 4u + 3] == 0;
+        opaque[i] = p.pixels[i * 4u + 3] == 255;
+    }
+    // A pixel is hidden where one picture over it is solid all round: two pictures that each
+    // cover half of a filter's reach would let it show through at their seam.
+    for (const Picture* cover : above) {
+        const std::vector<uint8_t> core = solidCore(*cover, kFilterReach);
+        for (size_t i = 0; i < hidden.size(); ++i) hidden[i] = hidden[i] || core[i];
+    }
+    const MaskSums clearSums(clear, w, h), opaqueSums(opaque, w, h), hiddenSums(hidden, w, h);
+    const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
+    // 0: left out, 1: drawn blended, 2: drawn opaque.
+    std::vector<int> kind(static_cast<size_t>(tilesX) * tilesY);
+    bool gained = false;
+    for (int ty = 0; ty < tilesY; ++ty) {
+        for (int tx = 0; tx < tilesX; ++tx) {
+            const int x0 = std::max(0, tx * kTile - kFilterReach), y0 = std::max(0, ty * kTile - kFilterReach);
+            const int x1 = std::min(w, (tx + 1) * kTile + kFilterReach), y1 = std::min(h, (ty + 1) * kTile + kFilterReach);
+            int k = 1;
+            if (clearSums.all(x0, y0, x1, y1) || hiddenSums.all(x0, y0, x1, y1)) k = 0;
+            else if (opaqueSums.all(x0, y0, x1, y1)) k = 2;
+            kind[static_cast<size_t>(ty) * tilesX + tx] = k;
+            gained = gained || k != 1;
+        }
+    }
+    if (!gained) return false;
+    // Runs of one kind along each row of tiles; a run the row below repeats grows down.
+    parts.clear();
+    std::vector<size_t> open;  // parts that end at the row above, by index
+    for (int ty = 0; ty < tilesY; ++ty) {
+        std::vector<size_t> next;
+        for (int tx = 0; tx < tilesX;) {
+            const int k = kind[static_cast<size_t>(ty) * tilesX + tx];
+            int end = tx + 1;
+            while (end < tilesX && kind[static_cast<size_t>(ty) * tilesX + end] == k) ++end;
+            if (k != 0) {
+                const int x = tx * kTile, pw = std::min(w, end * kTile) - x;
+                const int y = ty * kTile, ph = std::min(h, (ty + 1) * kTile) - y;
+                auto grows = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                    return parts[i].x == x && parts[i].w == pw && parts[i].opaque == (k == 2);
+                });
+                if (grows != open.end()) {
+                    parts[*grows].h += ph;
+                    next.push_back(*grows);
+                } else {
+                    parts.push_back({x, y, pw, ph, k == 2});
+                    next.push_back(parts.size() - 1);
+                }
+            }
+            tx = end;
+        }
+        open.swap(next);
+    }
+    return true;
+}
+
+// The rectangle of a picture on a page that a filter can see anything of: its visible pixels
+// and kFilterReach around them. False when drawing it instead of the whole picture gains too
+// little to be worth a part (a fifth of the picture, and a 64 × 64 square).
+bool visibleRectangle(const Picture& p, Part& part) {
+    int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.pixels[(static_cast<size_t>(y) * p.width + x) * 4u + 3] == 0) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return false;
+    x0 = std::max(0, x0 - kFilterReach);
+    y0 = std::max(0, y0 - kFilterReach);
+    x1 = std::min(p.width, x1 + 1 + kFilterReach);
+    y1 = std::min(p.height, y1 + 1 + kFilterReach);
+    const long whole = static_cast<long>(p.width) * p.height, shown = static_cast<long>(x1 - x0) * (y1 - y0);
+    if ((whole - shown) * 5 < whole || whole - shown < 64 * 64) return false;
+    part = {x0, y0, x1 - x0, y1 - y0, false};
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: pack ASSETDIR GROUPSFILE PICTUREDIR\n");
         return 2;
     }
     const std::string dir = argv[1];
+    const std::string pictureDir = argv[3];
 
     std::vector<Group> groups;
     std::vector<std::string> mipmapped;  // single files to mipmap
+    std::vector<std::vector<std::string>> stacks;  // pictures always drawn in this order at one place
     {
         std::ifstream in(argv[2]);
         if (!in) {
@@ -269,6 +597,11 @@ int main(int argc, char** argv) {
                 for (std::string w; words >> w;) mipmapped.push_back(w);
                 continue;
             }
+            if (g.name == "stack") {
+                stacks.emplace_back();
+                for (std::string w; words >> w;) stacks.back().push_back(w);
+                continue;
+            }
             for (std::string w; words >> w;) {
                 if (w == "mipmap") g.mipmap = true;
                 else if (w.size() > 1 && w[0] == '+') g.copies.push_back(w.substr(1));
@@ -279,18 +612,22 @@ int main(int argc, char** argv) {
     }
     groups.push_back(Group{"misc", {"*"}, {}, false, {}});
 
-    // Old pages go first, so a group that shrank leaves none behind.
+    // Old pages and single pictures go first, so a group that shrank or a picture now on a
+    // page leaves nothing behind.
+    const std::vector<std::string> skeleton = skeletonPages(dir);
+    auto isSkeletonPage = [&](const std::string& name) {
+        return std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end();
+    };
     for (const std::string& n : filesIn(dir)) {
-        if (n.rfind(kPagePrefix, 0) == 0) std::remove((dir + "/" + n).c_str());
+        if (endsWith(n, ".png") && !isSkeletonPage(n)) std::remove((dir + "/" + n).c_str());
     }
 
-    const std::vector<std::string> skeleton = skeletonPages(dir);
     std::vector<Picture> pictures;
-    for (const std::string& name : listPictures(dir)) {
-        if (std::find(skeleton.begin(), skeleton.end(), name) != skeleton.end()) continue;
+    for (const std::string& name : listPictures(pictureDir)) {
+        if (isSkeletonPage(name)) continue;
         Picture p;
         p.name = name;
-        if (!readPicture(dir + "/" + name, p)) {
+        if (!readPicture(pictureDir + "/" + name, p)) {
             std::fprintf(stderr, "pack: cannot read %s: left out of the pages\n", name.c_str());
             continue;
         }
@@ -301,9 +638,11 @@ int main(int argc, char** argv) {
     table << "# Made by tools/assets/atlas from the pictures of this folder; regenerate, do not edit.\n"
           << "# page FILE WIDTH HEIGHT [mipmap] | picture NAME PAGE X Y WIDTH HEIGHT | flat NAME WIDTH HEIGHT R G B A\n"
           << "# | mipmap FILE (a single picture drawn far below its size) | alone FILE GROUP (too large for a page)\n"
-          << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n";
+          << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n"
+          << "# | parts FILE COUNT then X Y WIDTH HEIGHT OPAQUE for each (the rectangles of a single picture drawn)\n";
     std::vector<std::string> flats;
     std::vector<std::string> alones;
+    std::vector<const Picture*> alonePictures;
     for (Picture& p : pictures) {
         if (isFlat(p)) {
             const uint8_t* c = p.pixels.data();
@@ -322,7 +661,14 @@ int main(int argc, char** argv) {
                 if (fnmatch(pattern.c_str(), p.name.c_str(), 0) == 0) taken = true;
             }
             if (taken) {
-                if (alone) alones.push_back("alone " + p.name + " " + g.name + "\n");
+                if (alone) {
+                    alones.push_back("alone " + p.name + " " + g.name + "\n");
+                    alonePictures.push_back(&p);
+                    if (!copyFile(pictureDir + "/" + p.name, dir + "/" + p.name)) {
+                        std::fprintf(stderr, "pack: cannot write %s\n", p.name.c_str());
+                        return 1;
+                    }
+                }
                 else g.pictures.push_back(&p);
                 p.home = g.name;
                 break;
@@ -419,6 +765,24 @@ int main(int argc, char** argv) {
             left.swap(rest);
         }
     }
+    // The pictures that stay files: bled in place (rewritten only when that changes a pixel,
+    // so running the tool again leaves them as they are).
+    std::vector<std::string> ownFiles = skeleton;
+    for (const Picture& p : pictures) {
+        if (!isFlat(p) && staysAlone(p)) ownFiles.push_back(p.name);
+    }
+    for (const std::string& name : ownFiles) {
+        Picture p;
+        if (!readPicture(dir + "/" + name, p)) continue;  // a skeleton that names no page file
+        const std::vector<uint8_t> before = p.pixels;
+        std::vector<bool> bled;
+        bleedOneRing(p, bled);
+        fitBledColoursInPalette(p, bled);
+        if (p.pixels != before && !writePicture(dir + "/" + name, p)) {
+            std::fprintf(stderr, "pack: cannot write %s\n", name.c_str());
+            return 1;
+        }
+    }
     for (const Page& page : pages) {
         table << "page " << page.file << ' ' << page.width << ' ' << page.height << (page.mipmap ? " mipmap" : "") << '\n';
     }
@@ -426,6 +790,45 @@ int main(int argc, char** argv) {
     for (const std::string& m : mipmapped) table << "mipmap " << m << '\n';
     for (const std::string& f : flats) table << f;
     for (const std::string& a : alones) table << a;
+    // Pictures on pages with wide transparent margins are drawn as their visible rectangle
+    // (not marked opaque: they stay in their page's draw call). Mipmapped pages are left
+    // whole: their smaller levels spread a picture's pixels past its rectangle.
+    std::vector<const Picture*> onMipmappedPages;
+    for (const Group& g : groups) {
+        if (g.mipmap) onMipmappedPages.insert(onMipmappedPages.end(), g.pictures.begin(), g.pictures.end());
+    }
+    for (const Group& g : groups) {
+        for (const Picture* p : g.pictures) {
+            Part part;
+            if (p->home != g.name || std::count(onMipmappedPages.begin(), onMipmappedPages.end(), p) > 0) continue;
+            if (!visibleRectangle(*p, part)) continue;
+            table << "parts " << p->name << " 1 " << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h << " 0\n";
+        }
+    }
+    // The single pictures cut into the parts that show, each with the pictures stacked over it.
+    for (const Picture* p : alonePictures) {
+        if (std::find(mipmapped.begin(), mipmapped.end(), p->name) != mipmapped.end()) continue;
+        std::vector<const Picture*> above;
+        for (const std::vector<std::string>& stack : stacks) {
+            auto at = std::find(stack.begin(), stack.end(), p->name);
+            if (at == stack.end()) continue;
+            for (auto it = std::next(at); it != stack.end(); ++it) {
+                auto cover = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& q) { return q.name == *it; });
+                if (cover == pictures.end() || cover->width != p->width || cover->height != p->height) {
+                    std::fprintf(stderr, "pack: stack: %s must be a picture of the size of %s\n", it->c_str(), p->name.c_str());
+                    return 1;
+                }
+                above.push_back(&*cover);
+            }
+        }
+        std::vector<Part> parts;
+        if (!cutIntoParts(*p, above, parts)) continue;
+        table << "parts " << p->name << ' ' << parts.size();
+        for (const Part& part : parts) {
+            table << ' ' << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h << ' ' << (part.opaque ? 1 : 0);
+        }
+        table << '\n';
+    }
     std::ofstream out(dir + "/" + kTable, std::ios::binary);
     out << table.str();
     if (!out) {

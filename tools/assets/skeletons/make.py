@@ -180,13 +180,13 @@ def render(svg_text, png_path, quantise=True):
         with open(src, "w") as f:
             f.write(svg_text)
         subprocess.run(["rsvg-convert", "--format=png", "--output=" + raw, src], check=True)
-        if quantise:
-            r = subprocess.run(["pngquant", "--quality=70-95", "--speed=1", "--strip", "--force",
-                                "--output", png_path, raw])
-            if r.returncode == 0:
-                return
-        with open(raw, "rb") as f_in, open(png_path, "wb") as f_out:
-            f_out.write(f_in.read())
+        quantised = quantise and subprocess.run(["pngquant", "--quality=70-95", "--speed=1", "--strip", "--force",
+                                                 "--output", png_path, raw]).returncode == 0
+        if not quantised:
+            with open(raw, "rb") as f_in, open(png_path, "wb") as f_out:
+                f_out.write(f_in.read())
+    # Recompressed losslessly: the same pixels in fewer bytes, the same bytes every run.
+    subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", png_path], check=True)
 
 
 # ------------------------------------------------------------------------------- previews

@@ -293,7 +293,9 @@ def build(rig):
                  "height": num(box[3] - box[1])})
     body = json.dumps(data, indent=1, ensure_ascii=True)
     meta["hash"] = hashlib.sha1(body.encode()).hexdigest()[:16]
-    json_text = json.dumps(data, indent=1, ensure_ascii=True) + "\n"
+    # Written compact: the same JSON without the indentation, a third of the bytes to ship and
+    # to scan at load. The hash stays that of the indented text, so it names the same content.
+    json_text = json.dumps(data, separators=(",", ":"), ensure_ascii=True) + "\n"
 
     page_files = [rig.name + (".png" if i == 0 else "%d.png" % (i + 1)) for i in range(len(pages))]
     lines = []
