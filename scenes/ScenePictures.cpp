@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonDataCache.h"
 #include "scenes/SceneRoutes.h"
@@ -54,6 +55,29 @@ std::vector<std::string> ScenePictures::picturesOf(const std::string& sceneName)
         if (single) names.emplace_back(single);
     }
     return names;
+}
+
+std::vector<std::string> ScenePictures::filesOf(const std::string& sceneName) {
+    const Row* row = findRow(sceneName);
+    if (!row) return {};
+    std::vector<std::string> files = picturesOf(sceneName);
+    const std::vector<std::string> shared = pd::TextureCache::instance().pictureTable().pagesOfGroup("common");
+    files.insert(files.end(), shared.begin(), shared.end());
+    for (const char* single : row->singles) {
+        if (!single) continue;
+        const std::string name = single;
+        const std::string stem = name.substr(0, name.rfind('.'));
+        files.push_back(stem + ".json");
+        files.push_back(stem + ".atlas");
+    }
+    return files;
+}
+
+int ScenePictures::filesArriving(const std::string& sceneName) {
+    pd::FileSystem& fs = pd::FileSystem::instance();
+    const std::vector<std::string> files = filesOf(sceneName);
+    auto arriving = [&](const std::string& file) { return fs.isArriving(file); };
+    return static_cast<int>(std::count_if(files.begin(), files.end(), arriving));
 }
 
 void ScenePictures::preloadFor(const std::string& sceneName) {

@@ -23,6 +23,14 @@ public:
     /// atlas page of a picture on a page, else the picture's own file (flat colours need none).
     static void preloadPictures(const std::vector<std::string>& names);
 
+    /// The asset files the screen `sceneName` reads as it is built: its pictures, the shared
+    /// buttons' pages and its skeletons' data and atlases. Empty for a name the table does not
+    /// know.
+    static std::vector<std::string> filesOf(const std::string& sceneName);
+    /// How many of filesOf(`sceneName`) are still on their way (a host streaming its assets in);
+    /// 0 on a host that has them all.
+    static int filesArriving(const std::string& sceneName);
+
 private:
     /// The pictures the screen shows: its groups' pages and large single pictures, and its
     /// skeletons' pages ("common" left out). Empty for a name the table does not know.

@@ -5,6 +5,7 @@
 
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
 
 namespace pd {
 
@@ -54,6 +55,10 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     const int id = nextId_++;
     if (!std::isfinite(volume)) volume = 0.0f;
     volume = std::min(1.0f, std::max(0.0f, volume));
+    // A short sound whose file is still on its way (a page streaming its assets in) is dropped,
+    // never played late and not a fault; a loop (the music) is the device's to start once its
+    // file has come.
+    if (!loop && FileSystem::instance().isArriving(file)) return id;
     const uint32_t voice = device().start(file, loop, volume);
     if (voice == 0) {
         logOnce("audio:" + file, LogLevel::Warning, "audio", "cannot play %s: missing or not an MP3", file.c_str());

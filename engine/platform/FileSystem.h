@@ -25,6 +25,9 @@ public:
     /// Reads the whole asset `name` (a bare name, never a path). Empty optional when missing.
     virtual std::optional<std::vector<uint8_t>> readAsset(const std::string& name) = 0;
     virtual bool assetExists(const std::string& name) = 0;
+    /// True while the asset `name` is still on its way (a host that streams its assets in after
+    /// the game has started); it is missing until then. False on every host that has them all.
+    virtual bool isArriving(const std::string& /*name*/) { return false; }
 
     /// The writable directory, ending in '/'; created when missing.
     virtual std::string getWritablePath() = 0;

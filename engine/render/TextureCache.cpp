@@ -121,7 +121,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
                 }
                 continue;
             }
-            if (!isBareFileName(name) || preloaded_.count(name) || busy_ == name ||
+            // A file still on its way is decoded when it is drawn, not remembered as missing.
+            if (!isBareFileName(name) || FileSystem::instance().isArriving(name) || preloaded_.count(name) || busy_ == name ||
                 std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
                 std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
                 continue;

@@ -50,6 +50,9 @@ SkeletonDataCache::Parsed SkeletonDataCache::parseFiles(const std::string& jsonF
 
 void SkeletonDataCache::preload(const std::string& jsonFile, const std::string& atlasFile) {
     if (!kWorkerThread) return;
+    // Files still on their way are parsed when first used, not remembered as unreadable.
+    FileSystem& fs = FileSystem::instance();
+    if (fs.isArriving(jsonFile) || fs.isArriving(atlasFile)) return;
     const auto key = std::make_pair(jsonFile, atlasFile);
     if (entries_.count(key) || pending_.count(key)) return;
     try {

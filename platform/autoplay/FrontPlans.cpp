@@ -24,4 +24,8 @@ TitlePlan::TitlePlan() : OneTapPlan(kTitle) {}
 MapPlan::MapPlan() : OneTapPlan(kMap) {}
 PopupPlan::PopupPlan() : OneTapPlan(kPopup) {}
 
+std::string WaitingPlan::progressOf(const WaitingScreen& screen) const {
+    return " " + screen.awaited() + " " + std::to_string(static_cast<int>(screen.percentage())) + "%";
+}
+
 }  // namespace pd

@@ -1,9 +1,14 @@
 // The autoplay's plans for the front screens: the title, the level map and the leave popup
 // each take one tap once the screen has shown a while (the title's play, the room's sign, the
-// popup's no). The loading screens move on by themselves. Game thread only.
+// popup's no). The loading screens move on by themselves; so does the waiting screen, whose
+// progress is its bar (a line so slow that nothing comes for the watchdog's while is stuck).
+// Game thread only.
 #pragma once
 
+#include <string>
+
 #include "platform/autoplay/ScreenPlan.h"
+#include "scenes/front/WaitingScreen.h"
 
 namespace pd {
 
@@ -39,6 +44,12 @@ public:
 class PopupPlan final : public OneTapPlan {
 public:
     PopupPlan();
+};
+/// Files on their way: nothing to tap, the bar fills by itself.
+class WaitingPlan final : public PlanFor<WaitingScreen> {
+protected:
+    void plan(WaitingScreen&, PlanTools&) override {}
+    std::string progressOf(const WaitingScreen& screen) const override;
 };
 
 }  // namespace pd

@@ -42,6 +42,7 @@ constexpr PlanRow kPlans[] = {
     {"View5", &make<StudioPlan>},
     {"View6", &make<RacePlan>},
     {"Ad_Popup", &make<PopupPlan>},
+    {"WaitingScreen", &make<WaitingPlan>},
 };
 
 }  // namespace

@@ -34,7 +34,9 @@ uint32_t WebAudioDevice::start(const std::string& file, bool loop, float volume)
         logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (not an asset name)", file.c_str());
         return 0;
     }
-    if (!pd_audio_known(file.c_str())) {
+    if (!pd_audio_known(file.c_str()) && FileSystem::instance().isArriving(file)) {
+        pd_audio_expect(file.c_str());  // the music a launch starts plays once its file has come
+    } else if (!pd_audio_known(file.c_str())) {
         const std::optional<std::vector<uint8_t>> bytes = FileSystem::instance().readAsset(file);
         if (!bytes || bytes->empty()) {
             logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (missing)", file.c_str());

@@ -24,12 +24,17 @@ void pd_audio_resume(uint32_t id);
 int pd_audio_state(uint32_t id);
 /// Why `name` could not be decoded, as a new string for free(); may be null.
 char* pd_audio_failure(const char* name);
+/// `name` is a sound whose file is still on its way: voices started on it wait until it has
+/// come and is decoded.
+void pd_audio_expect(const char* name);
 /// Voices whose sound is going out now (not paused, waiting or finished).
 int pd_audio_sounding();
 /// "running", "suspended" (waiting for the first touch), "closed" or "none"; free() it.
 char* pd_audio_context_state();
 
 // --- Files -------------------------------------------------------------------------------
+/// 1 while the asset `name` is in a package still on its way.
+int pd_web_asset_arriving(const char* name);
 /// Saves the writable directory's file `name`, as it is now, to IndexedDB (asynchronous).
 void pd_web_persist_put(const char* name);
 /// Saves the writable directory's `to` and forgets `from` in IndexedDB, as a rename did.

@@ -161,6 +161,16 @@ var PdTurn = {
 };
 Module['playHere'] = function() { PdTurn.ask(); };
 
+// The assets: the first package (here before this script runs) is written into the file system
+// before main(); the later ones as they stream in, each file once its last byte is here.
+Module['preRun'].push(function() {
+  var packages = Module['assetPackages'];
+  if (!packages) return;
+  PdAssets.follow(packages.first);
+  packages.later.forEach(PdAssets.follow);
+  Module['assetBytes'] = PdAssets.take;
+});
+
 // The writable directory is filled from IndexedDB before main() runs, so the first read of the
 // settings sees what the last visit saved; this waits for the tab's turn first. A browser
 // without IndexedDB (some private windows), or one that refuses it or never answers, still plays

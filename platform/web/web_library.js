@@ -69,6 +69,47 @@ mergeInto(LibraryManager.library, {
       source.start(0, offset);
     },
 
+    // Decodes `bytes` (an ArrayBuffer) as the sound `name`; its waiting voices start then.
+    decode: function(name, bytes) {
+      var sound = PdAudio.sounds[name];
+      sound.expected = false;
+      var ctx = PdAudio.context();
+      var fail = function(reason) {
+        sound.failed = true;
+        sound.reason = String(reason || 'cannot decode');
+        sound.waiting.forEach(function(id) {
+          var v = PdAudio.voices[id];
+          if (v) v.ended = v.failed = true;
+        });
+        sound.waiting = [];
+      };
+      if (!ctx) {
+        fail('no Web Audio');
+        return;
+      }
+      var done = function(buffer) {
+        sound.buffer = buffer;
+        var waiting = sound.waiting;
+        sound.waiting = [];
+        waiting.forEach(function(id) {
+          var v = PdAudio.voices[id];
+          if (v && !v.paused && !v.ended) PdAudio.begin(v, buffer);
+        });
+      };
+      try {
+        var promise = ctx.decodeAudioData(bytes, done, function(e) { fail(e && e.message); });
+        if (promise && promise.catch) promise.catch(function(e) { if (!sound.failed && !sound.buffer) fail(e && e.message); });
+      } catch (e) {
+        fail(e && e.message);
+      }
+    },
+
+    // The file of a sound asked for before it came has arrived.
+    arrived: function(name, bytes) {
+      var sound = PdAudio.sounds[name];
+      if (sound && sound.expected) PdAudio.decode(name, bytes.slice().buffer);
+    },
+
     halt: function(v) {
       var source = v.source;
       v.source = null;
@@ -99,38 +140,15 @@ mergeInto(LibraryManager.library, {
   pd_audio_load__deps: ['$PdAudio'],
   pd_audio_load: function(namePtr, dataPtr, length) {
     var name = UTF8ToString(namePtr);
-    var sound = {buffer: null, failed: false, reason: '', waiting: []};
-    PdAudio.sounds[name] = sound;
-    var ctx = PdAudio.context();
-    var fail = function(reason) {
-      sound.failed = true;
-      sound.reason = String(reason || 'cannot decode');
-      sound.waiting.forEach(function(id) {
-        var v = PdAudio.voices[id];
-        if (v) v.ended = v.failed = true;
-      });
-      sound.waiting = [];
-    };
-    if (!ctx) {
-      fail('no Web Audio');
-      return;
-    }
-    var bytes = HEAPU8.slice(dataPtr, dataPtr + length).buffer;
-    var done = function(buffer) {
-      sound.buffer = buffer;
-      var waiting = sound.waiting;
-      sound.waiting = [];
-      waiting.forEach(function(id) {
-        var v = PdAudio.voices[id];
-        if (v && !v.paused && !v.ended) PdAudio.begin(v, buffer);
-      });
-    };
-    try {
-      var promise = ctx.decodeAudioData(bytes, done, function(e) { fail(e && e.message); });
-      if (promise && promise.catch) promise.catch(function(e) { if (!sound.failed && !sound.buffer) fail(e && e.message); });
-    } catch (e) {
-      fail(e && e.message);
-    }
+    PdAudio.sounds[name] = {buffer: null, failed: false, reason: '', waiting: []};
+    PdAudio.decode(name, HEAPU8.slice(dataPtr, dataPtr + length).buffer);
+  },
+
+  // A sound whose file is still on its way: its voices wait until the file has come and is
+  // decoded (PdAssets hands it over).
+  pd_audio_expect__deps: ['$PdAudio'],
+  pd_audio_expect: function(namePtr) {
+    PdAudio.sounds[UTF8ToString(namePtr)] = {buffer: null, failed: false, reason: '', waiting: [], expected: true};
   },
 
   pd_audio_start__deps: ['$PdAudio'],
@@ -215,6 +233,47 @@ mergeInto(LibraryManager.library, {
     var ptr = _malloc(size);
     if (ptr) stringToUTF8(text, ptr, size);
     return ptr;
+  },
+
+  // The game's assets, written into the file system as their packages arrive (the page's loader
+  // downloads them one after another, the first before the game starts, the rest while it
+  // runs). A package's files lie end to end in the order of its list; each is written as soon
+  // as its last byte is here and reads as still arriving until then, so the game can wait for
+  // a screen's files with a bar rather than find them missing. A package downloaded again after
+  // a failure starts from nothing: the files already written stay as they are.
+  $PdAssets__deps: ['$FS', '$PdAudio'],
+  $PdAssets: {
+    arriving: {},  // name -> true until the file is written
+    // `stream`: {files: [[name, size], ...], bytes: Uint8Array of the whole package or null
+    // (all written), received: how many of its bytes have arrived, in order}.
+    follow: function(stream) {
+      stream.written = 0;
+      stream.offset = 0;
+      stream.files.forEach(function(file) { PdAssets.arriving[file[0]] = true; });
+      PdAssets.take(stream);
+    },
+    take: function(stream) {
+      while (stream.written < stream.files.length) {
+        var file = stream.files[stream.written];
+        var end = stream.offset + file[1];
+        if (!stream.bytes || end > stream.received) return;
+        var bytes = stream.bytes.subarray(stream.offset, end);
+        FS.writeFile('/' + file[0], bytes);
+        delete PdAssets.arriving[file[0]];
+        PdAudio.arrived(file[0], bytes);
+        stream.offset = end;
+        stream.written++;
+      }
+      stream.bytes = null;  // the file system holds a copy of each file now
+    },
+    isArriving: function(name) {
+      return Object.prototype.hasOwnProperty.call(PdAssets.arriving, name);
+    },
+  },
+
+  pd_web_asset_arriving__deps: ['$PdAssets'],
+  pd_web_asset_arriving: function(namePtr) {
+    return PdAssets.isArriving(UTF8ToString(namePtr)) ? 1 : 0;
   },
 
   // The writable directory's files in IndexedDB, one record a file, each written when the game

@@ -23,6 +23,7 @@
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/ScenePictures.h"
+#include "scenes/front/WaitingScreen.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ void HelloWorld::onTouchBegan(pd::Touch* touch) {
             pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO_X, 1.0f * SCALE_RATIO_Y),
         }));
         ScreenKit::playSound("button_tap.mp3");
-        if (pd::Scene* map = LevelScreen::createScene()) {
+        if (pd::Scene* map = WaitingScreen::sceneOrWait("LevelScreen", &LevelScreen::createScene)) {
             pd::Director::instance().replaceScene(map, pd::Transition::fade(1.0f));
         } else {
             pd::log(pd::LogLevel::Error, "title", "the level map could not be made");

@@ -23,6 +23,7 @@
 #include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
+#include "scenes/front/WaitingScreen.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void LevelScreen::pickActivity(int index) {
 }
 
 void LevelScreen::openPickedLevel(float) {
-    if (pd::Scene* scene = createSceneForLevel(LevelNo)) {
+    if (pd::Scene* scene = WaitingScreen::sceneForLevelOrWait(LevelNo)) {
         pd::Director::instance().replaceScene(scene, pd::Transition::fade(0.0f));
         return;
     }

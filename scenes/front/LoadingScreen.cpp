@@ -18,6 +18,7 @@
 #include "scenes/SceneRoutes.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
+#include "scenes/front/WaitingScreen.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void LoadingScreen::replaceScreen(float) {
     Zentrova::hideRectangleBanner();
     Zentrova::showBannerAdsTop();
     const SceneRoute* route = findSceneRoute(LevelNo);
-    pd::Scene* next = createSceneForLevel(LevelNo);
+    pd::Scene* next = WaitingScreen::sceneForLevelOrWait(LevelNo);
     if (!route || !next) return;  // logged by the routes; the screen stays
     pd::Director::instance().replaceScene(next, pd::Transition::fade(route->transitFade));
 }

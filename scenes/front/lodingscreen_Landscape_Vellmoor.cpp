@@ -24,6 +24,7 @@
 #include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
+#include "scenes/front/WaitingScreen.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void lodingscreen_Landscape_Vellmoor::finishLoading() {
         settings.setBoolForKey("FirstTimeRateUs", true);
     }
 
-    if (pd::Scene* title = HelloWorld::createScene()) {
+    if (pd::Scene* title = WaitingScreen::sceneOrWait("HelloWorld", &HelloWorld::createScene)) {
         pd::Director::instance().replaceScene(title);
     } else {
         pd::log(pd::LogLevel::Error, "splash", "the title screen could not be made: staying on the splash");

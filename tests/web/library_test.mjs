@@ -2,8 +2,10 @@
 // Audio voices, on the game's own MP3 files: a short sound finishes, pause keeps the position
 // and resume goes on from it, a paused one-shot never reads finished, stop forgets the voice,
 // voices started while their sound is still decoding wait for it (or stay paused), and a file
-// the browser cannot decode reads as failed. Its downloads: a shared picture arrives whole,
-// under a name that cannot act as a path. Needs no web build.
+// the browser cannot decode reads as failed. Its asset packages: each file is written once its
+// last byte is here (not before, not twice after a package starts over) and reads as arriving
+// until then, and music asked for before its file came plays once it has. Its downloads: a
+// shared picture arrives whole, under a name that cannot act as a path. Needs no web build.
 //
 //   node library_test.mjs ASSET_DIR
 //
@@ -119,6 +121,41 @@ async function runInPage({library, short, long, broken}) {
   lib.pd_audio_start(8, 'broken.mp3', 1, 1.0);
   check(lib.pd_audio_state(8) === 2, 'later voices of that file fail at once');
   check(PdAudio.sounds['broken.mp3'].reason.length > 0, 'the failure has a reason', PdAudio.sounds['broken.mp3'].reason);
+
+  // Asset packages streaming in: three files end to end, the bytes coming in uneven pieces.
+  const written = {};
+  window.FS = {writeFile: (path, data) => { written[path] = (written[path] || []).concat([Array.from(data).join(',')]); }};
+  const PdAssets = window.PdAssets = lib.$PdAssets;
+  const packed = new Uint8Array([1, 2, 3, 4, 5, 6, 7, 8, 9]);
+  const stream = {files: [['a.png', 2], ['b.json', 0], ['c.png', 7]], bytes: new Uint8Array(9), received: 0};
+  const arrive = (upTo) => {
+    stream.bytes.set(packed.subarray(stream.received, upTo), stream.received);
+    stream.received = upTo;
+    PdAssets.take(stream);
+  };
+  PdAssets.follow(stream);
+  check(PdAssets.isArriving('a.png') && PdAssets.isArriving('c.png') && !PdAssets.isArriving('other.png') &&
+        Object.keys(written).length === 0, 'a package\'s files read as arriving until their bytes come');
+  arrive(1);
+  check(!written['/a.png'] && PdAssets.isArriving('a.png'), 'a file is not written before its last byte');
+  arrive(5);
+  check(written['/a.png'] && written['/a.png'][0] === '1,2' && written['/b.json'] && written['/b.json'][0] === '' &&
+        !PdAssets.isArriving('a.png') && !PdAssets.isArriving('b.json') && PdAssets.isArriving('c.png'),
+        'each whole file is written as the bytes pass its end, an empty one too', JSON.stringify(written));
+  stream.received = 0;  // the download failed and starts over
+  arrive(4);
+  arrive(9);
+  check(written['/a.png'].length === 1 && written['/c.png'] && written['/c.png'][0] === '3,4,5,6,7,8,9' &&
+        !PdAssets.isArriving('c.png') && stream.bytes === null,
+        'a package that starts over writes only what was missing, then lets its bytes go', JSON.stringify(written));
+  // Music asked for before its file came waits for it, and plays once it has.
+  lib.pd_audio_expect('late.mp3');
+  lib.pd_audio_start(9, 'late.mp3', 1, 1.0);
+  check(lib.pd_audio_state(9) === 0 && voice(9).source === null, 'music on a file still arriving waits for it');
+  const late = {files: [['late.mp3', bytes(long).length]], bytes: bytes(long), received: bytes(long).length};
+  PdAssets.follow(late);
+  check(await until('the late music', () => voice(9).source !== null), 'the music starts once its file has come');
+  lib.pd_audio_stop(9);
 
   // Downloads: the test side catches them; here they are only started.
   window.Module = {};

@@ -240,12 +240,12 @@ function makeNewBuild() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'puppyday-build-'));
   const built = path.join(dir, 'built');
   fs.mkdirSync(built);
-  for (const file of ['puppyday.js', 'puppyday.wasm', 'puppyday.data']) {
+  for (const file of ['puppyday.js', 'puppyday.wasm']) {
     fs.copyFileSync(path.join(builtDir, file), path.join(built, file));
   }
   fs.appendFileSync(path.join(built, 'puppyday.js'), '\n// the next build\n');
   execFileSync('python3', [path.join(root, 'platform/web/bundle/bundle.py'), '--built', built,
-                           '--sources', path.join(root, 'platform/web'), '--out', path.join(dir, 'site')],
+                           '--assets', path.join(root, 'assets'), '--sources', path.join(root, 'platform/web'), '--out', path.join(dir, 'site')],
                {stdio: 'ignore'});
   return {dir, site: path.join(dir, 'site')};
 }
@@ -336,6 +336,77 @@ async function checkFailedDownloads(browser, url) {
     } finally {
       await context.close();
     }
+  }
+}
+
+// The assets come as packages that the game takes as they stream in: every file of the pack in
+// exactly one, the first with what the splash draws and none of the title's pages. With the later
+// packages held back, the game starts on the first, the splash runs its own time and then a
+// waiting screen stands in for the title (never an error) until the title's package comes (its
+// first try cut off: the loader asks again by itself); the map waits the same way for its own.
+async function checkStreamedPackages(browser, url, bundle) {
+  const packed = bundle.packages.flatMap((p) => p.files);
+  const pack = fs.readdirSync(path.join(root, 'assets')).filter((n) => fs.statSync(path.join(root, 'assets', n)).isFile());
+  const first = bundle.packages[0];
+  check(packed.length === new Set(packed).size && pack.every((n) => packed.includes(n)) && packed.length === pack.length &&
+        first.stage === 'start' && first.name === bundle.files.data.name,
+        'the packages hold every file of the asset pack once, the first one as the data file',
+        `${packed.length} packed, ${pack.length} in the pack`);
+  check(['Page_splash_0.png', 'PicturePages.txt'].every((n) => first.files.includes(n)) &&
+        !first.files.some((n) => /^Page_(title|map|room)_/.test(n)) &&
+        bundle.packages[1].stage === 'title' && bundle.packages[2].stage === 'map',
+        'the first package holds the splash, the title\'s and the map\'s come next', first.files.join(' '));
+
+  const context = await browser.newContext({viewport: kViewport, serviceWorkers: 'block'});
+  try {
+    const held = {};
+    const release = (stage) => { if (held[stage]) held[stage](); };
+    const byName = Object.fromEntries(bundle.packages.map((p) => [p.name, p.stage]));
+    const waits = {title: new Promise((r) => { held.title = r; })};
+    waits.rest = new Promise((r) => { held.rest = r; });
+    const asked = {};
+    await context.route('**/puppyday.*.data', async (route) => {
+      const stage = byName[new URL(route.request().url()).pathname.split('/').pop()];
+      asked[stage] = (asked[stage] || 0) + 1;
+      if (stage === 'title' && asked[stage] === 1) return route.abort('internetdisconnected');
+      if (stage !== 'start') await (stage === 'title' ? waits.title : waits.rest);
+      return route.continue();
+    });
+    const page = await context.newPage();
+    const complaints = [];
+    // (This context blocks service workers, which the page is told of as a warning.)
+    page.on('console', (m) => {
+      if ((m.type() === 'error' || m.type() === 'warning') && !/blocked by Playwright/.test(m.text())) complaints.push(m.text());
+    });
+    page.on('pageerror', (e) => complaints.push(String(e)));
+    await page.goto(url + 'index.html');
+    let s = await waitFor(page, 'the splash', (x) => x.frame > 0);
+    check(s !== null && s.scene === 'lodingscreen_Landscape_Vellmoor', 'the game starts on the first package alone, with its splash',
+          s && s.scene);
+    s = await waitFor(page, 'the waiting screen', (x) => x.scene === 'WaitingScreen' && !x.inTransition);
+    check(s !== null, 'after its splash a title still on its way is waited for on a waiting screen');
+    if (shotsDir) await page.screenshot({path: path.join(shotsDir, 'waiting.png')});
+    release('title');
+    s = await waitFor(page, 'the title', (x) => x.scene === 'HelloWorld' && !x.inTransition);
+    check(s !== null && asked.title === 2, 'the title opens once its package has come, asked for again after it failed',
+          JSON.stringify(asked));
+    const until = Date.now() + kWaitMs;
+    while (Date.now() < until && s && s.scene === 'HelloWorld') {
+      await tapDesign(page, kPlay.x, kPlay.y);
+      await page.waitForTimeout(500);
+      s = await state(page);
+    }
+    s = await waitFor(page, 'the waiting screen for the map', (x) => x.scene === 'WaitingScreen' && !x.inTransition);
+    check(s !== null, 'play before the map\'s package has come waits for it on the waiting screen');
+    release('rest');
+    s = await waitFor(page, 'the map', (x) => x.scene === 'LevelScreen' && !x.inTransition);
+    // The cut-off try is the one thing said (by the loader and by the browser).
+    const cutOff = (c) => c.includes(bundle.packages[1].name + ' did not download') || /ERR_INTERNET_DISCONNECTED/.test(c);
+    const others = complaints.filter((c) => !cutOff(c));
+    check(s !== null && complaints.some(cutOff) && others.length === 0,
+          'the map opens once its package has come, and nothing was missing on the way', others.slice(0, 3).join(' | '));
+  } finally {
+    await context.close();
   }
 }
 
@@ -714,6 +785,7 @@ async function main() {
   try {
     await checkLoadingScreen(browser, url);
     await checkFailedDownloads(browser, url);
+    await checkStreamedPackages(browser, url, bundle);
     await checkAutoplayAndRecording(browser, url);
   } finally {
     await browser.close();

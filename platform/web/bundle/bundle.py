@@ -4,10 +4,11 @@ may keep them for good; gzip and brotli copies beside each, for servers that sen
 are; the page, its look and its loader (with the bundle's file list), none of it inline; the service worker
 with its cache list; the web app manifest and its icons; and the serving notes.
 
-    bundle.py --built DIR --sources DIR --out DIR
+    bundle.py --built DIR --assets DIR --sources DIR --out DIR
 
---built holds puppyday.js, puppyday.wasm and puppyday.data as the linker wrote them; --sources
-is platform/web. The site is made beside --out and then put in its place, so a server never
+--built holds puppyday.js and puppyday.wasm as the linker wrote them; --assets is the asset
+pack, which the bundler splits into packages (packages.py) so the game starts on the first one
+and takes the others as they stream in; --sources is platform/web. The site is made beside --out and then put in its place, so a server never
 sees half of it. Brotli copies need the brotli program (Debian's package of that name); without
 it the site has gzip copies only, and says so.
 """
@@ -20,8 +21,11 @@ import shutil
 import subprocess
 import sys
 
-# The game's three files: what the page calls each one, and the name stem it is served under.
-GAME_FILES = [("js", "puppyday.js"), ("wasm", "puppyday.wasm"), ("data", "puppyday.data")]
+import packages as asset_packages
+
+# The game's script and module: what the page calls each one, and the name stem it is served
+# under. Its assets follow as packages ("data" is the first, the one the game starts with).
+GAME_FILES = [("js", "puppyday.js"), ("wasm", "puppyday.wasm")]
 # Files kept under their own names (the page, the worker and the manifest must be found at
 # fixed addresses; the icons are named by the manifest, which is revalidated).
 FIXED_FILES = ["manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
@@ -87,6 +91,7 @@ def script_json(value) -> str:
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--built", required=True)
+    parser.add_argument("--assets", required=True)
     parser.add_argument("--sources", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
@@ -110,6 +115,16 @@ def main() -> int:
         files[role] = {"name": served, "size": len(data),
                        "encoded": compressed_copies(os.path.join(work, served), data, brotli)}
         stamp.update(served.encode())
+    packages = []
+    for stage in asset_packages.split(args.assets):
+        data = b"".join(read(os.path.join(args.assets, name)) for name in stage.files)
+        served = f"puppyday.{stage.name}.{digest(data)}.data"
+        write(os.path.join(work, served), data)
+        packages.append({"name": served, "size": len(data), "stage": stage.name,
+                         "encoded": compressed_copies(os.path.join(work, served), data, brotli),
+                         "files": [[name, os.path.getsize(os.path.join(args.assets, name))] for name in stage.files]})
+        stamp.update(served.encode())
+    files["data"] = {k: packages[0][k] for k in ("name", "size", "encoded")}
     fixed_sizes = {}
     for name in FIXED_FILES:
         data = read(os.path.join(here, name))
@@ -123,12 +138,15 @@ def main() -> int:
     worker_template = read(os.path.join(here, "sw.js")).decode()
     stamp.update(page_template.encode() + pictures.encode() + worker_template.encode())
     game_files = {role: {"name": f["name"], "size": f["size"]} for role, f in files.items()}
+    # What the loader needs of each package: where it is and which files it holds, in order.
+    package_list = [{k: p[k] for k in ("name", "size", "stage", "files")} for p in packages]
 
     page_files = {}
     for role, name in PAGE_FILES:
         data = read(os.path.join(here if role == "loader" else args.sources, name))
         if role == "loader":
-            data = b"window.puppydayBundle = " + script_json({"files": game_files, "version": "{{VERSION}}"}).encode() + \
+            data = b"window.puppydayBundle = " + script_json({"files": game_files, "packages": package_list,
+                                                                  "version": "{{VERSION}}"}).encode() + \
                    b";\n" + data
         stamp.update(data)
         page_files[role] = data
@@ -150,7 +168,7 @@ def main() -> int:
     # The worker keeps what a visit needs to start with the network off (the screenshots are
     # for the browser's offer to install, never drawn by the page).
     cached = ["index.html"] + [n for n in FIXED_FILES if not n.startswith("screenshot-")] + \
-             [f["name"] for f in files.values()]
+             [f["name"] for f in files.values()] + [p["name"] for p in packages[1:]]
     worker = fill(worker_template, {"PUPPYDAY_VERSION": json.dumps(version),
                                     "PUPPYDAY_CACHED": json.dumps(cached)}).encode()
     write(os.path.join(work, "sw.js"), worker)
@@ -160,6 +178,8 @@ def main() -> int:
     # What was made, for people and for the browser test (not needed to serve the site).
     report = dict(bundle)
     report["files"] = {role: f for role, f in files.items()}
+    report["packages"] = [{k: p[k] for k in ("name", "size", "stage", "encoded")} | {"files": [n for n, _ in p["files"]]}
+                          for p in packages]
     report["files"]["page"] = {"name": "index.html", "size": len(page), "encoded": page_sizes}
     report["files"]["worker"] = {"name": "sw.js", "size": len(worker), "encoded": worker_sizes}
     report["files"]["manifest"] = {"name": "manifest.webmanifest", "size": len(read(os.path.join(here, "manifest.webmanifest"))),
@@ -176,6 +196,9 @@ def main() -> int:
                      "".join(f" ({enc} {n})" for enc, n in sorted(f["encoded"].items()))
                      for f in report["files"].values())
     print(f"bundle {version}: {line}")
+    print("bundle packages: " + ", ".join(f"{p['stage']} {len(p['files'])} files {p['size']} bytes" +
+                                          "".join(f" ({enc} {n})" for enc, n in sorted(p["encoded"].items()))
+                                          for p in packages))
     return 0
 
 

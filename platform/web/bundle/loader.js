@@ -1,12 +1,14 @@
 // The page's loader, served as a file of its own (the bundler names it after its content and
-// puts window.puppydayBundle, the served names and sizes of the game's files, before it). Nothing
-// in the page runs inline, so the site works under a policy that allows only its own scripts.
-// It downloads the game's script, WebAssembly
-// module and data file at once, shows their real progress on the loading screen, and hands them
-// to the module through its hooks, so the module itself fetches nothing. A failed download says
-// so in words with a button to try again; the files that did arrive are kept. The loading
-// screen goes at the game's first frame, and then the service worker is registered, so a later
-// visit starts without the network.
+// puts window.puppydayBundle, the served names and sizes of the game's files and its asset
+// packages, before it). Nothing in the page runs inline, so the site works under a policy that
+// allows only its own scripts. It downloads the game's script, WebAssembly module and first
+// asset package (what the game's splash draws) at once, shows their real progress on the
+// loading screen, and hands them to the module through its hooks, so the module itself fetches
+// nothing. The game starts on them; the other packages follow one after another while it
+// runs, each file handed to the module as soon as it is whole. A failed download says so in
+// words with a button to try again; the files that did arrive are kept. The loading screen
+// goes at the game's first frame; the service worker is registered once every package is
+// here, so a later visit starts without the network.
 window.puppydayScriptStart = performance.now();
 (function() {
   'use strict';
@@ -14,6 +16,8 @@ window.puppydayScriptStart = performance.now();
   var files = bundle.files;
   // A download that receives nothing for this long has stalled: it is given up and offered again.
   var kStallMs = 30000;
+  // A package that failed while the game runs is asked for again by itself after this long.
+  var kLaterRetryMs = 5000;
   var kLogLevels = {debug: 0, info: 1, warning: 2, error: 3};
 
   var loading = document.getElementById('loading');
@@ -79,12 +83,15 @@ window.puppydayScriptStart = performance.now();
   var failed = [];
 
   // `check` (may be null) turns the bytes into what the game is given, or throws when they are
-  // no good.
-  function Download(role, check) {
+  // no good. With a `sink` ({bytes, received, onBytes}) the bytes go straight into it as they
+  // come, and the download resolves with nothing.
+  function Download(role, file, check, sink) {
     var self = this;
     this.role = role;
-    this.file = files[role];
+    this.file = file;
     this.check = check;
+    this.sink = sink || null;
+    this.onFail = null;  // null: the loading screen offers it again
     this.received = 0;
     this.done = false;
     this.promise = new Promise(function(resolve) { self.resolve = resolve; });
@@ -106,8 +113,16 @@ window.puppydayScriptStart = performance.now();
     fetch(file.name, controller ? {signal: controller.signal} : {}).then(function(response) {
       if (!response.ok) throw new Error('the server answered ' + response.status);
       var parts = [];
+      var sink = self.sink;
       var take = function(chunk) {
-        parts.push(chunk);
+        if (sink) {
+          if (self.received + chunk.byteLength > file.size) throw new Error('it is longer than its ' + file.size + ' bytes');
+          sink.bytes.set(chunk, self.received);
+          sink.received = self.received + chunk.byteLength;
+          if (sink.onBytes) sink.onBytes(sink);
+        } else {
+          parts.push(chunk);
+        }
         self.received += chunk.byteLength;
         watch();
         showProgress();
@@ -131,6 +146,7 @@ window.puppydayScriptStart = performance.now();
         if (self.received !== file.size) {
           throw new Error('it arrived with ' + self.received + ' of its ' + file.size + ' bytes');
         }
+        if (sink) return null;
         var bytes = new Uint8Array(file.size);
         var at = 0;
         parts.forEach(function(part) { bytes.set(part, at); at += part.byteLength; });
@@ -151,7 +167,9 @@ window.puppydayScriptStart = performance.now();
         return;
       }
       console.warn('puppyday: ' + file.name + ' did not download: ' + (error && error.message || error));
-      fail(self);
+      if (self.sink) self.sink.received = 0;
+      if (self.onFail) self.onFail(self);
+      else fail(self);
     });
   };
 
@@ -189,11 +207,40 @@ window.puppydayScriptStart = performance.now();
   // Coming back online is as good as a tap on the button.
   window.addEventListener('online', tryAgain);
 
-  downloads.js = new Download('js', null);
+  downloads.js = new Download('js', files.js, null);
   // The module is compiled as soon as it is here, while the data may still be on its way. A
   // module that does not compile came damaged: it is downloaded again like a failed one.
-  downloads.wasm = new Download('wasm', function(buffer) { return WebAssembly.compile(buffer); });
-  downloads.data = new Download('data', null);
+  downloads.wasm = new Download('wasm', files.wasm, function(buffer) { return WebAssembly.compile(buffer); });
+  downloads.data = new Download('data', files.data, null);
+
+  // The later packages, each written into the game's file system as it streams in (pre.js
+  // follows them from the module's start on). They come one at a time, after the first three
+  // files, so each has the whole line to itself: the title's first, then the map's, then the
+  // activities'. One that fails is asked for again by itself; the game waits for its files.
+  var streams = bundle.packages.slice(1).map(function(file) {
+    return {files: file.files, bytes: new Uint8Array(file.size), received: 0,
+            onBytes: function(stream) { if (Module.assetBytes) Module.assetBytes(stream); }};
+  });
+  var laterFailed = [];
+  function fetchLater(index) {
+    if (index >= streams.length) {
+      allArrived = true;
+      registerWorker();
+      return;
+    }
+    var download = new Download('package-' + (index + 1), bundle.packages[index + 1], null, streams[index]);
+    download.onFail = function(failedDownload) {
+      laterFailed.push(failedDownload);
+      setTimeout(retryLater, kLaterRetryMs);
+    };
+    download.promise.then(function() { fetchLater(index + 1); });
+  }
+  function retryLater() {
+    var again = laterFailed;
+    laterFailed = [];
+    again.forEach(function(download) { download.start(); });
+  }
+  window.addEventListener('online', retryLater);
 
   // --- The game's module ---------------------------------------------------------------------
   var Module = window.Module = {
@@ -216,12 +263,9 @@ window.puppydayScriptStart = performance.now();
       });
       return {};
     },
-    // The module asks for its data file as it starts; the script is run only once it is here.
-    getPreloadedPackage: function() {
-      var buffer = dataBuffer;
-      dataBuffer = null;  // the file system holds the files now
-      return buffer;
-    },
+    // The assets, for pre.js to write into the file system: the first package is here before
+    // the script runs, the others stream in.
+    assetPackages: {first: null, later: streams},
     // What lies over the game, shared with the module (pre.js), which pauses the game under it.
     covers: {},
     // The browser does not keep what the game saves (no IndexedDB, refused, failed, silent).
@@ -236,10 +280,12 @@ window.puppydayScriptStart = performance.now();
     onFirstFrame: function() {
       loading.classList.add('done');
       setTimeout(function() { loading.style.display = 'none'; }, 450);
+      firstFrameDrawn = true;
       registerWorker();
     },
   };
-  var dataBuffer = null;
+  var firstFrameDrawn = false;
+  var allArrived = false;
 
   // Before the first frame, an error thrown outside the game leaves nothing to see: say so.
   window.addEventListener('error', function() {
@@ -249,7 +295,8 @@ window.puppydayScriptStart = performance.now();
   });
 
   Promise.all([downloads.js.promise, downloads.data.promise]).then(function(arrived) {
-    dataBuffer = arrived[1];
+    var first = bundle.packages[0];
+    Module.assetPackages.first = {files: first.files, bytes: new Uint8Array(arrived[1]), received: first.size};
     // The script runs from its own address, not from the bytes downloaded (a blob: script needs
     // a looser policy): the browser has it in its cache by now, under a name kept for good.
     var script = document.createElement('script');
@@ -303,11 +350,19 @@ window.puppydayScriptStart = performance.now();
   window.addEventListener('pointerup', wholeScreen, true);
   window.addEventListener('touchend', wholeScreen, true);
 
+  // The later packages start once the first three files are here, so they never slow the start.
+  Promise.all([downloads.js.promise, downloads.wasm.promise, downloads.data.promise]).then(function() {
+    fetchLater(0);
+  });
+
   // --- Offline -------------------------------------------------------------------------------
   // The worker keeps this build for visits without the network; a new build on the server
-  // replaces it on the next visit that reaches the server. Registered after the first frame so
-  // it never competes with the game's own downloads.
+  // replaces it on the next visit that reaches the server. Registered after the first frame and
+  // the last package, so it never competes with the game's own downloads.
+  var workerAsked = false;
   function registerWorker() {
+    if (!firstFrameDrawn || !allArrived || workerAsked) return;
+    workerAsked = true;
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch(function(error) {
       console.warn('puppyday: this browser will not keep the game for offline play: ' + (error && error.message || error));
