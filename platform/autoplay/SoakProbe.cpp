@@ -63,8 +63,11 @@ SoakProbe SoakProbe::take() {
     // Pixel buffers kept for the next pictures are a cache of fixed size, filled over the first
     // scene changes: counted apart, as the textures are, so the heap shows what else grows.
     probe.keptPixelKb = PixelBuffers::keptBytes() / 1024;
-    const size_t heap = heapKilobytes();
-    probe.heapKb = heap > probe.keptPixelKb ? heap - probe.keptPixelKb : 0;
+    // Pictures decoded ahead and not yet taken depend on how far the worker got before the
+    // game thread asked for them (a busy machine changes that): counted apart too.
+    probe.preloadedKb = TextureCache::instance().getPreloadedBytes() / 1024;
+    const size_t heap = heapKilobytes(), apart = probe.keptPixelKb + probe.preloadedKb;
+    probe.heapKb = heap > apart ? heap - apart : 0;
     probe.residentHeldKb = residentKilobytes();
     returnFreedMemory();
     probe.residentKb = residentKilobytes();
@@ -81,9 +84,9 @@ double SoakProbe::growth(const SoakProbe& first, const SoakProbe& later) {
 std::string SoakProbe::describe() const {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap (and %zu KB of pixel buffers kept), %zu KB "
+                  "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap (and %zu KB of pixel buffers kept, %zu KB decoded ahead), %zu KB "
                   "resident (%zu KB held), %.3f s",
-                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, keptPixelKb, residentKb, residentHeldKb,
+                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, keptPixelKb, preloadedKb, residentKb, residentHeldKb,
                   seconds);
     return line;
 }

@@ -15,6 +15,7 @@
 
 #include "state/Globals.h"
 #include "engine/core/Director.h"
+#include "engine/render/PixelBuffers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "platform/session/SimulatedAdNetwork.h"
@@ -246,16 +247,19 @@ TEST(AutoplaySoak, AFewLoopsKeepMemoryFlat) {
         probes.push_back(pd::SoakProbe::take());
     }
     const pd::SoakProbe& first = probes.front();
+    // Pixel buffers go back and forth between their cache and the pictures being decoded, and
+    // which side a buffer is on when the reading is taken depends on how far the worker got on a
+    // busy machine: over a few loops the heap may rise by up to the cache's size before it
+    // levels off. A leak of a loop's pictures or nodes goes past that; the soak benchmark follows
+    // the heap and resident memory over 200 loops.
+    const double slackKb = static_cast<double>(pd::PixelBuffers::kMaxKeptBytes) / 1024.0;
     for (size_t i = 1; i < probes.size(); ++i) {
         SCOPED_TRACE("loop " + std::to_string(i + 1) + ": " + probes[i].describe() + " against " + first.describe());
         // Back on the same map: the same nodes, textures and sounds as after the first loop.
         EXPECT_EQ(probes[i].liveNodes, first.liveNodes);
         EXPECT_EQ(probes[i].textures, first.textures);
         EXPECT_EQ(probes[i].sounds, first.sounds);
-        // The heap within 3 %. Resident memory is only reported here: with the texture cache's
-        // worker thread it moves by a decoded picture's size from one reading to the next on a
-        // busy machine; the soak benchmark records it over 200 loops.
-        EXPECT_LE(static_cast<double>(probes[i].heapKb), static_cast<double>(first.heapKb) * 1.03);
+        EXPECT_LE(static_cast<double>(probes[i].heapKb), static_cast<double>(first.heapKb) * 1.03 + slackKb);
     }
 }
 
