@@ -56,7 +56,8 @@ private:
     bool chance(int percent);
     int between(int low, int high);
     bool write(const std::string& line);
-    /// Counts the calls `command` made, and starts a new record once it holds too many.
+    /// Counts the calls the last command made (the record held `keptBefore` before it), and
+    /// starts a new record once it holds too many.
     void boundHostCalls(size_t keptBefore, Result& result);
 
     struct State;
