@@ -393,7 +393,7 @@ bool HeadlessDriver::autoplay(pd::Autoplay& autoplay, int loops, double maxSecon
         if (afterFrame) afterFrame();
         // The record of host calls is the runner's, for dumps, and grows by a few hundred a
         // loop: a long play keeps only the calls of the loop it is in (and ends with the last).
-        if (autoplay.loopsDone() > loopsBefore && autoplay.loopsDone() < loops) host().clearCalls();
+        if (autoplay.loopsDone() > loopsBefore && autoplay.loopsDone() < loops) startHostCallRecord();
     }
     return true;
 }
@@ -421,6 +421,8 @@ pd::RenderStats HeadlessDriver::lastFrameStats() const {
 }
 
 bool HeadlessDriver::hasGl() const { return drawing_ && drawing_->hasPixels(); }
+
+size_t HeadlessDriver::hostCallsKept() const { return session_.network() ? session_.network()->getCalls().size() : 0; }
 
 bool HeadlessDriver::isEndRequested() const { return pd::Director::instance().isEndRequested(); }
 

@@ -127,8 +127,15 @@ public:
     /// The class name of the running screen ("HelloWorld"), or "" when none runs.
     std::string runningSceneName() const;
     static std::string sceneName(const pd::Scene* scene);
-    /// Everything a dump holds (see the README for the fields).
+    /// Everything a dump holds (see the README for the fields). Its host calls are those of
+    /// the record in progress; reading it starts no new one.
     nlohmann::json dump() const;
+    /// Starts a new record of host calls: dumps and `expect calls` see the calls made from here
+    /// on. `dumpFile` names the scenario's dump that starts it, so a recording of the session
+    /// starts it at the same point ("" when none does).
+    void startHostCallRecord(const std::string& dumpFile = std::string()) { session_.restartHostCalls(dumpFile); }
+    /// How many host calls the record in progress holds.
+    size_t hostCallsKept() const;
     /// Writes the last frame as a PNG file. False with `error` when nothing was drawn.
     bool screenshot(const std::string& path, std::string& error);
 
@@ -154,7 +161,8 @@ private:
     HeadlessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
-    // The call log stays for dumps and expectations; a scenario cancels its fingers itself.
+    // The call log stays for dumps and expectations (each dump of a scenario starts it again);
+    // a scenario cancels its fingers itself.
     pd::HostSession session_{{/*keepsHostCalls=*/true, /*cancelsFingerOnBackground=*/false}};
     struct Drawing;                        // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;

@@ -227,6 +227,16 @@ std::vector<std::string> Monkey::nextCommands() {
     return {"frames 1"};
 }
 
+void Monkey::boundHostCalls(size_t keptBefore, Result& result) {
+    HeadlessDriver& driver = *state_->driver;
+    const size_t kept = driver.hostCallsKept();
+    const size_t made = kept > keptBefore ? kept - keptBefore : 0;
+    result.hostCalls += made;
+    result.mostHostCallsOfACommand = std::max(result.mostHostCallsOfACommand, made);
+    result.mostHostCallsKept = std::max(result.mostHostCallsKept, kept);
+    if (kept > state_->options.hostCallsKept) driver.startHostCallRecord();
+}
+
 Monkey::Result Monkey::run() {
     Result result;
     if (!startSession(result)) return result;
@@ -238,6 +248,7 @@ Monkey::Result Monkey::run() {
                 result.failure = "cannot write " + state_->options.reproducerPath;
                 return result;
             }
+            const size_t keptBefore = state_->driver->hostCallsKept();
             Scenario command;
             std::string error;
             Scenario::Result ran;
@@ -247,6 +258,7 @@ Monkey::Result Monkey::run() {
             } else {
                 ran = command.run(*state_->driver, "");
             }
+            boundHostCalls(keptBefore, result);
             ++result.events;
             ++result.screens[state_->driver->runningSceneName()];
             std::string problem = ran.ok ? state_->driver->sceneStackProblem() : "'" + line + "' failed: " + ran.message;

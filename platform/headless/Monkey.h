@@ -24,6 +24,10 @@ public:
         uint64_t events = 0;          // scenario commands to run in all
         uint32_t seed = 1;            // the monkey's choices and the game's random numbers
         std::string reproducerPath;   // where the current session's commands are written
+        // The host calls the monkey picks its scripted answers from: past this many, it starts
+        // a new record (the newest calls are the ones the screen makes), so a long run's record
+        // does not grow with its events.
+        size_t hostCallsKept = 4096;
     };
     struct Result {
         bool ok = true;
@@ -31,6 +35,9 @@ public:
         uint64_t sessions = 0;                // launches (the game may ask to end)
         std::string failure;                  // what was wrong, when not ok
         std::map<std::string, uint64_t> screens;  // commands run on each screen
+        uint64_t hostCalls = 0;               // calls the game made into the host, in all
+        size_t mostHostCallsKept = 0;         // the longest the record of them grew
+        size_t mostHostCallsOfACommand = 0;   // the most calls one command made
     };
 
     Monkey(HeadlessOptions gameOptions, Options options);
@@ -49,6 +56,9 @@ private:
     bool chance(int percent);
     int between(int low, int high);
     bool write(const std::string& line);
+    /// Counts the calls the last command made (the record held `keptBefore` before it), and
+    /// starts a new record once it holds too many.
+    void boundHostCalls(size_t keptBefore, Result& result);
 
     struct State;
     std::unique_ptr<State> state_;

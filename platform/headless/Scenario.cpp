@@ -281,6 +281,9 @@ const std::map<std::string, CommandSpec>& commands() {
         {"dump", {1, 1, false, [](Context& c, const auto& a) {
              std::ofstream file(outputPath(c, a[0]));
              file << c.driver.dump().dump(2) << "\n";
+             // The next dump and `expect calls` see the calls made since this one, so the
+             // record of them lasts only as long as the stretch between two dumps.
+             c.driver.startHostCallRecord(a[0]);
              return file ? std::string() : "cannot write " + a[0];
          }}},
         {"screenshot", {1, 1, false, [](Context& c, const auto& a) {

@@ -91,39 +91,49 @@ void SessionRecorder::startScreen(const std::string& name) {
     framesOfCommand_ = 1;  // `start` runs its first frame itself
 }
 
+void SessionRecorder::readAnswers(const ScriptedJavaBridge* host) {
+    if (!host) return;
+    const auto& calls = host->calls();
+    if (callsSeen_ > calls.size()) callsSeen_ = 0;  // the host's log was cleared
+    for (size_t i = callsSeen_; i < calls.size(); ++i) {
+        const ScriptedJavaBridge::Call& call = calls[i];
+        const std::string who = shortClass(call.className) + " " + call.method;
+        // A void method is only worth a line when its lookup failed (or works again).
+        std::string answer;
+        if (!call.found) {
+            answer = "host missing " + who;
+        } else if (!call.returnsString) {
+            if (lastAnswer_.count({call.className, call.method}) == 0) continue;
+            answer = "host answer " + who;
+        } else if (call.answer.kind == ScriptedJavaBridge::Answer::Kind::Null) {
+            answer = "host null " + who;
+        } else {
+            answer = "host answer " + who + " " + scenarioWord(call.answer.value);
+        }
+        std::string& last = lastAnswer_[{call.className, call.method}];
+        if (last != answer) {
+            last = answer;
+            pendingAnswers_.push_back(answer);
+        }
+    }
+    callsSeen_ = calls.size();
+}
+
+void SessionRecorder::hostLogRestarting(const ScriptedJavaBridge* host, const std::string& dumpFile) {
+    if (!isOpen() || finished_) return;
+    readAnswers(host);
+    callsSeen_ = 0;
+    if (!dumpFile.empty()) pendingInput_.push_back("dump " + scenarioWord(dumpFile));
+}
+
 void SessionRecorder::frameDone(const ScriptedJavaBridge* host) {
     if (!isOpen() || finished_) return;
-    std::vector<std::string> answers;
-    if (host) {
-        const auto& calls = host->calls();
-        if (callsSeen_ > calls.size()) callsSeen_ = 0;  // the host's log was cleared
-        for (size_t i = callsSeen_; i < calls.size(); ++i) {
-            const ScriptedJavaBridge::Call& call = calls[i];
-            const std::string who = shortClass(call.className) + " " + call.method;
-            // A void method is only worth a line when its lookup failed (or works again).
-            std::string answer;
-            if (!call.found) {
-                answer = "host missing " + who;
-            } else if (!call.returnsString) {
-                if (lastAnswer_.count({call.className, call.method}) == 0) continue;
-                answer = "host answer " + who;
-            } else if (call.answer.kind == ScriptedJavaBridge::Answer::Kind::Null) {
-                answer = "host null " + who;
-            } else {
-                answer = "host answer " + who + " " + scenarioWord(call.answer.value);
-            }
-            std::string& last = lastAnswer_[{call.className, call.method}];
-            if (last != answer) {
-                last = answer;
-                answers.push_back(answer);
-            }
-        }
-        callsSeen_ = calls.size();
-    }
-    if (!answers.empty() || !pendingInput_.empty()) {
+    readAnswers(host);
+    if (!pendingAnswers_.empty() || !pendingInput_.empty()) {
         flushFrames();
-        for (const std::string& a : answers) line(a);
+        for (const std::string& a : pendingAnswers_) line(a);
         for (const std::string& input : pendingInput_) line(input);
+        pendingAnswers_.clear();
         pendingInput_.clear();
     }
     if (framesOfCommand_ > 0) {
@@ -137,7 +147,9 @@ void SessionRecorder::finish() {
     if (!isOpen() || finished_) return;
     finished_ = true;
     flushFrames();
+    for (const std::string& a : pendingAnswers_) line(a);  // read by a dump after the last frame
     for (const std::string& input : pendingInput_) line(input);  // input after the last frame
+    pendingAnswers_.clear();
     pendingInput_.clear();
     line("expect scene " + GameApplication::sceneName(Director::instance().getRunningScene()));
     log(LogLevel::Info, kTag, "session recorded in %s", path_.c_str());

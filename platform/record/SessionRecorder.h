@@ -46,6 +46,12 @@ public:
     void frameDone(const ScriptedJavaBridge* host);
     /// The host emptied its call log after frameDone: the next frame reads it from the start.
     void hostLogCleared() { callsSeen_ = 0; }
+    /// The runner is about to empty `host`'s call log in the middle of a frame (a scenario's
+    /// dump starts a new record of calls): the answers of the calls made so far this frame are
+    /// read first, or the frame would lose them. `dumpFile`, when not empty, is the dump that
+    /// starts the new record: it is written as a `dump` line, so the replay starts its record
+    /// at the same point and its record of calls is the session's.
+    void hostLogRestarting(const ScriptedJavaBridge* host, const std::string& dumpFile);
     /// Ends the file with an expectation of the running screen, so a replay checks where the
     /// session ended. Called by the destructor if not before.
     void finish();
@@ -56,10 +62,13 @@ public:
 private:
     void line(const std::string& text);
     void flushFrames();
+    /// Reads the answers of `host`'s calls not seen yet into pendingAnswers_.
+    void readAnswers(const ScriptedJavaBridge* host);
 
     std::ofstream out_;
     std::string path_;
     std::vector<std::string> pendingInput_;   // lines of the frame in progress
+    std::vector<std::string> pendingAnswers_; // answers read in the frame in progress
     std::map<std::pair<std::string, std::string>, std::string> lastAnswer_;  // (class, method) -> line
     size_t callsSeen_ = 0;
     uint64_t framesPending_ = 0;  // frames run since the last written line

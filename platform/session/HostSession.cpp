@@ -116,6 +116,12 @@ void HostSession::frameDone() {
     }
 }
 
+void HostSession::restartHostCalls(const std::string& dumpFile) {
+    if (!network_) return;
+    if (recorder_) recorder_->hostLogRestarting(network_, dumpFile);
+    network_->clearCalls();
+}
+
 void HostSession::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -87,6 +88,12 @@ public:
     /// too), the recorder sees the frame and its host calls, and the call log is emptied unless
     /// the host keeps it.
     void frameDone();
+
+    /// Empties the network's call log now, in the middle of a frame as well (the runner's
+    /// record of calls starts again), with the recorder told first so it loses no answer.
+    /// `dumpFile` names the scenario's dump that starts the new record, recorded so the replay
+    /// starts it at the same point ("" when no dump does, as between an autoplay's loops).
+    void restartHostCalls(const std::string& dumpFile);
 
     /// The app leaves for the background (the finger is cancelled first) and comes back. A
     /// host already there, or already back, changes nothing.

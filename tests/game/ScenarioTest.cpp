@@ -1,6 +1,6 @@
 // Scenario: globals and the rewarded video set from a script, numbers out of range refused with
 // their line named, quoted host answers that keep their blanks, a second finger, and dumps of
-// settings that are not UTF-8.
+// settings that are not UTF-8, each dump starting a new record of host calls.
 #include "platform/headless/Scenario.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +211,38 @@ TEST_F(ScenarioTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
 TEST_F(ScenarioTest, LimitsAtTheirEdgesStillRun) {
     const Scenario::Result r = play("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
     EXPECT_TRUE(r.ok) << r.message;
+}
+
+TEST_F(ScenarioTest, ADumpStartsANewRecordOfHostCalls) {
+    // The title shows its icon advert once each time it starts: a count after a dump sees only
+    // the showing since, and each dump holds the calls since the one before.
+    pdtest::TempDir out;
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.parse("start HelloWorld\n"
+                               "expect calls AdsBridge.showIconAd 1 exactly\n"
+                               "dump first.json\n"
+                               "expect calls AdsBridge.showIconAd 0 exactly\n"
+                               "dump empty.json\n"
+                               "start HelloWorld\n"
+                               "expect calls AdsBridge.showIconAd 1 exactly\n"
+                               "dump second.json\n",
+                               error))
+        << error;
+    const Scenario::Result result = scenario.run(*driver, out.path());
+    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+    const auto showings = [&](const char* name) {
+        std::ifstream file(out / name);
+        std::stringstream text;
+        text << file.rdbuf();
+        const nlohmann::json dump = nlohmann::json::parse(text.str());
+        int n = 0;
+        for (const auto& call : dump["hostCalls"]) n += call["method"] == "showIconAd";
+        return n;
+    };
+    EXPECT_EQ(showings("first.json"), 1);
+    EXPECT_EQ(showings("empty.json"), 0);
+    EXPECT_EQ(showings("second.json"), 1);
 }
 
 TEST(ScenarioDump, WritesASettingsKeyThatIsNotUtf8EscapedAndGoesOn) {

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "host/HostClassNames.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "tests/engine/TestSupport.h"
 
 namespace {
@@ -136,6 +138,37 @@ TEST(SessionRecorder, WritesLaunchSettingsFramesInBetweenAndAnswersOnlyWhenTheyC
     EXPECT_LE(asks, 3u) << text;
     EXPECT_EQ(text.substr(text.size() - std::string("expect scene lodingscreen_Landscape_Vellmoor\n").size()),
               "expect scene lodingscreen_Landscape_Vellmoor\n");
+}
+
+TEST(SessionRecorder, ADumpBetweenFramesKeepsTheAnswersBeforeItAndIsWrittenWhereItCame) {
+    // A dump empties the host's call log between two frames: a call made before it in that
+    // frame (as an input handler makes one) must still have its answer recorded, and the dump
+    // must come back at the same point, so the replay's record of calls starts there too.
+    pdtest::TempDir dir;
+    HeadlessOptions options;
+    options.quiet = true;
+    options.seed = 3;
+    {
+        pd::SessionRecorder recorder(dir / "s.scenario", 3, options.surface);
+        HeadlessDriver driver(options);
+        driver.setRecorder(&recorder);
+        std::string error;
+        ASSERT_TRUE(driver.boot(error)) << error;
+        const auto run = [&](const char* text) {
+            Scenario scenario;
+            ASSERT_TRUE(scenario.parse(text, error)) << error;
+            const Scenario::Result result = scenario.run(driver, dir.path());
+            ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
+        };
+        run("frames 2\nhost answer AdsBridge bannerHeight \"7 px\"\n");
+        driver.host().callStaticString(HostClassNames::kAdsBridge, "bannerHeight", "()Ljava/lang/String;", {});
+        run("dump d.json\nframes 1\n");
+        recorder.finish();
+    }
+    const std::string text = readFile(dir / "s.scenario");
+    EXPECT_NE(text.find("\nhost answer AdsBridge bannerHeight \"7 px\"\ndump d.json\nframes 1\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(ScenarioLaunchSettings, AreReadBeforeEveryOtherCommandOnly) {
