@@ -107,6 +107,8 @@ struct FillCase {
     Size surface;
     double pixelsFilled;
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
 
 Quad quadAt(const std::array<Vec2, 4>& c) {
     Quad q;

@@ -105,6 +105,8 @@ struct SampleKind {
     const char* name;
     int channels;
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const SampleKind& c, std::ostream* os) { *os << c.name; }
 
 class PngDecoderKinds : public ::testing::TestWithParam<SampleKind> {};
 
@@ -131,6 +133,8 @@ struct Declined {
     const char* name;
     std::vector<uint8_t> (*make)();
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const Declined& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> rgbaPng() { return variedPng(8, 8, 4); }
 

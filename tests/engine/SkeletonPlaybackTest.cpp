@@ -39,6 +39,8 @@ struct TurnCase {
     float time;
     float expected;  // degrees, folded
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonTurnTest : public ::testing::TestWithParam<TurnCase> {};
 
@@ -144,6 +146,8 @@ struct CurveCase {
     float time;
     float expected;  // degrees
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonCurveTest : public ::testing::TestWithParam<CurveCase> {};
 
@@ -219,6 +223,8 @@ struct OrderCase {
     float time;
     std::vector<int> order;
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonDrawOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
@@ -269,6 +275,8 @@ struct InheritCase {
     float a, b, c, d;    // the child's world matrix
     float worldX, worldY;
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const InheritCase& c, std::ostream* os) { *os << c.mode << " under " << c.parent; }
 
 class SkeletonInheritTest : public ::testing::TestWithParam<InheritCase> {};
 
@@ -407,6 +415,8 @@ struct SurvivedFault {
     std::string animations;  // besides a healthy rotate timeline of bone b in animation "ok"
     const char* field;       // named in the warning
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const SurvivedFault& c, std::ostream* os) { *os << c.what; }
 
 class SkeletonSurvivedFaultTest : public ::testing::TestWithParam<SurvivedFault> {};
 

@@ -63,6 +63,8 @@ struct Surface {
     const char* name;
     pd::Size pixels;
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const Surface& c, std::ostream* os) { *os << c.name; }
 
 class PhotoProportions : public ::testing::TestWithParam<Surface> {};
 

@@ -29,6 +29,8 @@ struct Screen {
     const char* puppy;  // the skeleton node's name
     float height;       // where the tap lands, up the body and head (clear of the buttons)
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const Screen& c, std::ostream* os) { *os << c.name; }
 
 constexpr Screen kScreens[] = {
     {"HelloWorld", "puppy", 0.8f},  {"LoadingScreen", "loadingAnimation", 0.7f}, {"View1", "puppy", 0.7f},

@@ -136,6 +136,8 @@ struct Gate {
     const char* awaited;
     int levelNo;  // the route the gate takes, or -1 for the title's play button
 };
+// Cases print by name in test listings, not as raw bytes.
+void PrintTo(const Gate& c, std::ostream* os) { *os << c.name; }
 
 class WaitingScreenGateTest : public WaitingScreenTest, public ::testing::WithParamInterface<Gate> {
 protected:
