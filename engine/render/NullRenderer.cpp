@@ -18,6 +18,7 @@ Quad* NullRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 }
 
 void NullRenderer::endFrame() {
+    frame_.dropHidden();  // counted as a renderer that draws would fill
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();
     stats_.textureBinds = frame_.textureBinds();

@@ -318,6 +318,7 @@ Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
+    frame_.dropHidden();
     frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)}, pending_);
     flush(frame_, frameProjection_);
     inFrame_ = false;
