@@ -12,7 +12,8 @@ namespace {
 bool inByteRange(int v) { return v >= 0 && v <= 255; }
 
 constexpr long kMaxParts = 4096;
-constexpr size_t kMostCovers = 8;  // the tool writes a few; more is a broken table  // far more than a picture's tiles; a larger count is a broken line
+constexpr size_t kMostCovers =
+    8;  // the tool writes a few; more is a broken table  // far more than a picture's tiles; a larger count is a broken line
 
 }  // namespace
 
@@ -66,7 +67,8 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
             // A later line is a copy: it must show the same picture (its size) on another page.
             Entry& home = known->second;
             if (home.flat || entry.width != home.width || entry.height != home.height || entry.page == home.page ||
-                std::any_of(home.copies.begin(), home.copies.end(), [&](const Copy& c) { return c.page == entry.page; })) {
+                std::any_of(home.copies.begin(), home.copies.end(),
+                            [&](const Copy& c) { return c.page == entry.page; })) {
                 bad("a second line of a picture must be a copy of its size on another page");
                 continue;
             }

@@ -128,7 +128,7 @@ private:
     std::vector<Cover> covers_;
     std::vector<Quad> kept_;  // dropHidden's output, swapped with the storage (it only grows)
     std::vector<Run> keptRuns_;
-    Run* last_ = nullptr;  // runs_.back(), or null when there is no run
+    Run* last_ = nullptr;                // runs_.back(), or null when there is no run
     const Texture* lastPage_ = nullptr;  // the atlas page of the latest "over" run that drew one
 };
 

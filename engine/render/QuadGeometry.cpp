@@ -76,7 +76,8 @@ bool pieceShowing(const Quad& q, float u0, float v0, float u1, float v1, Quad& p
     // A little slack for rounding: the rectangle is inside when its fractions are.
     constexpr float kSlack = 1e-4f;
     if (s0 < -kSlack || t0 < -kSlack || s1 > 1.0f + kSlack || t1 > 1.0f + kSlack || s0 >= s1 || t0 >= t1) return false;
-    piece = pieceOf(q, std::clamp(s0, 0.0f, 1.0f), std::clamp(s1, 0.0f, 1.0f), std::clamp(t0, 0.0f, 1.0f), std::clamp(t1, 0.0f, 1.0f));
+    piece = pieceOf(q, std::clamp(s0, 0.0f, 1.0f), std::clamp(s1, 0.0f, 1.0f), std::clamp(t0, 0.0f, 1.0f),
+                    std::clamp(t1, 0.0f, 1.0f));
     return true;
 }
 

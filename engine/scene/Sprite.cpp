@@ -177,7 +177,8 @@ void Sprite::drawParts(DrawContext& context, const AffineTransform& nodeToWorld)
         if (!placeInNode(part.x, part.y, part.width, part.height, region, inNode)) continue;
         (fullyOpaque && part.opaque ? opaque : blended).push_back(makeQuad(region, inNode, nodeToWorld));
     }
-    if (!opaque.empty()) context.renderer->submitQuads(texture_.get(), BlendFunc::opaque(), opaque.data(), opaque.size());
+    if (!opaque.empty())
+        context.renderer->submitQuads(texture_.get(), BlendFunc::opaque(), opaque.data(), opaque.size());
     if (!blended.empty()) context.renderer->submitQuads(texture_.get(), blend_, blended.data(), blended.size());
 }
 

@@ -44,8 +44,7 @@ TEST_P(NullRendererTest, CountsQuadsAndDrawCalls) {
     for (const Submission& s : c.submissions) {
         std::vector<Quad> q(s.count);
         const Texture* texture = s.texture < 0 ? nullptr : textures[s.texture].get();
-        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(),
-                             q.size());
+        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(), q.size());
         quads += s.count;
     }
     renderer.endFrame();
@@ -143,7 +142,9 @@ const FillCase kFillCases[] = {
     {"stacked layers each count", {kWholeArea, kWholeArea, kWholeArea}, {100, 50}, 15000.0},
     {"design units stretched to the surface", {kWholeArea}, {200, 200}, 40000.0},
     {"a background larger than the screen counts the screen only",
-     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}}, {100, 50}, 5000.0},
+     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}},
+     {100, 50},
+     5000.0},
     {"half off the right edge", {{Vec2{80, 0}, Vec2{120, 0}, Vec2{80, 10}, Vec2{120, 10}}}, {100, 50}, 200.0},
     {"wholly off screen", {{Vec2{200, 0}, Vec2{300, 0}, Vec2{200, 10}, Vec2{300, 10}}}, {100, 50}, 0.0},
     {"mirrored quads count as much", {{Vec2{10, 0}, Vec2{0, 0}, Vec2{10, 10}, Vec2{0, 10}}}, {100, 50}, 100.0},
@@ -170,7 +171,6 @@ TEST(NullRendererFill, LeavesOffscreenPassesOutOfTheFrame) {
     renderer.endFrame();
     EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 1.0, 1e-9);
 }
-
 
 // What opaque pictures hide: a cover said before some quads lets the batch leave out what the
 // quads queued before it have under it. Design area and surface 100 x 50.
@@ -212,15 +212,31 @@ const HiddenCase kHiddenCases[] = {
     {"a cover over one side trims the quad to one piece", {kWholeArea}, Rect(-10, -10, 40, 70), {}, 3500.0, 1},
     {"a cover beside the quad leaves it whole", {kLeftHalf}, Rect(60, 0, 40, 50), {}, 2500.0, 1},
     {"what comes after the cover is drawn whole", {}, Rect(0, 0, 100, 50), {kWholeArea}, 5000.0, 1},
-    {"the cover itself is drawn whole over what it hid", {kWholeArea}, Rect(20, 10, 60, 30),
-     {{Vec2{20, 10}, Vec2{80, 10}, Vec2{20, 40}, Vec2{80, 40}}}, 5000.0, 5},
-    {"a mirrored quad is cut as well", {{Vec2{100, 0}, Vec2{0, 0}, Vec2{100, 50}, Vec2{0, 50}}}, Rect(50, 0, 50, 50), {},
-     2500.0, 1},
+    {"the cover itself is drawn whole over what it hid",
+     {kWholeArea},
+     Rect(20, 10, 60, 30),
+     {{Vec2{20, 10}, Vec2{80, 10}, Vec2{20, 40}, Vec2{80, 40}}},
+     5000.0,
+     5},
+    {"a mirrored quad is cut as well",
+     {{Vec2{100, 0}, Vec2{0, 0}, Vec2{100, 50}, Vec2{0, 50}}},
+     Rect(50, 0, 50, 50),
+     {},
+     2500.0,
+     1},
     // A turned quad is left out only when wholly under the cover; one it crosses stays whole.
-    {"a turned quad wholly under goes", {{Vec2{20, 10}, Vec2{30, 20}, Vec2{10, 20}, Vec2{20, 30}}}, Rect(0, 0, 50, 50), {},
-     0.0, 0},
-    {"a turned quad across the cover stays", {{Vec2{20, 10}, Vec2{30, 20}, Vec2{10, 20}, Vec2{20, 30}}}, Rect(20, 0, 50, 50),
-     {}, 200.0, 1},
+    {"a turned quad wholly under goes",
+     {{Vec2{20, 10}, Vec2{30, 20}, Vec2{10, 20}, Vec2{20, 30}}},
+     Rect(0, 0, 50, 50),
+     {},
+     0.0,
+     0},
+    {"a turned quad across the cover stays",
+     {{Vec2{20, 10}, Vec2{30, 20}, Vec2{10, 20}, Vec2{20, 30}}},
+     Rect(20, 0, 50, 50),
+     {},
+     200.0,
+     1},
     {"a cover of no size hides nothing", {kWholeArea}, Rect(20, 10, 0, 30), {}, 5000.0, 1},
 };
 
@@ -263,8 +279,9 @@ TEST(QuadBatchHidden, PiecesKeepTheTextureWhereItWas) {
 
 // A run whose every quad is hidden goes, and the runs on either side join when they draw alike.
 TEST(QuadBatchHidden, ARunLeftEmptyGoesAndItsNeighboursJoin) {
-    auto textures = std::array<RefPtr<Texture>, 2>{RefPtr<Texture>(Texture::createWithPixels("a", 1, 1, std::vector<uint8_t>(4))),
-                                                   RefPtr<Texture>(Texture::createWithPixels("b", 1, 1, std::vector<uint8_t>(4)))};
+    auto textures =
+        std::array<RefPtr<Texture>, 2>{RefPtr<Texture>(Texture::createWithPixels("a", 1, 1, std::vector<uint8_t>(4))),
+                                       RefPtr<Texture>(Texture::createWithPixels("b", 1, 1, std::vector<uint8_t>(4)))};
     AutoreleasePool::instance().drain();
     NullRenderer renderer;
     renderer.beginFrame({100, 50}, {100, 50}, {});
