@@ -18,7 +18,7 @@ Quad* NullRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 }
 
 void NullRenderer::endFrame() {
-    frame_.hideCovered();
+    frame_.hideCovered(designSize_);
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();
     stats_.textureBinds = frame_.textureBinds();

@@ -270,13 +270,13 @@ bool QuadBatch::scaleColours(float keep) {
 
 namespace {
 
-// Covers smaller than this (design units squared: a 48-unit square) are not looked for: the
-// 16-unit tiles of a cut background would cost more to test than the little they hide.
-constexpr float kSmallestCover = 48.0f * 48.0f;
-// At most this many covers are tested against each quad, the latest drawn first.
+// Covers smaller than this share of the area (a 64-unit square of 1024 x 768) are not looked
+// for: the 16-unit tiles of a cut background would cost more to test than the little they hide.
+constexpr float kSmallestCoverShare = 1.0f / 192.0f;
+// At most this many covers are tested against each quad.
 constexpr size_t kMostCovers = 48;
 // A quad cut into more rectangles than this is drawn whole.
-constexpr size_t kMostPieces = 8;
+constexpr size_t kMostPieces = 12;
 
 // Texture coordinates and colour that vary evenly over the quad, so any rectangle of it can be
 // drawn on its own with the same texels and colour at each pixel.
@@ -316,7 +316,8 @@ void subtract(const Box& box, const Box& cover, std::vector<Box>& out) {
 
 }  // namespace
 
-void QuadBatch::hideCovered() {
+void QuadBatch::hideCovered(Size area) {
+    const float smallestCover = area.width * area.height * kSmallestCoverShare;
     // From the last quad back: the covers are the opaque quads drawn after the one looked at.
     std::vector<Box> covers;
     std::vector<Box> shown, next;
@@ -357,7 +358,12 @@ void QuadBatch::hideCovered() {
                     break;
                 }
             }
-            if (opaque && upright && box.area() >= kSmallestCover && covers.size() < kMostCovers) covers.push_back(box);
+            if (opaque && upright && box.area() >= smallestCover && covers.size() < kMostCovers) {
+                // Largest first: a picture's big covers cut it into few pieces before the
+                // narrow ones (a frame's border) are tried on what is left.
+                const auto at = std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
+                covers.insert(at, box);
+            }
             if (hidden) {
                 changed = true;
                 continue;

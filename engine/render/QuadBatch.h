@@ -134,8 +134,9 @@ public:
     /// Cuts away what later opaque quads (BlendFunc::opaque, which replaces the destination) hide:
     /// quads wholly under one go, and an upright rectangle partly under one keeps only the
     /// rectangles that show, its texture coordinates and colours carried over. The pixels
-    /// drawn stay the same; runs left empty go, and neighbours that then match join.
-    void hideCovered();
+    /// drawn stay the same; runs left empty go, and neighbours that then match join. `area`
+    /// is the target's (covers far smaller than it are not looked for).
+    void hideCovered(Size area);
     /// Fills in the fill counters of `stats` for a frame of this batch drawn over `design`
     /// stretched to `surfacePixels`.
     void countFill(Size design, Size surfacePixels, RenderStats& stats) const;

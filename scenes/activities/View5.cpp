@@ -321,7 +321,9 @@ void View5::createScreenshot(float dt) {
         setScale(scale.x, scale.y);
         setPosition(livePosition);
         setPosition(livePosition + (middle - convertToWorldSpace(kPhotoCentre)));
-        if (target && target->begin()) {
+        // Cleared opaque: the backdrop covers the whole capture, and a photo known to be opaque
+        // hides what lies under its frame (a renderer that only counts keeps its clear colour).
+        if (target && target->begin(pd::Color4F{0.0f, 0.0f, 0.0f, 1.0f})) {
             target->drawNode(this);
             target->end();
         }
@@ -394,7 +396,10 @@ void View5::keepPictureShown(const std::string& path, const std::vector<uint8_t>
     if (shown.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4u) {
         shown.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
     }
+    bool opaque = !shown.empty();
+    for (size_t i = 3; i < shown.size() && opaque; i += 4) opaque = shown[i] == 255;
     pd::Texture* texture = pd::Texture::createWithPixels(path, width, height, std::move(shown));
+    if (texture && opaque) texture->setParts({{0, 0, width, height, true}});  // drawn without blending
     if (texture) {
         pd::TextureCache::instance().addTexture(path, texture);
     } else {

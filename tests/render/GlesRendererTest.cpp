@@ -188,6 +188,83 @@ TEST(GlesRenderer, AdditiveQuadsInAnOverRunAddTheirLight) {
     EXPECT_NEAR(right[1], 202, 2);  // 102 + 200 × 128/255
 }
 
+// A shade folded into what it covers looks as the shade drawn over it would: the picture, its
+// added light and the clear colour dimmed towards the shade's colour, what comes after it not.
+TEST(GlesRenderer, AFoldedShadeDimsWhatItCoversAsAQuadOverItWould) {
+    PD_REQUIRE_GL(renderer);
+    RefPtr<Texture> dot(Texture::createWithPixels("dot", 1, 1, {255, 255, 255, 255}));
+    renderer->beginFrame({64, 48}, {1024, 768}, Color4F{0.4f, 0.4f, 0.4f, 1});  // grey 102
+    const Quad red = rectQuad(0, 0, 512, 768, {255, 0, 0, 255});
+    const Quad glow = rectQuad(512, 384, 512, 384, {0, 200, 0, 128});
+    const Quad shade = rectQuad(-150, -120, 1324, 1008, {73, 52, 38, 153});  // scaled past the edges
+    const Quad blue = rectQuad(0, 0, 128, 96, {0, 0, 255, 255});
+    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &red, 1);
+    renderer->submitQuads(dot.get(), BlendFunc::additive(), &glow, 1);
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &shade, 1);
+    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &blue, 1);
+    renderer->endFrame();
+    EXPECT_NEAR(renderer->lastFrameStats().overdraw(), 0.5 + 0.25 + 1.0 / 64.0, 1e-3);  // the shade fills nothing
+    test::Picture p;
+    p.pixels = renderer->readSurfacePixels(p.width, p.height);
+    ASSERT_EQ(p.width, 64);
+    struct Expected {
+        const char* what;
+        int x, y;
+        uint8_t rgb[3];  // c × (1 - 0.6) + shade × 0.6
+    };
+    const Expected expected[] = {
+        {"the picture", 16, 24, {146, 31, 23}},
+        {"the clear colour", 48, 40, {85, 72, 64}},
+        {"added light", 48, 8, {85, 112, 64}},
+        {"over the shade", 2, 46, {0, 0, 255}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.what);
+        const uint8_t* px = p.at(e.x, e.y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], e.rgb[c], 2) << "channel " << c;
+        EXPECT_EQ(px[3], 255);
+    }
+}
+
+// Quads cut around an opaque quad over them draw the same pixels as the whole quads do (an
+// off-screen pass draws them uncut), edges off the pixel grid included.
+TEST(GlesRenderer, QuadsCutAroundAnOpaqueCoverDrawTheSamePixels) {
+    PD_REQUIRE_GL(renderer);
+    std::vector<uint8_t> ramp(8u * 8u * 4u);
+    for (size_t i = 0; i < 64; ++i) {
+        ramp[i * 4] = static_cast<uint8_t>(i * 4);
+        ramp[i * 4 + 1] = static_cast<uint8_t>(255 - i * 3);
+        ramp[i * 4 + 2] = static_cast<uint8_t>((i * 37) % 256);
+        ramp[i * 4 + 3] = 255;
+    }
+    RefPtr<Texture> picture(Texture::createWithPixels("ramp", 8, 8, ramp));
+    const std::vector<Quad> below = {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255}),
+                                     rectQuad(100.5f, 50.25f, 700.3f, 500.7f, {255, 255, 255, 200})};
+    const Quad cover = rectQuad(300.3f, 200.7f, 401.1f, 299.9f, {20, 40, 60, 255});
+    auto draw = [&] {
+        renderer->submitQuads(picture.get(), BlendFunc::alphaBlend(), below.data(), below.size());
+        renderer->submitQuads(nullptr, BlendFunc::opaque(), &cover, 1);
+    };
+    const Size surface{96, 72};
+    renderer->beginFrame(surface, {1024, 768}, Color4F{0, 0, 0, 1});
+    draw();
+    renderer->endFrame();
+    EXPECT_GT(renderer->lastFrameStats().quads, 3u);  // the two below were cut
+    test::Picture cut;
+    cut.pixels = renderer->readSurfacePixels(cut.width, cut.height);
+    renderer->beginFrame(surface, {1024, 768}, Color4F{0, 0, 0, 1});
+    ASSERT_TRUE(renderer->beginOffscreen(surface, 0, 0, {1024, 768}, Color4F{0, 0, 0, 1}));
+    draw();
+    const std::vector<uint8_t> whole = renderer->endOffscreen();
+    renderer->endFrame();
+    ASSERT_EQ(whole.size(), cut.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (std::abs(static_cast<int>(whole[i]) - static_cast<int>(cut.pixels[i])) > 1) ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST(GlesRenderer, ReleasesDeadTexturesAndUploadsChangedPixels) {
     PD_REQUIRE_GL(renderer);
     AutoreleasePool::instance().drain();
