@@ -147,7 +147,7 @@ void SessionRecorder::finish() {
     if (!isOpen() || finished_) return;
     finished_ = true;
     flushFrames();
-    for (const std::string& a : pendingAnswers_) line(a);  // read by a dump after the last frame
+    for (const std::string& a : pendingAnswers_) line(a);        // read by a dump after the last frame
     for (const std::string& input : pendingInput_) line(input);  // input after the last frame
     pendingAnswers_.clear();
     pendingInput_.clear();

@@ -67,8 +67,8 @@ private:
 
     std::ofstream out_;
     std::string path_;
-    std::vector<std::string> pendingInput_;   // lines of the frame in progress
-    std::vector<std::string> pendingAnswers_; // answers read in the frame in progress
+    std::vector<std::string> pendingInput_;                                  // lines of the frame in progress
+    std::vector<std::string> pendingAnswers_;                                // answers read in the frame in progress
     std::map<std::pair<std::string, std::string>, std::string> lastAnswer_;  // (class, method) -> line
     size_t callsSeen_ = 0;
     uint64_t framesPending_ = 0;  // frames run since the last written line

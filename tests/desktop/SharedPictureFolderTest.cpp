@@ -31,7 +31,8 @@ protected:
     }
     void TearDown() override { FileSystem::setInstance(std::move(previous)); }
     void save(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(FileSystem::instance().writeWritableAtomically(name, std::vector<uint8_t>(text.begin(), text.end())));
+        ASSERT_TRUE(
+            FileSystem::instance().writeWritableAtomically(name, std::vector<uint8_t>(text.begin(), text.end())));
     }
     std::string shelf() const { return pictures.path() + "/puppyday"; }
 
@@ -86,8 +87,14 @@ TEST(SharedPictureFolderDefault, IsInTheUsersPictures) {
     EXPECT_EQ(SharedPictureFolder::defaultFolder(), "/media/photos/puppyday");
     ::setenv("XDG_PICTURES_DIR", "relative", 1);
     EXPECT_EQ(SharedPictureFolder::defaultFolder(), "/home/child/Pictures/puppyday");
-    if (home) ::setenv("HOME", saved[0].c_str(), 1); else ::unsetenv("HOME");
-    if (xdg) ::setenv("XDG_PICTURES_DIR", saved[1].c_str(), 1); else ::unsetenv("XDG_PICTURES_DIR");
+    if (home)
+        ::setenv("HOME", saved[0].c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (xdg)
+        ::setenv("XDG_PICTURES_DIR", saved[1].c_str(), 1);
+    else
+        ::unsetenv("XDG_PICTURES_DIR");
 }
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST_F(DirectorTest, AFadeToBlackDarkensTheSceneInsteadOfCoveringIt) {
     struct Case {
         const char* what;
         pd::Color3B colour;
-        size_t quads;       // the scene's one quad, and the cover when there is one
-        uint8_t sceneRed;   // the scene's quad a quarter into the fade (halfway out)
+        size_t quads;      // the scene's one quad, and the cover when there is one
+        uint8_t sceneRed;  // the scene's quad a quarter into the fade (halfway out)
     };
     const Case cases[] = {{"to black", pd::Color3B{0, 0, 0}, 1, 127}, {"to white", pd::Color3B{255, 255, 255}, 2, 255}};
     for (const Case& c : cases) {

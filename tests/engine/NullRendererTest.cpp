@@ -44,8 +44,7 @@ TEST_P(NullRendererTest, CountsQuadsAndDrawCalls) {
     for (const Submission& s : c.submissions) {
         std::vector<Quad> q(s.count);
         const Texture* texture = s.texture < 0 ? nullptr : textures[s.texture].get();
-        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(),
-                             q.size());
+        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(), q.size());
         quads += s.count;
     }
     renderer.endFrame();
@@ -143,7 +142,9 @@ const FillCase kFillCases[] = {
     {"stacked layers each count", {kWholeArea, kWholeArea, kWholeArea}, {100, 50}, 15000.0},
     {"design units stretched to the surface", {kWholeArea}, {200, 200}, 40000.0},
     {"a background larger than the screen counts the screen only",
-     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}}, {100, 50}, 5000.0},
+     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}},
+     {100, 50},
+     5000.0},
     {"half off the right edge", {{Vec2{80, 0}, Vec2{120, 0}, Vec2{80, 10}, Vec2{120, 10}}}, {100, 50}, 200.0},
     {"wholly off screen", {{Vec2{200, 0}, Vec2{300, 0}, Vec2{200, 10}, Vec2{300, 10}}}, {100, 50}, 0.0},
     {"mirrored quads count as much", {{Vec2{10, 0}, Vec2{0, 0}, Vec2{10, 10}, Vec2{0, 10}}}, {100, 50}, 100.0},

@@ -105,7 +105,7 @@ private:
 
     Surface surface_ = Surface::Window;
     uint32_t program_ = 0;
-    int projectionScale_ = -1;   // uniform locations
+    int projectionScale_ = -1;  // uniform locations
     int projectionOffset_ = -1;
     int sampler_ = -1;
     int premultiplied_ = -1;
@@ -124,7 +124,7 @@ private:
     QuadBatch offscreen_;
     Projection frameProjection_;
     Projection offscreenProjection_;
-    Target surfaceTarget_;   // Surface::Offscreen only
+    Target surfaceTarget_;  // Surface::Offscreen only
     Target offscreenTarget_;
     bool inFrame_ = false;
     bool inOffscreen_ = false;
@@ -134,7 +134,7 @@ private:
     Color4F barColour_{0.0f, 0.0f, 0.0f, 1.0f};
     RenderStats stats_;
     RenderStats pending_;
-    Size frameDesign_;  // the design area of the frame in progress
+    Size frameDesign_;                  // the design area of the frame in progress
     std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on
     std::string description_;
 };
