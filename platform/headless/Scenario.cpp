@@ -289,6 +289,13 @@ const std::map<std::string, CommandSpec>& commands() {
              c.driver.startHostCallRecord(a[0]);
              return file ? std::string() : "cannot write " + a[0];
          }}},
+        {"restart", {1, 1, false, [](Context& c, const auto& a) {
+             // What a dump does to the record of host calls, without the file: a recorded
+             // autoplay marks so where each finished loop let its calls go.
+             if (a[0] != "calls") return "restart takes the word calls, not " + a[0];
+             c.driver.startHostCallRecord();
+             return std::string();
+         }}},
         {"screenshot", {1, 1, false, [](Context& c, const auto& a) {
              std::string error;
              if (!c.driver.screenshot(outputPath(c, a[0]), error)) {

@@ -123,7 +123,7 @@ void SessionRecorder::hostLogRestarting(const ScriptedJavaBridge* host, const st
     if (!isOpen() || finished_) return;
     readAnswers(host);
     callsSeen_ = 0;
-    if (!dumpFile.empty()) pendingInput_.push_back("dump " + scenarioWord(dumpFile));
+    pendingInput_.push_back(dumpFile.empty() ? "restart calls" : "dump " + scenarioWord(dumpFile));
 }
 
 void SessionRecorder::frameDone(const ScriptedJavaBridge* host) {

@@ -205,7 +205,8 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameState) {
         std::string error;
         ASSERT_TRUE(driver.boot(error)) << error;
         pd::Autoplay player(9);
-        ASSERT_TRUE(driver.autoplay(player, 1, kLoopLimit, error)) << error;
+        // Two loops: the record of host calls starts again after the first, in the replay too.
+        ASSERT_TRUE(driver.autoplay(player, 2, kLoopLimit * 2, error)) << error;
         recorder.finish();
         played = driver.dump();
     }
