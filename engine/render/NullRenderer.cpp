@@ -3,10 +3,10 @@
 namespace pd {
 
 void NullRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear) {
-    (void)clear;
     surfacePixels_ = surfacePixels;
     designSize_ = designSize;
     frame_.clear();
+    frame_.setShadeArea(clear.a >= 1.0f ? designSize : Size{});  // as the GL renderer does
 }
 
 void NullRenderer::submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
@@ -18,7 +18,10 @@ Quad* NullRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 }
 
 void NullRenderer::endFrame() {
-    frame_.dropHidden();  // counted as a renderer that draws would fill
+    // Counted as a renderer that draws would fill. The covers said go first: they know the
+    // quads by their place in the batch, which cutting under opaque quads changes.
+    frame_.dropHidden();
+    frame_.hideCovered(designSize_);
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();
     stats_.textureBinds = frame_.textureBinds();
@@ -35,6 +38,7 @@ bool NullRenderer::beginOffscreen(Size pixels, float originX, float originY, Siz
     (void)originY;
     (void)designArea;
     if (inOffscreen_ || pixels.width < 1.0f || pixels.height < 1.0f) return false;
+    frame_.setShadeArea({});  // the GL renderer sends the frame so far first: later shades are quads
     inOffscreen_ = true;
     offscreen_.clear();
     offscreenWidth_ = static_cast<int>(pixels.width);

@@ -73,6 +73,30 @@ double clippedArea(const Quad& q, float w, float h) {
     return n < 3 ? 0.0 : polygonArea(a, n);
 }
 
+// An upright rectangle's corners, lowest first; false for a quad that is not one (rotated,
+// sheared or empty). Mirrored and quarter-turned rectangles count.
+struct Box {
+    float x0, y0, x1, y1;
+    bool contains(const Box& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    bool overlaps(const Box& o) const { return o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1; }
+    float area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+bool uprightBox(const Quad& q, Box& box) {
+    const bool sidesAlongAxes = (q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x) ||
+                                (q.bl.x == q.br.x && q.tl.x == q.tr.x && q.bl.y == q.tl.y && q.br.y == q.tr.y);
+    if (!sidesAlongAxes) return false;
+    box = {std::min(q.bl.x, q.tr.x), std::min(q.bl.y, q.tr.y), std::max(q.bl.x, q.tr.x), std::max(q.bl.y, q.tr.y)};
+    return box.x0 < box.x1 && box.y0 < box.y1;
+}
+
+Box boundingBox(const Quad& q) {
+    return {std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+            std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y})};
+}
+
+bool sameColour(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 }  // namespace
 
 const Texture* QuadBatch::place(const Texture* texture, Quad* quads, size_t count) const {
@@ -123,6 +147,10 @@ const Texture* QuadBatch::place(const Texture* texture, Quad* quads, size_t coun
 
 void QuadBatch::add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
     if (!quads || count == 0) return;
+    if (count == 1 && blend == BlendFunc::alphaBlend() && (!texture || texture->isFlat()) && !shadeArea_.isEmpty() &&
+        foldShade(texture, quads[0])) {
+        return;
+    }
     if (count_ + count > storage_.size()) grow(count_ + count);
     Quad* added = storage_.data() + count_;
     std::copy(quads, quads + count, added);
@@ -143,7 +171,8 @@ void QuadBatch::appendRuns(const Texture* texture, BlendFunc blend, size_t count
     while (left > 0) {
         if (!runs_.empty()) {
             Run& last = runs_.back();
-            if (last.texture == texture && last.blend == blend && last.count < kMaxQuadsPerDraw) {
+            if (last.texture == texture && last.blend == blend && last.count < kMaxQuadsPerDraw &&
+                last.shade.isIdentity()) {
                 const size_t take = std::min(left, kMaxQuadsPerDraw - last.count);
                 last.count += take;
                 first += take;
@@ -198,6 +227,32 @@ bool readsAlphaOnly(BlendFactor f) {
 
 }  // namespace
 
+bool QuadBatch::foldShade(const Texture* texture, const Quad& quad) {
+    Box box{};
+    if (!uprightBox(quad, box) || box.x0 > 0.0f || box.y0 > 0.0f || box.x1 < shadeArea_.width ||
+        box.y1 < shadeArea_.height) {
+        return false;
+    }
+    const Color4B c = quad.bl.color;
+    if (!sameColour(c, quad.br.color) || !sameColour(c, quad.tl.color) || !sameColour(c, quad.tr.color)) return false;
+    // What is below must blend in proportion to its colours for the map to pass through it.
+    for (const Run& run : runs_) {
+        if (run.blend != BlendFunc::alphaBlend() && run.blend != BlendFunc::opaque()) return false;
+    }
+    const uint8_t* flat = texture ? texture->flatColor() : nullptr;
+    const uint8_t rgba[4] = {flat ? multiply(c.r, flat[0]) : c.r, flat ? multiply(c.g, flat[1]) : c.g,
+                             flat ? multiply(c.b, flat[2]) : c.b, flat ? multiply(c.a, flat[3]) : c.a};
+    if (rgba[3] == 255) return false;  // an opaque plain colour is a background, not a shade
+    const float alpha = static_cast<float>(rgba[3]) / 255.0f;
+    ColourMap shade;
+    shade.keep = 1.0f - alpha;
+    for (int i = 0; i < 3; ++i) shade.add[i] = static_cast<float>(rgba[i]) / 255.0f * alpha;
+    for (Run& run : runs_) run.shade = run.shade.then(shade);
+    belowAll_ = belowAll_.then(shade);
+    last_ = nullptr;  // what comes next is over the shade: a run of its own
+    return true;
+}
+
 bool QuadBatch::scaleColours(float keep) {
     for (const Run& run : runs_) {
         if (!readsAlphaOnly(run.blend.src) || !readsAlphaOnly(run.blend.dst)) return false;
@@ -209,14 +264,20 @@ bool QuadBatch::scaleColours(float keep) {
         v.color.g = scale(v.color.g);
         v.color.b = scale(v.color.b);
     });
+    // A shade's own colour is darkened too: it was drawn before the darkening.
+    auto darken = [k](ColourMap& m) {
+        for (float& a : m.add) a *= k;
+    };
+    for (Run& run : runs_) darken(run.shade);
+    darken(belowAll_);
     return true;
 }
 
 void QuadBatch::hideUnder(const Rect& area) {
     // A frame's first covers are plenty (a scene has a handful of large opaque pictures), and
     // the cap keeps the work of dropHidden in proportion to the quads.
-    constexpr size_t kMostCovers = 32;
-    if (area.isEmpty() || covers_.size() >= kMostCovers) return;
+    constexpr size_t kMostSaid = 32;
+    if (area.isEmpty() || covers_.size() >= kMostSaid) return;
     covers_.push_back({area.getMinX(), area.getMinY(), area.getMaxX(), area.getMaxY(), count_});
 }
 
@@ -248,10 +309,58 @@ void cutAround(const Quad& q, const Cover& c, std::vector<Quad>& out) {
 
 }  // namespace
 
+namespace {
+
+// Covers smaller than this share of the area (a 64-unit square of 1024 x 768) are not looked
+// for: the 16-unit tiles of a cut background would cost more to test than the little they hide.
+constexpr float kSmallestCoverShare = 1.0f / 192.0f;
+// At most this many covers are tested against each quad.
+constexpr size_t kMostCovers = 48;
+// A quad cut into more rectangles than this is drawn whole.
+constexpr size_t kMostPieces = 12;
+
+// Texture coordinates and colour that vary evenly over the quad, so any rectangle of it can be
+// drawn on its own with the same texels and colour at each pixel.
+bool evenAttributes(const Quad& q) {
+    constexpr float kSlack = 1e-6f;
+    return sameColour(q.bl.color, q.br.color) && sameColour(q.bl.color, q.tl.color) &&
+           sameColour(q.bl.color, q.tr.color) && std::abs(q.tr.u - (q.br.u + q.tl.u - q.bl.u)) <= kSlack &&
+           std::abs(q.tr.v - (q.br.v + q.tl.v - q.bl.v)) <= kSlack;
+}
+
+// The part `box` of the upright quad `q` (whose box is `whole`), each corner keeping its side.
+Quad piece(const Quad& q, const Box& whole, const Box& box) {
+    const float dx = q.br.x - q.bl.x, dy = q.br.y - q.bl.y;  // along the bottom edge
+    const float ex = q.tl.x - q.bl.x, ey = q.tl.y - q.bl.y;  // up the left edge
+    const float bottom = dx * dx + dy * dy, left = ex * ex + ey * ey;
+    auto corner = [&](const QuadVertex& v) {
+        QuadVertex out = v;
+        out.x = v.x == whole.x0 ? box.x0 : box.x1;
+        out.y = v.y == whole.y0 ? box.y0 : box.y1;
+        const float px = out.x - q.bl.x, py = out.y - q.bl.y;
+        const float s = (px * dx + py * dy) / bottom, t = (px * ex + py * ey) / left;
+        out.u = q.bl.u + s * (q.br.u - q.bl.u) + t * (q.tl.u - q.bl.u);
+        out.v = q.bl.v + s * (q.br.v - q.bl.v) + t * (q.tl.v - q.bl.v);
+        return out;
+    };
+    return {corner(q.bl), corner(q.br), corner(q.tl), corner(q.tr)};
+}
+
+// `box` less `cover`: up to four rectangles (below, above, left, right of it) into `out`.
+void subtract(const Box& box, const Box& cover, std::vector<Box>& out) {
+    if (box.y0 < cover.y0) out.push_back({box.x0, box.y0, box.x1, cover.y0});
+    if (box.y1 > cover.y1) out.push_back({box.x0, cover.y1, box.x1, box.y1});
+    const float y0 = std::max(box.y0, cover.y0), y1 = std::min(box.y1, cover.y1);
+    if (box.x0 < cover.x0) out.push_back({box.x0, y0, cover.x0, y1});
+    if (box.x1 > cover.x1) out.push_back({cover.x1, y0, box.x1, y1});
+}
+
+}  // namespace
+
 void QuadBatch::dropHidden() {
     if (covers_.empty()) return;
     // Pieces a quad is cut into, at most: past that a quad stays whole (still drawn right).
-    constexpr size_t kMostPieces = 64;
+    constexpr size_t kMostPiecesOfOne = 64;
     static thread_local std::vector<Quad> pieces, next;
     if (kept_.size() < storage_.size()) kept_.resize(storage_.size());
     keptRuns_.clear();
@@ -266,7 +375,7 @@ void QuadBatch::dropHidden() {
             for (size_t c = firstCover; c < covers_.size() && !pieces.empty(); ++c) {
                 next.clear();
                 for (const Quad& piece : pieces) cutAround(piece, covers_[c], next);
-                if (next.size() > kMostPieces) break;
+                if (next.size() > kMostPiecesOfOne) break;
                 pieces.swap(next);
             }
             if (pieces.size() != 1 || std::memcmp(&pieces[0], &storage_[i], sizeof(Quad)) != 0) changed = true;
@@ -278,16 +387,18 @@ void QuadBatch::dropHidden() {
         // of it join when they draw alike.
         for (size_t first = from; first < kept;) {
             Run* before = keptRuns_.empty() ? nullptr : &keptRuns_.back();
-            if (before && before->texture == run.texture && before->blend == run.blend &&
+            if (before && before->texture == run.texture && before->blend == run.blend && before->shade == run.shade &&
                 before->count < kMaxQuadsPerDraw) {
                 const size_t take = std::min(kept - first, kMaxQuadsPerDraw - before->count);
                 before->count += take;
                 first += take;
                 continue;
             }
-            const size_t take = std::min(kept - first, kMaxQuadsPerDraw);
-            keptRuns_.push_back({run.texture, run.blend, first, take});
-            first += take;
+            Run piece = run;
+            piece.first = first;
+            piece.count = std::min(kept - first, kMaxQuadsPerDraw);
+            keptRuns_.push_back(piece);
+            first += piece.count;
         }
     }
     covers_.clear();
@@ -296,6 +407,100 @@ void QuadBatch::dropHidden() {
     capacity_ = storage_.size();
     count_ = kept;
     runs_.swap(keptRuns_);
+    last_ = runs_.empty() ? nullptr : &runs_.back();
+}
+
+void QuadBatch::hideCovered(Size area) {
+    const float smallestCover = area.width * area.height * kSmallestCoverShare;
+    // From the last quad back: the covers are the opaque quads drawn after the one looked at.
+    std::vector<Box> covers;
+    std::vector<Box> shown, next;
+    bool changed = false;
+    kept_.clear();
+    keptRuns_.clear();
+    for (size_t r = runs_.size(); r-- > 0;) {
+        const Run& run = runs_[r];
+        const bool opaque = run.blend == BlendFunc::opaque();  // nothing of what is below stays
+        const size_t keptBefore = kept_.size();
+        for (size_t i = run.first + run.count; i-- > run.first;) {
+            const Quad& q = storage_[i];
+            Box box{};
+            const bool upright = uprightBox(q, box);
+            const Box bounds = upright ? box : boundingBox(q);
+            bool hidden = false, cut = false;
+            shown.assign(1, bounds);
+            for (const Box& cover : covers) {
+                if (!cover.overlaps(bounds)) continue;
+                if (cover.contains(bounds)) {
+                    hidden = true;
+                    break;
+                }
+                if (!upright || !evenAttributes(q)) continue;
+                next.clear();
+                for (const Box& part : shown) {
+                    if (cover.overlaps(part))
+                        subtract(part, cover, next);
+                    else
+                        next.push_back(part);
+                }
+                shown.swap(next);
+                cut = true;
+                if (shown.empty()) {
+                    hidden = true;
+                    break;
+                }
+                if (shown.size() > kMostPieces) {
+                    cut = false;  // too many pieces: drawn whole
+                    break;
+                }
+            }
+            if (opaque && upright && box.area() >= smallestCover && covers.size() < kMostCovers) {
+                // Largest first: a picture's big covers cut it into few pieces before the
+                // narrow ones (a frame's border) are tried on what is left.
+                const auto at =
+                    std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
+                covers.insert(at, box);
+            }
+            if (hidden) {
+                changed = true;
+                continue;
+            }
+            if (!cut) {
+                kept_.push_back(q);
+                continue;
+            }
+            changed = true;
+            // Pieces go in backwards too, so the whole list turns round in order.
+            for (size_t p = shown.size(); p-- > 0;) kept_.push_back(piece(q, box, shown[p]));
+        }
+        if (kept_.size() == keptBefore) continue;
+        Run kept = run;
+        kept.first = keptBefore;
+        kept.count = kept_.size() - keptBefore;
+        keptRuns_.push_back(kept);
+    }
+    if (!changed) return;
+    // Back into drawing order, runs that now meet joined (within a draw call's size).
+    std::reverse(kept_.begin(), kept_.end());
+    std::reverse(keptRuns_.begin(), keptRuns_.end());
+    if (kept_.size() > storage_.size()) grow(kept_.size());
+    std::copy(kept_.begin(), kept_.end(), storage_.begin());
+    count_ = kept_.size();
+    runs_.clear();
+    size_t first = 0;
+    for (Run run : keptRuns_) {
+        run.first = first;
+        first += run.count;
+        if (!runs_.empty()) {
+            Run& last = runs_.back();
+            if (last.texture == run.texture && last.blend == run.blend && last.shade == run.shade &&
+                last.count + run.count <= kMaxQuadsPerDraw) {
+                last.count += run.count;
+                continue;
+            }
+        }
+        runs_.push_back(run);
+    }
     last_ = runs_.empty() ? nullptr : &runs_.back();
 }
 

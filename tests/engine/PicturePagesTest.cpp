@@ -199,6 +199,9 @@ protected:
         resetLogOnce();
         oldSink = setLogSink([this](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
         TextureCache::instance().releaseAll();
+        // As with a renderer that uploads pixels; a test before this one in the same process may
+        // have paired the cache with a counting renderer, which turns the levels off.
+        TextureCache::instance().setBuildsMipLevels(true);
         std::vector<uint8_t> page(16 * 8 * 4);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 16; ++x) {

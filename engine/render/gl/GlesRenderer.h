@@ -82,6 +82,8 @@ private:
     GlesRenderer() = default;
     bool init(Surface surface, std::string& error);
     void flush(QuadBatch& batch, const Projection& projection);
+    /// Sends the frame's queued quads to the surface (the clear redone under folded shades).
+    void flushFrame();
     uint32_t textureHandle(const Texture* texture);
     /// Sampling of the bound texture: mipmapped or linear, clamped at the edges.
     static void setSampling(bool mipmaps);
@@ -112,6 +114,8 @@ private:
     int projectionOffset_ = -1;
     int sampler_ = -1;
     int premultiplied_ = -1;
+    int shadeKeep_ = -1;
+    int shadeAdd_ = -1;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     int maxTextureSize_ = 2048;  // pixels per side
@@ -137,7 +141,8 @@ private:
     Color4F barColour_{0.0f, 0.0f, 0.0f, 1.0f};
     RenderStats stats_;
     RenderStats pending_;
-    Size frameDesign_;                  // the design area of the frame in progress
+    Size frameDesign_;  // the design area of the frame in progress
+    Color4F frameClear_;
     std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on
     std::string description_;
 };

@@ -326,19 +326,11 @@ bool writePicture(const std::string& path, const Picture& p) {
     std::vector<uint8_t> zlib(zlibSize);
     if (compress2(zlib.data(), &zlibSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
     std::vector<uint8_t> png = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-    const uint8_t header[13] = {uint8_t(p.width >> 24),
-                                uint8_t(p.width >> 16),
-                                uint8_t(p.width >> 8),
-                                uint8_t(p.width),
-                                uint8_t(p.height >> 24),
-                                uint8_t(p.height >> 16),
-                                uint8_t(p.height >> 8),
-                                uint8_t(p.height),
-                                uint8_t(depth),
-                                uint8_t(paletted ? 3 : 6),
-                                0,
-                                0,
-                                0};
+    // clang-format off
+    const uint8_t header[13] = {uint8_t(p.width >> 24), uint8_t(p.width >> 16), uint8_t(p.width >> 8), uint8_t(p.width),
+                                uint8_t(p.height >> 24), uint8_t(p.height >> 16), uint8_t(p.height >> 8), uint8_t(p.height),
+                                uint8_t(depth), uint8_t(paletted ? 3 : 6), 0, 0, 0};
+    // clang-format on
     appendChunk(png, "IHDR", header, sizeof header);
     if (paletted) {
         appendChunk(png, "PLTE", palette.data(), palette.size());
