@@ -172,10 +172,26 @@ void Sprite::drawParts(DrawContext& context, const AffineTransform& nodeToWorld)
     static thread_local std::vector<Quad> opaque, blended;
     opaque.clear();
     blended.clear();
-    for (const Texture::Part& part : texture_->parts()) {
+    const std::vector<Texture::Part>& parts = texture_->parts();
+    if (parts.size() > 1 && (nodeToWorld.b != 0.0f || nodeToWorld.c != 0.0f)) {
+        // Turned, parts of unequal widths meet at points a rasteriser can miss a pixel
+        // between: one quad over all of them instead, blended, has no seams.
+        int x0 = parts[0].x, y0 = parts[0].y, x1 = x0 + parts[0].width, y1 = y0 + parts[0].height;
+        for (const Texture::Part& part : parts) {
+            x0 = std::min(x0, part.x);
+            y0 = std::min(y0, part.y);
+            x1 = std::max(x1, part.x + part.width);
+            y1 = std::max(y1, part.y + part.height);
+        }
         Rect region, inNode;
-        if (!placeInNode(part.x, part.y, part.width, part.height, region, inNode)) continue;
-        (fullyOpaque && part.opaque ? opaque : blended).push_back(makeQuad(region, inNode, nodeToWorld));
+        if (placeInNode(x0, y0, x1 - x0, y1 - y0, region, inNode))
+            blended.push_back(makeQuad(region, inNode, nodeToWorld));
+    } else {
+        for (const Texture::Part& part : parts) {
+            Rect region, inNode;
+            if (!placeInNode(part.x, part.y, part.width, part.height, region, inNode)) continue;
+            (fullyOpaque && part.opaque ? opaque : blended).push_back(makeQuad(region, inNode, nodeToWorld));
+        }
     }
     if (!opaque.empty())
         context.renderer->submitQuads(texture_.get(), BlendFunc::opaque(), opaque.data(), opaque.size());
