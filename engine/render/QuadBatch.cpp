@@ -51,7 +51,8 @@ double polygonArea(const Point* p, size_t n) {
     double twice = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const Point a = p[i], b = p[(i + 1) % n];
-        twice += static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(b.x) * static_cast<double>(a.y);
+        twice +=
+            static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(b.x) * static_cast<double>(a.y);
     }
     return std::abs(twice) * 0.5;
 }
@@ -59,7 +60,8 @@ double polygonArea(const Point* p, size_t n) {
 // A quad's area inside (0, 0)..(w, h). Most quads lie wholly inside and skip the clipping.
 double clippedArea(const Quad& q, float w, float h) {
     Point a[8] = {{q.bl.x, q.bl.y}, {q.br.x, q.br.y}, {q.tr.x, q.tr.y}, {q.tl.x, q.tl.y}};
-    const bool inside = std::all_of(a, a + 4, [w, h](Point p) { return p.x >= 0.0f && p.y >= 0.0f && p.x <= w && p.y <= h; });
+    const bool inside =
+        std::all_of(a, a + 4, [w, h](Point p) { return p.x >= 0.0f && p.y >= 0.0f && p.x <= w && p.y <= h; });
     if (inside) return polygonArea(a, 4);
     Point b[8];
     size_t n = clipAgainst(a, 4, b, [](Point p) { return p.x; });
@@ -202,7 +204,8 @@ size_t QuadBatch::textureBinds() const {
 }
 
 void QuadBatch::describeRuns(std::vector<DrawRun>& out) const {
-    for (const Run& run : runs_) out.push_back({run.texture ? run.texture->getName() : std::string(), run.blend, run.count});
+    for (const Run& run : runs_)
+        out.push_back({run.texture ? run.texture->getName() : std::string(), run.blend, run.count});
 }
 
 double QuadBatch::filledArea(float width, float height) const {
@@ -344,8 +347,10 @@ void QuadBatch::hideCovered(Size area) {
                 if (!upright || !evenAttributes(q)) continue;
                 next.clear();
                 for (const Box& part : shown) {
-                    if (cover.overlaps(part)) subtract(part, cover, next);
-                    else next.push_back(part);
+                    if (cover.overlaps(part))
+                        subtract(part, cover, next);
+                    else
+                        next.push_back(part);
                 }
                 shown.swap(next);
                 cut = true;
@@ -361,7 +366,8 @@ void QuadBatch::hideCovered(Size area) {
             if (opaque && upright && box.area() >= smallestCover && covers.size() < kMostCovers) {
                 // Largest first: a picture's big covers cut it into few pieces before the
                 // narrow ones (a frame's border) are tried on what is left.
-                const auto at = std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
+                const auto at =
+                    std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
                 covers.insert(at, box);
             }
             if (hidden) {
@@ -410,7 +416,8 @@ void QuadBatch::hideCovered(Size area) {
 void QuadBatch::countFill(Size design, Size surfacePixels, RenderStats& stats) const {
     stats.surfacePixels = static_cast<double>(surfacePixels.width) * static_cast<double>(surfacePixels.height);
     const double designArea = static_cast<double>(design.width) * static_cast<double>(design.height);
-    stats.pixelsFilled = designArea > 0.0 ? filledArea(design.width, design.height) / designArea * stats.surfacePixels : 0.0;
+    stats.pixelsFilled =
+        designArea > 0.0 ? filledArea(design.width, design.height) / designArea * stats.surfacePixels : 0.0;
 }
 
 }  // namespace pd

@@ -155,7 +155,7 @@ private:
     size_t capacity_ = 0;
     size_t count_ = 0;
     std::vector<Run> runs_;
-    Run* last_ = nullptr;  // runs_.back(), or null when there is no run
+    Run* last_ = nullptr;                // runs_.back(), or null when there is no run
     const Texture* lastPage_ = nullptr;  // the atlas page of the latest "over" run that drew one
     Size shadeArea_;
     ColourMap belowAll_;

@@ -136,7 +136,7 @@ TEST_F(DirectorTest, AFadeChangesTheScenesColoursInsteadOfCoveringIt) {
         ASSERT_EQ(drawn.runs().size(), 1u);
         EXPECT_NEAR(drawn.runs()[0].shade.keep, c.keep, 0.01);
         EXPECT_NEAR(drawn.runs()[0].shade.add[0], c.addRed, 0.01);
-        EXPECT_NEAR(drawn.belowAll().add[0], c.addRed, 0.01);  // the clear colour too
+        EXPECT_NEAR(drawn.belowAll().add[0], c.addRed, 0.01);          // the clear colour too
         EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 0.0, 0.01);  // the placeholder is small
         frames(60);
     }

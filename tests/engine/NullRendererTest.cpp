@@ -44,8 +44,7 @@ TEST_P(NullRendererTest, CountsQuadsAndDrawCalls) {
     for (const Submission& s : c.submissions) {
         std::vector<Quad> q(s.count);
         const Texture* texture = s.texture < 0 ? nullptr : textures[s.texture].get();
-        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(),
-                             q.size());
+        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(), q.size());
         quads += s.count;
     }
     renderer.endFrame();
@@ -145,7 +144,9 @@ const FillCase kFillCases[] = {
     {"stacked layers each count", {kWholeArea, kWholeArea, kWholeArea}, {100, 50}, 15000.0},
     {"design units stretched to the surface", {kWholeArea}, {200, 200}, 40000.0},
     {"a background larger than the screen counts the screen only",
-     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}}, {100, 50}, 5000.0},
+     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}},
+     {100, 50},
+     5000.0},
     {"half off the right edge", {{Vec2{80, 0}, Vec2{120, 0}, Vec2{80, 10}, Vec2{120, 10}}}, {100, 50}, 200.0},
     {"wholly off screen", {{Vec2{200, 0}, Vec2{300, 0}, Vec2{200, 10}, Vec2{300, 10}}}, {100, 50}, 0.0},
     {"mirrored quads count as much", {{Vec2{10, 0}, Vec2{0, 0}, Vec2{10, 10}, Vec2{0, 10}}}, {100, 50}, 100.0},
@@ -167,7 +168,6 @@ TEST(NullRendererFill, LeavesOffscreenPassesOutOfTheFrame) {
     EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 1.0, 1e-9);
 }
 
-
 // What later opaque quads hide is cut away before the fill is counted: the pixels drawn stay
 // the same, so the frame fills only what shows.
 struct CoverCase {
@@ -175,7 +175,7 @@ struct CoverCase {
     std::array<Vec2, 4> below;  // bl, br, tl, tr in design units (100 x 50 design area)
     bool belowEven;             // one colour at every corner
     BlendFunc topBlend;
-    size_t quads;               // drawn after the cut
+    size_t quads;  // drawn after the cut
     double pixelsFilled;
 };
 void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
@@ -184,20 +184,40 @@ void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
 const std::array<Vec2, 4> kMiddle = {Vec2{30, 10}, Vec2{70, 10}, Vec2{30, 40}, Vec2{70, 40}};
 
 const CoverCase kCoverCases[] = {
-    {"wholly under an opaque quad goes", {Vec2{40, 20}, Vec2{60, 20}, Vec2{40, 30}, Vec2{60, 30}}, true,
-     BlendFunc::opaque(), 1, 1200.0},
+    {"wholly under an opaque quad goes",
+     {Vec2{40, 20}, Vec2{60, 20}, Vec2{40, 30}, Vec2{60, 30}},
+     true,
+     BlendFunc::opaque(),
+     1,
+     1200.0},
     {"a background under a picture keeps the ring that shows", kWholeArea, true, BlendFunc::opaque(), 5, 5000.0},
-    {"a mirrored quad is cut the same", {Vec2{100, 0}, Vec2{0, 0}, Vec2{100, 50}, Vec2{0, 50}}, true,
-     BlendFunc::opaque(), 5, 5000.0},
-    {"partly under keeps what sticks out", {Vec2{50, 0}, Vec2{90, 0}, Vec2{50, 20}, Vec2{90, 20}}, true,
-     BlendFunc::opaque(), 3, 1200.0 + 800.0 - 200.0},
+    {"a mirrored quad is cut the same",
+     {Vec2{100, 0}, Vec2{0, 0}, Vec2{100, 50}, Vec2{0, 50}},
+     true,
+     BlendFunc::opaque(),
+     5,
+     5000.0},
+    {"partly under keeps what sticks out",
+     {Vec2{50, 0}, Vec2{90, 0}, Vec2{50, 20}, Vec2{90, 20}},
+     true,
+     BlendFunc::opaque(),
+     3,
+     1200.0 + 800.0 - 200.0},
     {"a blended top hides nothing", kWholeArea, true, BlendFunc::alphaBlend(), 2, 6200.0},
     {"uneven colours are drawn whole", kWholeArea, false, BlendFunc::opaque(), 2, 6200.0},
     // A diamond around the middle of the top quad, wholly inside it, and one reaching out of it.
-    {"a rotated quad inside goes", {Vec2{50, 15}, Vec2{60, 25}, Vec2{40, 25}, Vec2{50, 35}}, true,
-     BlendFunc::opaque(), 1, 1200.0},
-    {"a rotated quad reaching out is drawn whole", {Vec2{50, 0}, Vec2{75, 25}, Vec2{25, 25}, Vec2{50, 50}}, true,
-     BlendFunc::opaque(), 2, 1200.0 + 1250.0},
+    {"a rotated quad inside goes",
+     {Vec2{50, 15}, Vec2{60, 25}, Vec2{40, 25}, Vec2{50, 35}},
+     true,
+     BlendFunc::opaque(),
+     1,
+     1200.0},
+    {"a rotated quad reaching out is drawn whole",
+     {Vec2{50, 0}, Vec2{75, 25}, Vec2{25, 25}, Vec2{50, 50}},
+     true,
+     BlendFunc::opaque(),
+     2,
+     1200.0 + 1250.0},
 };
 
 class NullRendererCover : public ::testing::TestWithParam<CoverCase> {};
@@ -254,8 +274,13 @@ const BlendFunc kScreen{BlendFactor::One, BlendFactor::OneMinusSrcColor};
 const ShadeCase kShadeCases[] = {
     {"a shade over the whole screen", kWholeArea, {73, 52, 38, 153}, 1.0f, BlendFunc::alphaBlend(), false, true},
     {"a shade scaled past the edges", kOverTheEdges, {73, 52, 38, 153}, 1.0f, BlendFunc::opaque(), false, true},
-    {"short of an edge", {Vec2{0, 0}, Vec2{99, 0}, Vec2{0, 50}, Vec2{99, 50}}, {0, 0, 0, 128}, 1.0f,
-     BlendFunc::alphaBlend(), false, false},
+    {"short of an edge",
+     {Vec2{0, 0}, Vec2{99, 0}, Vec2{0, 50}, Vec2{99, 50}},
+     {0, 0, 0, 128},
+     1.0f,
+     BlendFunc::alphaBlend(),
+     false,
+     false},
     {"opaque plain colour is a background", kWholeArea, {0, 0, 0, 255}, 1.0f, BlendFunc::alphaBlend(), false, false},
     {"over a transparent clear", kWholeArea, {0, 0, 0, 128}, 0.0f, BlendFunc::alphaBlend(), false, false},
     {"over a blend that reads colours", kWholeArea, {0, 0, 0, 128}, 1.0f, kScreen, false, false},

@@ -82,8 +82,8 @@ TEST(GlesRenderer, TexturedQuadShowsRowZeroAtTheTop) {
     PD_REQUIRE_GL(renderer);
     // 1 × 2 picture: red row on top, blue row below.
     RefPtr<Texture> texture(Texture::createWithPixels("two rows", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
-    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(32, 2)[0], 200);
     EXPECT_LT(p.at(32, 2)[2], 60);
     EXPECT_GT(p.at(32, 45)[2], 200);
@@ -314,8 +314,8 @@ TEST(GlesRendererUploads, FileCopiesGoAfterUploadAndComeBackAfterALostContext) {
         lost->abandonContext();
     }
     EXPECT_EQ(texture->deviceHandle, 0u);
-    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(32, 2)[0], 200) << "the picture was read again, not shown as a placeholder";
     EXPECT_GT(p.at(32, 45)[2], 200);
     EXPECT_TRUE(texture->getPixels().empty());
@@ -333,8 +333,8 @@ TEST(GlesRendererUploads, MipmapsSmoothAPictureDrawnFarBelowItsSize) {
         texture->setMipmapped(mipmapped);
         // 64 texels over 9 surface pixels (the design area is 1024 wide on a 128 surface), so
         // pixel centres fall at every offset within a check.
-        const test::Picture p = drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})},
-                                          texture.get());
+        const test::Picture p =
+            drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})}, texture.get());
         int lowest = 255, highest = 0;
         for (int y = 88; y < 96; ++y) {
             for (int x = 0; x < 8; ++x) {
@@ -375,9 +375,9 @@ RefPtr<Texture> rowsTexture(const char* name, int width, int height) {
 
 struct AheadCase {
     const char* name;
-    size_t budgetRows;  // rows of the 64-pixel-wide picture per call
-    int calls;          // calls before the first draw
-    bool completeAhead; // all rows went ahead, so the CPU copy is gone before the draw
+    size_t budgetRows;   // rows of the 64-pixel-wide picture per call
+    int calls;           // calls before the first draw
+    bool completeAhead;  // all rows went ahead, so the CPU copy is gone before the draw
 };
 void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -396,8 +396,8 @@ TEST_P(GlesUploadAhead, StripsAddUpToThePicture) {
     // Sent bottom up, the rows that went have left the CPU copy.
     const int rowsLeft = std::max(0, 32 - static_cast<int>(c.budgetRows) * c.calls);
     EXPECT_EQ(texture->getPixels().size(), static_cast<size_t>(rowsLeft) * 64u * 4u);
-    const test::Picture p = drawFrame(*renderer, {64, 32}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 32}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_TRUE(texture->getPixels().empty()) << "uploaded, the CPU copy goes";
     for (int y : {0, 7, 8, 20, 31}) {
         EXPECT_NEAR(p.at(32, y)[0], y * 255 / 31, 2) << "row " << y;
@@ -464,8 +464,8 @@ TEST(GlesRendererUploads, AContextLostHalfwayThroughAnUploadAheadReadsTheFileAga
     }
     EXPECT_EQ(texture->deviceHandle, 0u);
     EXPECT_TRUE(texture->getPixels().empty());
-    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(32, 2)[0], 200) << "the top half, read again";
     EXPECT_GT(p.at(32, 45)[2], 200) << "the bottom half";
     texture = nullptr;
@@ -486,8 +486,8 @@ TEST(GlesRendererUploads, MipLevelsBuiltAheadAreTheOnesDrawn) {
     texture->setMipLevels(std::move(levels));
     AutoreleasePool::instance().drain();
     renderer->uploadAhead({texture.get()}, SIZE_MAX / 2);
-    const test::Picture p = drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(3, 92)[0], 90);
     EXPECT_LT(p.at(3, 92)[1], 20) << "the level built ahead is drawn, not one the driver made";
 }

@@ -184,15 +184,18 @@ bool GlesRenderer::init(Surface surface, std::string& error) {
     std::vector<GLushort> indices(QuadBatch::kMaxQuadsPerDraw * 6u);
     for (size_t q = 0; q < QuadBatch::kMaxQuadsPerDraw; ++q) {
         const auto base = static_cast<GLushort>(q * 4u);
-        const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
-                                  static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
+        const GLushort quad[6] = {base,
+                                  static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 1),
                                   static_cast<GLushort>(base + 3)};
         std::memcpy(&indices[q * 6u], quad, sizeof quad);
     }
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -281,8 +284,8 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     GLuint framebuffer = 0;
     if (surface_ == Surface::Offscreen) {
         if (!makeTarget(surfaceTarget_, surfaceWidth_, surfaceHeight_)) {
-            logOnce("gles:surface", LogLevel::Error, "render", "cannot make a %d x %d drawing surface",
-                    surfaceWidth_, surfaceHeight_);
+            logOnce("gles:surface", LogLevel::Error, "render", "cannot make a %d x %d drawing surface", surfaceWidth_,
+                    surfaceHeight_);
         }
         framebuffer = surfaceTarget_.framebuffer;
     }
@@ -328,7 +331,8 @@ Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
     frame_.hideCovered(frameDesign_);
-    frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)}, pending_);
+    frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)},
+                     pending_);
     flushFrame();
     inFrame_ = false;
     stats_ = pending_;
@@ -426,7 +430,8 @@ void GlesRenderer::uploadAhead(const std::vector<Texture*>& textures, size_t byt
         if (byteBudget == 0) return;
         if (!texture || texture->isView()) continue;
         auto found = uploaded_.find(texture);
-        if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0) continue;
+        if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0)
+            continue;
         byteBudget = uploadPartAhead(*texture, byteBudget);
     }
 }
@@ -466,7 +471,8 @@ size_t GlesRenderer::uploadPartAhead(Texture& texture, size_t byteBudget) {
     // From the bottom up, so that the rows sent can leave the CPU copy strip by strip: while a
     // page uploads over a few frames it is not held twice.
     const size_t rowsInBudget = byteBudget == SIZE_MAX ? static_cast<size_t>(height) : byteBudget / rowBytes;
-    const int rows = static_cast<int>(std::min(static_cast<size_t>(upload.rowsLeft), std::max<size_t>(1, rowsInBudget)));
+    const int rows =
+        static_cast<int>(std::min(static_cast<size_t>(upload.rowsLeft), std::max<size_t>(1, rowsInBudget)));
     const int top = upload.rowsLeft - rows;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     texture.getPixels().data() + static_cast<size_t>(top) * rowBytes);
@@ -637,8 +643,8 @@ void GlesRenderer::setWindowPlacement(int windowWidth, int windowHeight, int x, 
 
 bool GlesRenderer::letterboxed() const {
     return surface_ == Surface::Window && placement_.windowWidth > 0 &&
-           (placement_.windowWidth != surfaceWidth_ || placement_.windowHeight != surfaceHeight_ ||
-            placement_.x != 0 || placement_.y != 0);
+           (placement_.windowWidth != surfaceWidth_ || placement_.windowHeight != surfaceHeight_ || placement_.x != 0 ||
+            placement_.y != 0);
 }
 
 int GlesRenderer::surfaceX() const { return letterboxed() ? placement_.x : 0; }

@@ -107,7 +107,7 @@ private:
 
     Surface surface_ = Surface::Window;
     uint32_t program_ = 0;
-    int projectionScale_ = -1;   // uniform locations
+    int projectionScale_ = -1;  // uniform locations
     int projectionOffset_ = -1;
     int sampler_ = -1;
     int premultiplied_ = -1;
@@ -128,7 +128,7 @@ private:
     QuadBatch offscreen_;
     Projection frameProjection_;
     Projection offscreenProjection_;
-    Target surfaceTarget_;   // Surface::Offscreen only
+    Target surfaceTarget_;  // Surface::Offscreen only
     Target offscreenTarget_;
     bool inFrame_ = false;
     bool inOffscreen_ = false;
