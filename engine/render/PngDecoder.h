@@ -23,8 +23,8 @@ bool isAvailable();
 /// Decodes `bytes` into `pixels` (resized to width × height × 4; its capacity is reused) and
 /// returns true; false when this path does not take the file, or it is broken, or larger than
 /// `maxSide` on a side or `maxPixels` in all: the general decoder then decides, and says why.
-bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels,
-            int& width, int& height);
+bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels, int& width,
+            int& height);
 
 }  // namespace PngDecoder
 
