@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/PixelBuffers.h"
+
 namespace pd {
 namespace PngDecoder {
 namespace {
@@ -275,6 +277,7 @@ bool decodeInto(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixel
     const size_t rowBytes = (static_cast<size_t>(h.width) * bitsPerPixel + 7u) / 8u;
     const size_t step = std::max<size_t>(1, bitsPerPixel / 8u);
     const size_t rawSize = static_cast<size_t>(h.height) * (rowBytes + 1u);
+    PixelBuffers::reserve(raw, rawSize);
     raw.resize(rawSize);
     if (!inflate(stream, streamSize, raw.data(), rawSize)) return false;
 
