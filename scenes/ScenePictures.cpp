@@ -39,6 +39,16 @@ const Row* findRow(const std::string& sceneName) {
     return nullptr;
 }
 
+// The single pictures are skeleton pages: their skeletons are parsed ahead with them.
+void parseSkeletonsAhead(const Row& row) {
+    for (const char* single : row.singles) {
+        if (!single) continue;
+        const std::string name = single;
+        const std::string stem = name.substr(0, name.rfind('.'));
+        pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ScenePictures::picturesOf(const std::string& sceneName) {
@@ -85,14 +95,16 @@ void ScenePictures::preloadFor(const std::string& sceneName) {
     if (!row) return;
     pd::TextureCache& cache = pd::TextureCache::instance();
     cache.preloadGroup("common");
-    for (const char* single : row->singles) {
-        if (!single) continue;
-        // The single pictures are skeleton pages: their skeleton is parsed ahead too.
-        const std::string name = single;
-        const std::string stem = name.substr(0, name.rfind('.'));
-        pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
-    }
+    parseSkeletonsAhead(*row);
     cache.preload(picturesOf(sceneName));
+}
+
+void ScenePictures::decodeForBuild(const std::string& sceneName) {
+    const Row* row = findRow(sceneName);
+    if (!row) return;
+    parseSkeletonsAhead(*row);
+    // The shared buttons' small page is left to the build: not every screen reads it.
+    pd::TextureCache::instance().decodeTogether(picturesOf(sceneName));
 }
 
 void ScenePictures::forget(const std::string& sceneName, const std::string& keepFor) {
