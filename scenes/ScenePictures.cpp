@@ -1,6 +1,7 @@
 #include "scenes/ScenePictures.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,15 @@ void ScenePictures::decodeForBuild(const std::string& sceneName) {
     const Row* row = findRow(sceneName);
     if (!row) return;
     parseSkeletonsAhead(*row);
-    // The shared buttons' small page is left to the build: not every screen reads it.
-    pd::TextureCache::instance().decodeTogether(picturesOf(sceneName));
+    // The skeleton pages first: among the largest pictures and last in the list, one would
+    // start after the rest and keep the build waiting on it alone. The shared buttons' small
+    // page is left to the build: not every screen reads it.
+    std::vector<std::string> names = picturesOf(sceneName);
+    std::stable_partition(names.begin(), names.end(), [&](const std::string& name) {
+        return std::any_of(std::begin(row->singles), std::end(row->singles),
+                           [&](const char* single) { return single && name == single; });
+    });
+    pd::TextureCache::instance().decodeTogether(names);
 }
 
 void ScenePictures::forget(const std::string& sceneName, const std::string& keepFor) {

@@ -434,9 +434,7 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
         return std::nullopt;
     }
     // Into a buffer a picture let go, when one fits: its pages are mapped already.
-    const size_t pixelBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
-    std::vector<uint8_t> pixels = PixelBuffers::take(pixelBytes);
-    PixelBuffers::reserve(pixels, pixelBytes);
+    std::vector<uint8_t> pixels = PixelBuffers::take(PngDecoder::bufferBytes(w, h));
     if (PngDecoder::decode(input.data(), input.size(), kMaxPictureSide, kMaxPicturePixels, pixels, width, height)) {
         return pixels;
     }
