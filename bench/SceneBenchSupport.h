@@ -39,7 +39,8 @@ inline bool playScript(benchmark::State& state, HeadlessDriver& driver, const ch
     }
     const Scenario::Result result = scenario.run(driver, outputDir);
     if (!result.ok) {
-        state.SkipWithError(("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
+        state.SkipWithError(
+            ("the moment failed at line " + std::to_string(result.line) + ": " + result.message).c_str());
         return false;
     }
     return true;
@@ -98,7 +99,8 @@ inline void BM_SceneFrameOn(benchmark::State& state, const char* script, bool gl
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (!frameMs.empty()) {
-        std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
+        std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2),
+                         frameMs.end());
         state.counters["medianFrameMs"] = frameMs[frameMs.size() / 2];
     }
     const pd::RenderStats stats = driver.lastFrameStats();
@@ -220,24 +222,25 @@ inline void BM_ScenePlayThrough(benchmark::State& state, const char* path, bool 
     state.counters["maxOverdraw"] = watch.maxOverdraw;
     state.counters["maxPixelsFilled"] = watch.maxOverdrawPixels;
     state.SetLabel(std::string(gl ? "gl" : "no gl") + "; worst frame in " + watch.worstFrameScene +
-                   ", worst scene change to " + watch.worstChangeScene + ", most calls in " +
-                   watch.maxDrawCallsScene + ", peak memory in " + watch.peakTextureScene + ", most fill in " +
-                   watch.maxOverdrawScene);
+                   ", worst scene change to " + watch.worstChangeScene + ", most calls in " + watch.maxDrawCallsScene +
+                   ", peak memory in " + watch.peakTextureScene + ", most fill in " + watch.maxOverdrawScene);
 }
 
 /// Registers "<Scene>/frame/<moment>" and, once per scene file, "<Scene>/build".
-#define PUPPYDAY_SCENE_MOMENT(scene, moment, script)                                                    \
+#define PUPPYDAY_SCENE_MOMENT(scene, moment, script) \
     BENCHMARK_CAPTURE(BM_SceneFrame, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 /// Registers "BM_SceneFrameGl/<Scene>_<moment>": the moment's frames drawn with GL.
-#define PUPPYDAY_SCENE_MOMENT_GL(scene, moment, script)                                                 \
+#define PUPPYDAY_SCENE_MOMENT_GL(scene, moment, script) \
     BENCHMARK_CAPTURE(BM_SceneFrameGl, scene##_##moment, script)->Unit(benchmark::kMicrosecond)
 #define PUPPYDAY_SCENE_BUILD(scene) \
     BENCHMARK_CAPTURE(BM_SceneBuild, scene##_build, #scene)->Unit(benchmark::kMicrosecond)
 /// Registers "BM_ScenePlayThrough/<name>_gl" and "..._nogl" for tests/scenarios/<name>.scenario:
 /// with GL the figures include uploads (and the driver finishing each frame), without it they
 /// are the game's own CPU.
-#define PUPPYDAY_SCENE_PLAY_THROUGH(name)                                                              \
-    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_gl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", true) \
-        ->Unit(benchmark::kMillisecond)->Iterations(1);                                                 \
+#define PUPPYDAY_SCENE_PLAY_THROUGH(name)                                                                   \
+    BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_gl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", true)    \
+        ->Unit(benchmark::kMillisecond)                                                                     \
+        ->Iterations(1);                                                                                    \
     BENCHMARK_CAPTURE(BM_ScenePlayThrough, name##_nogl, PUPPYDAY_SCENARIO_DIR "/" #name ".scenario", false) \
-        ->Unit(benchmark::kMillisecond)->Iterations(1)
+        ->Unit(benchmark::kMillisecond)                                                                     \
+        ->Iterations(1)

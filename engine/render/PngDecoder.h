@@ -28,8 +28,8 @@ size_t bufferBytes(int width, int height);
 /// it holds bufferBytes(), else it gets fresh memory through PixelBuffers::reserve) and
 /// returns true; false when this path does not take the file, or it is broken, or larger than
 /// `maxSide` on a side or `maxPixels` in all: the general decoder then decides, and says why.
-bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels,
-            int& width, int& height);
+bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels, int& width,
+            int& height);
 
 }  // namespace PngDecoder
 

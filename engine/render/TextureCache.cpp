@@ -19,8 +19,7 @@ namespace pd {
 namespace {
 
 std::string lowerCase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -40,7 +39,8 @@ std::string flatPageName(const uint8_t rgba[4]) {
 // game saved), with `bare` its name there.
 bool inWritableDirectory(const std::string& name, std::string& bare) {
     const std::string writable = FileSystem::instance().getWritablePath();
-    if (writable.empty() || name.size() <= writable.size() || name.compare(0, writable.size(), writable) != 0) return false;
+    if (writable.empty() || name.size() <= writable.size() || name.compare(0, writable.size(), writable) != 0)
+        return false;
     bare = name.substr(writable.size());
     return isBareFileName(bare);
 }
@@ -122,7 +122,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
                 continue;
             }
             // A file still on its way is decoded when it is drawn, not remembered as missing.
-            if (!isBareFileName(name) || FileSystem::instance().isArriving(name) || preloaded_.count(name) || isBusy(name) ||
+            if (!isBareFileName(name) || FileSystem::instance().isArriving(name) || preloaded_.count(name) ||
+                isBusy(name) ||
                 std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
                 std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
                 continue;
@@ -201,7 +202,8 @@ void TextureCache::forgetPreloaded(const std::vector<std::string>& names) {
     staged_.erase(std::remove_if(staged_.begin(), staged_.end(), [&](const Staged& s) { return named(s.name); }),
                   staged_.end());
     const size_t keptBefore = kept_.size();
-    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return named(k.name); }), kept_.end());
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return named(k.name); }),
+                kept_.end());
     // Kept pictures no node shows go now, not at the next scene change: the screen that asks
     // for its own pictures next should not find the forgotten ones still taking room.
     if (kept_.size() != keptBefore) releaseUnusedTextures();
@@ -349,7 +351,8 @@ bool TextureCache::reloadPixels(Texture& texture) {
     if (texture.isView() || !texture.isReloadable()) return false;
     const std::string& name = texture.getName();
     Decoded decoded = decodeFile(name);
-    if (decoded.pixels.empty() || decoded.width != texture.getPixelsWide() || decoded.height != texture.getPixelsHigh()) {
+    if (decoded.pixels.empty() || decoded.width != texture.getPixelsWide() ||
+        decoded.height != texture.getPixelsHigh()) {
         logOnce("texture:reload:" + texture.getName(), LogLevel::Warning, "texture",
                 "cannot read picture \"%s\" again after the GPU lost it (%s)", texture.getName().c_str(),
                 decoded.problem.empty() ? "its size changed" : decoded.problem.c_str());
@@ -407,8 +410,8 @@ Size TextureCache::placeholderSizeFor(const std::string& name) {
     return {64.0f, 64.0f};
 }
 
-std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8_t>& bytes, int& width,
-                                                         int& height, std::string& error) {
+std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8_t>& bytes, int& width, int& height,
+                                                         std::string& error) {
     width = height = 0;
     if (bytes.empty()) {
         error = "empty file";
@@ -518,9 +521,7 @@ void TextureCache::describePage(Texture& texture) {
     }
 }
 
-bool TextureCache::contains(const std::string& name) const {
-    return textures_.count(name) != 0;
-}
+bool TextureCache::contains(const std::string& name) const { return textures_.count(name) != 0; }
 
 void TextureCache::addTexture(const std::string& name, Texture* texture) {
     if (!texture) {
@@ -530,9 +531,7 @@ void TextureCache::addTexture(const std::string& name, Texture* texture) {
     textures_[name] = RefPtr<Texture>(texture);
 }
 
-void TextureCache::removeTexture(const std::string& name) {
-    textures_.erase(name);
-}
+void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }
 
 void TextureCache::releaseUnused() {
     releaseUnusedTextures();
@@ -544,8 +543,9 @@ void TextureCache::releaseUnused() {
                   staged_.end());
     // Kept for a screen that did not come back within two scene changes: the next pass frees
     // them if no node took them meanwhile.
-    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return generation_ - k.generation >= 2; }),
-                kept_.end());
+    kept_.erase(
+        std::remove_if(kept_.begin(), kept_.end(), [&](const Staged& k) { return generation_ - k.generation >= 2; }),
+        kept_.end());
     for (auto it = preloaded_.begin(); it != preloaded_.end();) {
         if (generation_ - it->second.generation >= 2) {
             it = preloaded_.erase(it);
@@ -599,7 +599,8 @@ size_t TextureCache::getPreloadedBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t total = 0;
     for (const Staged& s : staged_) total += s.texture->getByteCount();
-    for (const auto& entry : preloaded_) total += entry.second.pixels.size() + MipChain::byteCount(entry.second.mipLevels);
+    for (const auto& entry : preloaded_)
+        total += entry.second.pixels.size() + MipChain::byteCount(entry.second.mipLevels);
     return total;
 }
 
@@ -614,7 +615,8 @@ size_t TextureCache::getTotalBytes() const {
     for (const auto& entry : textures_) total += entry.second->getByteCount();
     for (const Staged& s : staged_) total += s.texture->getByteCount();
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& entry : preloaded_) total += entry.second.pixels.size() + MipChain::byteCount(entry.second.mipLevels);
+    for (const auto& entry : preloaded_)
+        total += entry.second.pixels.size() + MipChain::byteCount(entry.second.mipLevels);
     return total;
 }
 

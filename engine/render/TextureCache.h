@@ -124,8 +124,8 @@ public:
     /// anything else, or a PNG with a damaged chunk, is refused; then the fast path
     /// (PngDecoder) or the general decoder reads it. Empty on failure, with the reason in
     /// `error` (naming the chunk where one is at fault).
-    static std::optional<std::vector<uint8_t>> decode(const std::vector<uint8_t>& bytes, int& width,
-                                                      int& height, std::string& error);
+    static std::optional<std::vector<uint8_t>> decode(const std::vector<uint8_t>& bytes, int& width, int& height,
+                                                      std::string& error);
 
 private:
     struct Decoded {
@@ -133,7 +133,7 @@ private:
         int height = 0;
         std::vector<uint8_t> pixels;
         std::vector<MipChain::Level> mipLevels;  // built ahead for a mipmapped picture
-        std::string problem;  // why it could not be decoded ("" when it was)
+        std::string problem;                     // why it could not be decoded ("" when it was)
         unsigned generation = 0;
     };
     struct Staged {
@@ -187,7 +187,7 @@ private:
     std::deque<Job> queue_;
     std::map<std::string, Decoded> preloaded_;
     std::vector<std::string> busy_;  // the names the threads decode now
-    unsigned generation_ = 0;  // scene changes seen by releaseUnused
+    unsigned generation_ = 0;        // scene changes seen by releaseUnused
     std::thread worker_;
     std::vector<std::thread> helpers_;
     bool stopping_ = false;

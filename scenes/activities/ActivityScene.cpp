@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -21,17 +20,18 @@
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/front/LoadingScreen.h"
+#include "state/Globals.h"
 
 namespace {
 
-constexpr pd::Vec2 kNextButtonStart{1200.0f, 580.0f};  // design units, beyond the right edge
-constexpr float kHomeCreatedShiftX = -100.0f;           // the home button is made here, then moved
-constexpr float kRevealedX = ActivitySettings::kTopRight.x;  // times SCALE_RATIO_X, plus kRevealedShiftX
+constexpr pd::Vec2 kNextButtonStart{1200.0f, 580.0f};               // design units, beyond the right edge
+constexpr float kHomeCreatedShiftX = -100.0f;                       // the home button is made here, then moved
+constexpr float kRevealedX = ActivitySettings::kTopRight.x;         // times SCALE_RATIO_X, plus kRevealedShiftX
 constexpr float kRevealedShiftX = ActivitySettings::kColumnShiftX;  // not scaled by the ratios
-constexpr float kBannerRetry = 1.0f;                    // seconds between banner fittings
+constexpr float kBannerRetry = 1.0f;                                // seconds between banner fittings
 constexpr int kSparkleZ = 15;
-constexpr float kLevelMapFade = 0.5f;                   // the back key's way out, where it has one
-constexpr int kLevelMap = 1;                            // LevelNo of the level map
+constexpr float kLevelMapFade = 0.5f;  // the back key's way out, where it has one
+constexpr int kLevelMap = 1;           // LevelNo of the level map
 constexpr int kVoiceLines = 16;
 
 }  // namespace
@@ -102,8 +102,8 @@ void ActivityScene::buildHeadUpButtons() {
     if (homeButton || nextButton) return;
     nextButton = Gen.GetSprite(this, 1, "nextlevel.png", design(kNextButtonStart), settings_.buttonZ);
     const pd::Vec2 home = design(settings_.homePosition) + pd::Vec2{settings_.homeShiftX, 0.0f};
-    homeButton = Gen.GetSprite(this, 1, "level.png", {home.x + kHomeCreatedShiftX * SCALE_RATIO_X, home.y},
-                               settings_.buttonZ);
+    homeButton =
+        Gen.GetSprite(this, 1, "level.png", {home.x + kHomeCreatedShiftX * SCALE_RATIO_X, home.y}, settings_.buttonZ);
     if (homeButton) {
         homeButton->setPosition(home);
         homeButton->setName("homeButton");
@@ -183,8 +183,7 @@ void ActivityScene::tapNext() {
     nextButton->setOpacity(kTapped);
     // Uniform, like the button itself: back at the size it was built with.
     nextButton->runAction(pd::Sequence::create({pd::ScaleTo::create(0.1f, 0.9f * SCALE_RATIO),
-                                                pd::ScaleTo::create(0.1f, SCALE_RATIO),
-                                                pd::DelayTime::create(0.5f),
+                                                pd::ScaleTo::create(0.1f, SCALE_RATIO), pd::DelayTime::create(0.5f),
                                                 pd::MoveTo::create(0.5f, design(settings_.tappedNextTarget))}));
     switch (settings_.next) {
         case ActivitySettings::NextRoute::Transit:
@@ -204,9 +203,7 @@ void ActivityScene::onKeyReleased(int keyCode) {
     // scene change is under way the engine delivers no key at all.
     if (keyCode != pd::KeyCode::kBack || leaving_) return;
     switch (settings_.backKey) {
-        case ActivitySettings::BackKey::LeavePopup:
-            openLeavePopup();
-            break;
+        case ActivitySettings::BackKey::LeavePopup: openLeavePopup(); break;
         case ActivitySettings::BackKey::LevelMap:
             leaveFor(LevelScreen::createScene(), pd::Transition::fade(kLevelMapFade));
             break;
@@ -228,7 +225,8 @@ void ActivityScene::leaveFor(pd::Scene* scene, pd::Transition how) {
         return;
     }
     if (leaving_ || isSceneChangePending()) {
-        pd::log(pd::LogLevel::Info, "activity", "%s: a scene change is already under way; this one is dropped", getClassName());
+        pd::log(pd::LogLevel::Info, "activity", "%s: a scene change is already under way; this one is dropped",
+                getClassName());
         return;
     }
     leaving_ = true;
@@ -243,7 +241,8 @@ pd::FiniteTimeAction* ActivityScene::showAfter(float wait) {
 
 void ActivityScene::landCarried(pd::Sprite* carried, pd::Sprite* item, float seconds) {
     if (!carried || !item) return;
-    carried->runAction(pd::Sequence::create({pd::MoveTo::create(seconds, item->getPosition()), pd::Place::create(kParked)}));
+    carried->runAction(
+        pd::Sequence::create({pd::MoveTo::create(seconds, item->getPosition()), pd::Place::create(kParked)}));
     item->runAction(showAfter(seconds));
 }
 
@@ -255,8 +254,8 @@ void ActivityScene::revealNextButton(float delay) {
     if (settings_.next == ActivitySettings::NextRoute::Transit) ScenePictures::preloadFor("LoadingScreen");
     const pd::Vec2 to{kRevealedX * SCALE_RATIO_X + kRevealedShiftX, nextButton->getPositionY()};
     nextButton->runAction(pd::Sequence::create({pd::DelayTime::create(delay), pd::MoveTo::create(0.5f, to)}));
-    nextButton->runAction(pd::RepeatForever::create(pd::Sequence::create(
-        {pd::ScaleTo::create(0.5f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.5f, SCALE_RATIO)})));
+    nextButton->runAction(pd::RepeatForever::create(
+        pd::Sequence::create({pd::ScaleTo::create(0.5f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.5f, SCALE_RATIO)})));
 }
 
 void ActivityScene::playVoiceLine() {
@@ -280,8 +279,9 @@ void ActivityScene::celebrate(pd::Node* runner, float wait, std::string plist, s
                               std::function<void()> after) {
     if (!runner) return;
     runner->runAction(pd::Sequence::create(
-        {pd::DelayTime::create(wait),
-         pd::CallFunc::create([this, plist = std::move(plist), where = std::move(where)] { addSparkle(plist, where()); }),
+        {pd::DelayTime::create(wait), pd::CallFunc::create([this, plist = std::move(plist), where = std::move(where)] {
+             addSparkle(plist, where());
+         }),
          pd::DelayTime::create(0.3f), pd::CallFunc::create([after = std::move(after)] {
              playVoiceLine();
              if (after) after();

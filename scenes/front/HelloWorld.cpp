@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -20,10 +19,11 @@
 #include "kit/PuppyReactions.h"
 #include "kit/PuppySlots.h"
 #include "kit/ScreenKit.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
-#include "scenes/ScenePictures.h"
 #include "scenes/front/WaitingScreen.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -40,9 +40,14 @@ constexpr Row kSprites[] = {
     {"moreGames", "mainscreen_moregames.png", {285.0f, 165.0f}, Rule::Average, 1.0f, 0},  // left of play
     {"soundToggle", kSoundOn, {775.0f, 165.0f}, Rule::Average, 1.0f, 0},                  // right of play
     {"play", "mainscreen_play.png", {515.0f, 165.0f}, Rule::Fixed, 0.0f, 0},              // grows in with the idle loop
-    {"title", "MSTitle.png", {512.0f, 1000.0f}, Rule::Ratios, 1.0f, 0},                   // above the screen until it drops
-    {"sponsorVideo", "Icon_YT.png", {-15.0f, 135.0f}, Rule::Fixed, 0.5f, 12},             // lower left, pulsing
-    {"iconAdFrame", "AdIConPop.png", {2000.0f, 2000.0f}, Rule::Fixed, 1.1f, 10},          // off screen unless an icon advert loaded
+    {"title", "MSTitle.png", {512.0f, 1000.0f}, Rule::Ratios, 1.0f, 0},        // above the screen until it drops
+    {"sponsorVideo", "Icon_YT.png", {-15.0f, 135.0f}, Rule::Fixed, 0.5f, 12},  // lower left, pulsing
+    {"iconAdFrame",
+     "AdIConPop.png",
+     {2000.0f, 2000.0f},
+     Rule::Fixed,
+     1.1f,
+     10},  // off screen unless an icon advert loaded
 };
 enum SpriteIndex { kMoreGames, kSoundToggle, kPlay, kTitle, kSponsorVideo, kIconAdFrame };
 
@@ -145,10 +150,12 @@ void HelloWorld::eyeAnimation(float) {
     if (play) {
         std::vector<pd::FiniteTimeAction*> bounce;
         for (const ScaleStep& step : kPlayBounce) {
-            bounce.push_back(pd::ScaleTo::create(step.seconds, step.scale.x * SCALE_RATIO_X, step.scale.y * SCALE_RATIO_Y));
+            bounce.push_back(
+                pd::ScaleTo::create(step.seconds, step.scale.x * SCALE_RATIO_X, step.scale.y * SCALE_RATIO_Y));
         }
         play->runAction(pd::RepeatForever::create(pd::Sequence::create({
-            pd::Spawn::create({pd::JumpBy::create(kPlayHopTime, pd::Vec2{}, kPlayHopHeight, 2), pd::Sequence::create(bounce)}),
+            pd::Spawn::create(
+                {pd::JumpBy::create(kPlayHopTime, pd::Vec2{}, kPlayHopHeight, 2), pd::Sequence::create(bounce)}),
             pd::DelayTime::create(kPlayPause),
         })));
     }

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -19,11 +18,12 @@
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
 #include "kit/ScreenKit.h"
-#include "scenes/SceneRoutes.h"
 #include "scenes/ScenePictures.h"
+#include "scenes/SceneRoutes.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
 #include "scenes/front/WaitingScreen.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using Row = FrontEndKit::SpriteRow;
 // The corner controls, built first (z 2 keeps them over the map).
 constexpr Row kBackground{"background", "LSBG.png", {512.0f, 384.0f}, Rule::Ratios, 1.0f, 0};
 constexpr Row kMoreGames{"moreGames", "More_games.png", {1090.0f, 690.0f}, Rule::Uniform, 1.0f, 2};  // top right
-constexpr Row kHome{"home", "home.png", {-70.0f, 690.0f}, Rule::Uniform, 1.0f, 2};                 // top left
+constexpr Row kHome{"home", "home.png", {-70.0f, 690.0f}, Rule::Uniform, 1.0f, 2};                   // top left
 constexpr pd::Vec2 kParked{100000.0f, 100000000.0f};  // where more games goes when there are none
 
 // The activities in the order a touch tests them.
@@ -103,14 +103,16 @@ bool LevelScreen::init() {
         std::snprintf(name, sizeof name, "LvlBtn_%d.png", i + 1);
         const std::string picture = name;
         std::snprintf(name, sizeof name, "activityButton%d", i + 1);
-        activityButtons[i] = FrontEndKit::buildSprite(this, {name, picture.c_str(), kActivities[i].button, Rule::Ratios, 1.0f, 0});
+        activityButtons[i] =
+            FrontEndKit::buildSprite(this, {name, picture.c_str(), kActivities[i].button, Rule::Ratios, 1.0f, 0});
     }
     buildPuppy("puppyA", kPuppyA);
     for (int i = 0; i < kActivityCount; ++i) {
         std::snprintf(name, sizeof name, "LBoard_%d.png", i + 1);
         const std::string picture = name;
         std::snprintf(name, sizeof name, "signboard%d", i + 1);
-        signboards[i] = FrontEndKit::buildSprite(this, {name, picture.c_str(), kActivities[i].signboard, Rule::Ratios, 1.0f, 0});
+        signboards[i] =
+            FrontEndKit::buildSprite(this, {name, picture.c_str(), kActivities[i].signboard, Rule::Ratios, 1.0f, 0});
     }
     buildTrees();
     FrontEndKit::buildSprite(this, kPuppyBBehind);
@@ -175,8 +177,8 @@ void LevelScreen::onTouchBegan(pd::Touch* touch) {
     if (FrontEndKit::hits(this, moreGames, at)) {
         ScreenKit::playSound("nextClick.mp3");
         Gen.PressButton(moreGames, 1.0f);
-        moreGames->runAction(pd::Sequence::create({pd::ScaleTo::create(0.1f, 0.9f * SCALE_RATIO),
-                                                   pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO)}));
+        moreGames->runAction(pd::Sequence::create(
+            {pd::ScaleTo::create(0.1f, 0.9f * SCALE_RATIO), pd::ScaleTo::create(0.1f, 1.0f * SCALE_RATIO)}));
         Zentrova::showMoreApps();
         return;
     }

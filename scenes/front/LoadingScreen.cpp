@@ -1,6 +1,5 @@
 #include "scenes/front/LoadingScreen.h"
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -15,10 +14,11 @@
 #include "host/rectangleBannerPostion.h"
 #include "kit/PuppyReactions.h"
 #include "kit/ScreenKit.h"
-#include "scenes/SceneRoutes.h"
 #include "scenes/ScenePictures.h"
+#include "scenes/SceneRoutes.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/WaitingScreen.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -27,9 +27,10 @@ using Row = FrontEndKit::SpriteRow;
 
 // This screen keeps its full width: nothing here is squeezed.
 constexpr pd::Vec2 kLoadingAnimation{520.0f, 170.0f};
-constexpr Row kSponsorVideo{"sponsorVideo", "Icon_YT.png", {115.0f, 165.0f}, Rule::Fixed, 0.5f, 12};      // lower left
-constexpr Row kIconAdFrame{"iconAdFrame", "AdIConPop.png", {2000.0f, 2000.0f}, Rule::Fixed, 1.1f, 10};     // off screen unless loaded
-constexpr Row kMoreGames{"moreGames", "More_games.png", {942.0f, 120.0f}, Rule::Average, 1.0f, 0};         // lower right
+constexpr Row kSponsorVideo{"sponsorVideo", "Icon_YT.png", {115.0f, 165.0f}, Rule::Fixed, 0.5f, 12};  // lower left
+constexpr Row kIconAdFrame{
+    "iconAdFrame", "AdIConPop.png", {2000.0f, 2000.0f}, Rule::Fixed, 1.1f, 10};  // off screen unless loaded
+constexpr Row kMoreGames{"moreGames", "More_games.png", {942.0f, 120.0f}, Rule::Average, 1.0f, 0};  // lower right
 constexpr pd::Vec2 kIconAdFramePosition{942.0f, 570.0f};
 constexpr pd::Vec2 kIconAdCentre{942.0f, 577.0f};
 constexpr pd::Vec2 kIconAdSize{100.0f, 100.0f};
@@ -65,8 +66,9 @@ bool LoadingScreen::init() {
         loadingAnimation->setAnimation(0, "Loading", true);
         addChild(loadingAnimation);
         auto bark = [] { ScreenKit::playSound("DogBark_1.mp3"); };
-        loadingAnimation->runAction(pd::Sequence::create({pd::DelayTime::create(kFirstBark), pd::CallFunc::create(bark),
-                                                          pd::DelayTime::create(kSecondBark), pd::CallFunc::create(bark)}));
+        loadingAnimation->runAction(
+            pd::Sequence::create({pd::DelayTime::create(kFirstBark), pd::CallFunc::create(bark),
+                                  pd::DelayTime::create(kSecondBark), pd::CallFunc::create(bark)}));
     }
 
     schedule(bindRoutine(&LoadingScreen::rateusMethod), kRatingCheck, pd::Scheduler::kRepeatForever, kRatingDelay,

@@ -154,12 +154,14 @@ const Declined kDeclined[] = {
     {"sixteen_bit", [] { return withByte(rgbaPng(), 24, 16); }},
     {"unknown_colour_type", [] { return withByte(rgbaPng(), 25, 5); }},
     {"too_wide", [] { return withByte(rgbaPng(), 18, 0x20); }},  // 8192 + 8 pixels wide
-    {"cut_short", [] {
+    {"cut_short",
+     [] {
          std::vector<uint8_t> png = rgbaPng();
          png.resize(png.size() / 2);
          return png;
      }},
-    {"data_corrupted", [] {
+    {"data_corrupted",
+     [] {
          std::vector<uint8_t> png = rgbaPng();
          for (size_t i = 41; i < 60 && i < png.size(); ++i) png[i] ^= 0x5a;  // inside the picture data
          return png;
