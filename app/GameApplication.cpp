@@ -9,11 +9,11 @@
 #include "engine/base/StartupTimeline.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
-#include "scenes/activities/BannerFit.h"
 #include "host/ZentrovaCallbacks.h"
-#include "state/Globals.h"
 #include "scenes/SceneRoutes.h"
 #include "scenes/StackRules.h"
+#include "scenes/activities/BannerFit.h"
+#include "state/Globals.h"
 
 namespace {
 

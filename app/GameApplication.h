@@ -13,7 +13,7 @@
 namespace pd {
 class Node;
 class Scene;
-}
+}  // namespace pd
 
 class GameApplication : public pd::Application {
 public:

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "bench/SkeletonBenchSupport.h"
-#include "tests/support/TestPictures.h"
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/spine/SkeletonDataCache.h"
+#include "tests/support/TestPictures.h"
 
 namespace {
 

@@ -38,14 +38,14 @@ namespace {
 struct Case {
     const char* name;
     const char* title;
-    bool window;                     // the desktop program (needs a display)
-    std::vector<std::string> args;   // besides --first-frame
+    bool window;                    // the desktop program (needs a display)
+    std::vector<std::string> args;  // besides --first-frame
 };
 
 // In the order they are measured and printed.
 const Case kCases[] = {
-    {"headless", "headless runner, no GL (counting renderer)", false, {}},                 // the tests' host
-    {"gl", "headless runner with GL (EGL surfaceless, llvmpipe here)", false, {"--gl"}},  // screenshots' host
+    {"headless", "headless runner, no GL (counting renderer)", false, {}},                   // the tests' host
+    {"gl", "headless runner with GL (EGL surfaceless, llvmpipe here)", false, {"--gl"}},     // screenshots' host
     {"window", "desktop window (SDL2, GL ES 2.0), to the first frame presented", true, {}},  // the player's host
 };
 
@@ -133,8 +133,7 @@ std::optional<std::string> launch(const std::string& program, const std::vector<
     }
     close(out[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         why = program + " did not exit cleanly (status " + std::to_string(status) + ")";
         return std::nullopt;
@@ -255,8 +254,8 @@ int main(int argc, char** argv) {
         }
         // Steps in the order of the launch (by their median in the last build that has them, so a
         // step only one build takes sits in its place), then the kinds of work.
-        const auto stepEnd =
-            std::stable_partition(rows.begin(), rows.end(), [](const std::string& k) { return k.rfind("step", 0) == 0; });
+        const auto stepEnd = std::stable_partition(rows.begin(), rows.end(),
+                                                   [](const std::string& k) { return k.rfind("step", 0) == 0; });
         const auto when = [&](const std::string& key) {
             for (auto s = samples.rbegin(); s != samples.rend(); ++s) {
                 const auto found = s->ms.find(key);
@@ -267,7 +266,8 @@ int main(int argc, char** argv) {
             }
             return 0.0;
         };
-        std::stable_sort(rows.begin(), stepEnd, [&](const std::string& a, const std::string& b) { return when(a) < when(b); });
+        std::stable_sort(rows.begin(), stepEnd,
+                         [&](const std::string& a, const std::string& b) { return when(a) < when(b); });
         std::printf("  %-52s", "");
         for (const Programs& b : builds) std::printf(" | %-23s", b.label == "other" ? "compared build" : "this build");
         std::printf("\n");

@@ -37,7 +37,8 @@ std::vector<std::string> decodedFiles() {
     if (DIR* d = opendir(kAssets.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string name = e->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && !table.find(name)) names.push_back(name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && !table.find(name))
+                names.push_back(name);
         }
         closedir(d);
     }
@@ -70,7 +71,8 @@ void BM_GeneralDecode(benchmark::State& state, const std::string& name) {
     const std::vector<uint8_t> bytes = readAsset(name);
     int width = 0, height = 0, channels = 0;
     for (auto _ : state) {
-        stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+        stbi_uc* data =
+            stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
         if (!data) {
             state.SkipWithError("the general decoder refused it");
             return;

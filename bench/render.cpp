@@ -71,7 +71,11 @@ void BM_Frame2000Sprites_Null(benchmark::State& state) {
     pd::NullRenderer renderer;
     runFrames(state, renderer);
 }
-BENCHMARK(BM_Frame2000Sprites_Null)->ArgNames({"textures", "moving"})->Args({1, 0})->Args({1, 1})->Args({2, 1})
+BENCHMARK(BM_Frame2000Sprites_Null)
+    ->ArgNames({"textures", "moving"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // A fixed number of frames of 2,000 moving sprites on the counting renderer, so an instruction
@@ -87,7 +91,10 @@ void BM_SpriteCost(benchmark::State& state) {
     state.counters["sprites"] = kSprites;
     state.counters["countedFrames"] = kCountedFrames + 1;
 }
-BENCHMARK(BM_SpriteCost)->ArgNames({"textures", "moving"})->Args({1, 1})->Iterations(kCountedFrames)
+BENCHMARK(BM_SpriteCost)
+    ->ArgNames({"textures", "moving"})
+    ->Args({1, 1})
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef PUPPYDAY_HAS_GL
@@ -100,7 +107,11 @@ void BM_Frame2000Sprites_Gles(benchmark::State& state) {
     drawing->makeCurrent();
     runFrames(state, drawing->renderer());
 }
-BENCHMARK(BM_Frame2000Sprites_Gles)->ArgNames({"textures", "moving"})->Args({1, 0})->Args({1, 1})->Args({2, 1})
+BENCHMARK(BM_Frame2000Sprites_Gles)
+    ->ArgNames({"textures", "moving"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 #endif
 

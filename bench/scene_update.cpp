@@ -3,9 +3,9 @@
 // scheduler and action passes per frame, without drawing.
 #include <benchmark/benchmark.h>
 
+#include "engine/action/ActionManager.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
-#include "engine/action/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -26,10 +26,10 @@ void BM_UpdateFrameOf1000AnimatedNodes(benchmark::State& state) {
         pd::Sprite* sprite = pd::Sprite::create();
         sprite->setPosition(static_cast<float>(i % 40) * 25.0f, static_cast<float>(i / 40) * 30.0f);
         layer->addChild(sprite, i % 7);
-        sprite->runAction(pd::RepeatForever::create(pd::Sequence::create(
-            {pd::MoveBy::create(0.5f, {20.0f, 0.0f}), pd::Spawn::create({pd::ScaleTo::create(0.3f, 1.2f),
-                                                                           pd::FadeTo::create(0.3f, 128)}),
-             pd::MoveBy::create(0.5f, {-20.0f, 0.0f}), pd::ScaleTo::create(0.2f, 1.0f)})));
+        sprite->runAction(pd::RepeatForever::create(
+            pd::Sequence::create({pd::MoveBy::create(0.5f, {20.0f, 0.0f}),
+                                  pd::Spawn::create({pd::ScaleTo::create(0.3f, 1.2f), pd::FadeTo::create(0.3f, 128)}),
+                                  pd::MoveBy::create(0.5f, {-20.0f, 0.0f}), pd::ScaleTo::create(0.2f, 1.0f)})));
         if (i % 10 == 0) sprite->schedule([&routineRuns](float) { ++routineRuns; }, 0.1f, "routine");
     }
     director.runWithScene(scene);

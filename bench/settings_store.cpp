@@ -25,7 +25,8 @@ public:
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (::mkdtemp(buffer.data())) root_ = buffer.data();
-        previous_ = pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(root_ + "/assets", root_ + "/data"));
+        previous_ =
+            pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(root_ + "/assets", root_ + "/data"));
     }
     ~FreshDisk() {
         pd::FileSystem::setInstance(std::move(previous_));

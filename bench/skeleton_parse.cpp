@@ -37,10 +37,12 @@ std::vector<SkeletonFile> skeletonFiles() {
     std::vector<SkeletonFile> files;
     for (const char* stem : {"Loading", "Side_puppy_1", "PuppyD", "Puppy"}) {
         const std::string json = readAsset(std::string(stem) + ".json");
-        const auto atlas = pd::Atlas::parse(readAsset(std::string(stem) + ".atlas"), std::string(stem) + ".atlas").atlas;
+        const auto atlas =
+            pd::Atlas::parse(readAsset(std::string(stem) + ".atlas"), std::string(stem) + ".atlas").atlas;
         if (json.empty() || !atlas) continue;
         files.push_back({stem, json, atlas});
-        if (std::string(stem) == "Puppy") files.push_back({"Puppy_minified", nlohmann::json::parse(json).dump(), atlas});
+        if (std::string(stem) == "Puppy")
+            files.push_back({"Puppy_minified", nlohmann::json::parse(json).dump(), atlas});
     }
     for (const int slots : {100, 500, 2000}) {
         const auto atlas = pd::Atlas::parse(pdbench::generatedAtlas(slots), "bench.atlas").atlas;
@@ -112,12 +114,14 @@ BENCHMARK(BM_ParseAtlas)->Arg(100);
 int main(int argc, char** argv) {
     static const std::vector<SkeletonFile> files = skeletonFiles();
     for (const SkeletonFile& file : files) {
-        benchmark::RegisterBenchmark(("LoadSkeleton/" + file.name).c_str(), loadSkeleton, file)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("LoadSkeleton/" + file.name).c_str(), loadSkeleton, file)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("JsonLibraryParseAlone/" + file.name).c_str(), jsonLibraryParseAlone, file)
             ->Unit(benchmark::kMicrosecond);
     }
     for (const SkeletonFile& file : files) {
-        benchmark::RegisterBenchmark(("PoseSkeleton/" + file.name).c_str(), poseSkeleton, file)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PoseSkeleton/" + file.name).c_str(), poseSkeleton, file)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -22,8 +22,8 @@
 
 #include "platform/autoplay/Autoplay.h"
 #include "platform/autoplay/SoakProbe.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ pd::Size glSurface() {
 }
 
 void WholeGameLoops(benchmark::State& state, bool gl) {
-    const int loops = gl ? loopCount("PUPPYDAY_SOAK_GL_LOOPS", kDefaultGlLoops) : loopCount("PUPPYDAY_SOAK_LOOPS", kDefaultLoops);
+    const int loops =
+        gl ? loopCount("PUPPYDAY_SOAK_GL_LOOPS", kDefaultGlLoops) : loopCount("PUPPYDAY_SOAK_LOOPS", kDefaultLoops);
     for (auto _ : state) {
         HeadlessOptions options;
         options.seed = 1;
@@ -83,7 +84,8 @@ void WholeGameLoops(benchmark::State& state, bool gl) {
             pd::SoakProbe probe = pd::SoakProbe::take();
             probe.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             probes.push_back(probe);
-            if (gl || loop == 1 || loop % 20 == 0) std::fprintf(stderr, "loop %3d: %s\n", loop, probe.describe().c_str());
+            if (gl || loop == 1 || loop % 20 == 0)
+                std::fprintf(stderr, "loop %3d: %s\n", loop, probe.describe().c_str());
         }
         const pd::SoakProbe& first = probes.front();
         const pd::SoakProbe& last = probes.back();
@@ -94,9 +96,9 @@ void WholeGameLoops(benchmark::State& state, bool gl) {
             worst = std::max(worst, pd::SoakProbe::growth(first, p));
             slowest = std::max(slowest, p.seconds);
             if (i >= 1 && second.residentKb > 0) {
-                residentOverSecond = std::max(residentOverSecond,
-                                              (static_cast<double>(p.residentKb) - static_cast<double>(second.residentKb)) /
-                                                  static_cast<double>(second.residentKb));
+                residentOverSecond = std::max(
+                    residentOverSecond, (static_cast<double>(p.residentKb) - static_cast<double>(second.residentKb)) /
+                                            static_cast<double>(second.residentKb));
             }
         }
         state.counters["loops"] = loops;

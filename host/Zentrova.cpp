@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/HostClassNames.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "host/ZentrovaCallbacks.h"
 
-#include "state/Globals.h"
 #include "host/ZentrovaRewardListener.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
+#include "state/Globals.h"
 
 GeneratorClass Gen;
 
@@ -77,8 +77,8 @@ pd::ProgressTimer* barOnParent(pd::Node* parent, int scaleMode, const std::strin
     return timer;
 }
 
-pd::ProgressTimer* barInFrame(pd::Node* parent, const std::string& frameFile, const std::string& barFile,
-                              Vec2 position, const BarGeometry& geometry) {
+pd::ProgressTimer* barInFrame(pd::Node* parent, const std::string& frameFile, const std::string& barFile, Vec2 position,
+                              const BarGeometry& geometry) {
     if (!checkParent(parent, "progress bar")) return nullptr;
     pd::Sprite* frame = pd::Sprite::create(frameFile);
     pd::ProgressTimer* timer = frame ? makeBar(barFile, geometry) : nullptr;
@@ -100,8 +100,8 @@ constexpr Vec2 kFingerAnchor{0.4f, 0.9f};      // the fingertip of every other f
 constexpr Vec2 kArrowAnchor{0.0f, 1.0f};       // the arrow's top-left corner
 constexpr float kHintSpeed = 600.0f;           // units per second
 constexpr float kSlowHintSpeed = 700.0f;
-constexpr float kJumpHeight = 25.0f;           // parent units, not scaled by the ratios
-constexpr int kChainedRepeats = 5;             // counted repeats chained after the delay
+constexpr float kJumpHeight = 25.0f;  // parent units, not scaled by the ratios
+constexpr int kChainedRepeats = 5;    // counted repeats chained after the delay
 
 /// A new pointer sprite on `parent`, waiting outside the screen.
 pd::Sprite* makePointer(pd::Node* parent, const std::string& picture, Vec2 anchor, int tag) {
@@ -135,11 +135,10 @@ pd::FiniteTimeAction* pressCycle(Vec2 point) {
 }
 
 pd::FiniteTimeAction* twoLegCycle(Vec2 first, Vec2 second, Vec2 third, float speed, float restAtSecond) {
-    return pd::Sequence::create({pd::Place::create(first), pd::DelayTime::create(0.1f),
-                                 pd::MoveTo::create(Gen.GetMoveTime(first, second, speed), second),
-                                 pd::DelayTime::create(restAtSecond),
-                                 pd::MoveTo::create(Gen.GetMoveTime(third, second, speed), third),
-                                 pd::DelayTime::create(0.2f)});
+    return pd::Sequence::create(
+        {pd::Place::create(first), pd::DelayTime::create(0.1f),
+         pd::MoveTo::create(Gen.GetMoveTime(first, second, speed), second), pd::DelayTime::create(restAtSecond),
+         pd::MoveTo::create(Gen.GetMoveTime(third, second, speed), third), pd::DelayTime::create(0.2f)});
 }
 
 }  // namespace
@@ -211,8 +210,9 @@ void GeneratorClass::PressButtonC(pd::Node* node, float scale) {
 
 void GeneratorClass::PressButton(pd::Node* node, float scale, float delay) {
     if (!node) return;
-    auto* cycle = pd::Sequence::create({pd::DelayTime::create(0.2f), pd::ScaleTo::create(0.2f, SCALE_RATIO * (scale + 0.1f)),
-                                        pd::ScaleTo::create(0.2f, SCALE_RATIO * scale)});
+    auto* cycle =
+        pd::Sequence::create({pd::DelayTime::create(0.2f), pd::ScaleTo::create(0.2f, SCALE_RATIO * (scale + 0.1f)),
+                              pd::ScaleTo::create(0.2f, SCALE_RATIO * scale)});
     node->runAction(pd::Sequence::create({pd::DelayTime::create(delay), pd::Repeat::create(cycle, kForever)}));
 }
 
@@ -243,7 +243,8 @@ pd::ProgressTimer* GeneratorClass::GetVerticalProgress(pd::Node* parent, const s
 pd::SkeletonNode* GeneratorClass::GetSpineAnimation(pd::Node* parent, int scaleMode, const std::string& skeletonName,
                                                     Vec2 position, const std::string& animation) {
     if (!checkParent(parent, "GetSpineAnimation")) return nullptr;
-    pd::SkeletonNode* skeleton = pd::SkeletonNode::createWithFiles(skeletonName + ".json", skeletonName + ".atlas", 1.0f);
+    pd::SkeletonNode* skeleton =
+        pd::SkeletonNode::createWithFiles(skeletonName + ".json", skeletonName + ".atlas", 1.0f);
     if (!skeleton) return nullptr;
     skeleton->setAnimation(1, animation, true);
     skeleton->setTimeScale(0.7f);
@@ -266,8 +267,8 @@ float GeneratorClass::GetMoveTime(Vec2 from, Vec2 to, float speed) {
 namespace {
 
 std::vector<pd::FiniteTimeAction*> flyIn(Vec2 target, int direction, int angle) {
-    return {pd::Spawn::create({pd::MoveTo::create(0.5f, target),
-                               pd::RotateTo::create(0.5f, static_cast<float>(direction * angle))}),
+    return {pd::Spawn::create(
+                {pd::MoveTo::create(0.5f, target), pd::RotateTo::create(0.5f, static_cast<float>(direction * angle))}),
             pd::DelayTime::create(1.5f), pd::RotateTo::create(0.0f, 0.0f)};
 }
 
@@ -276,8 +277,10 @@ std::vector<pd::FiniteTimeAction*> flyIn(Vec2 target, int direction, int angle) 
 void GeneratorClass::FillAction(pd::Node* node, Vec2 target, int direction, int angle) {
     if (!node) return;
     Vec2 exit{0.0f, 0.0f};
-    if (direction == 1) exit = {-300.0f * SCALE_RATIO_X, target.y};  // off the left edge
-    else if (direction == -1) exit = {1050.0f * SCALE_RATIO_X, target.y};  // off the right edge
+    if (direction == 1)
+        exit = {-300.0f * SCALE_RATIO_X, target.y};  // off the left edge
+    else if (direction == -1)
+        exit = {1050.0f * SCALE_RATIO_X, target.y};  // off the right edge
     std::vector<pd::FiniteTimeAction*> steps = flyIn(target, direction, angle);
     steps.push_back(pd::MoveTo::create(0.5f, exit));
     node->runAction(pd::Sequence::create(steps));
@@ -308,13 +311,14 @@ void GeneratorClass::SetDDoubleMoveInstruction(pd::Node* parent, Vec2 first, Vec
 }
 
 void GeneratorClass::SetScaleInstruction(pd::Node* parent, Vec2 point, float delay) {
-    runCountedCycles(makePointer(parent, "finger.png", kFingerAnchor, kHintTag), delay, [&] { return pressCycle(point); });
+    runCountedCycles(makePointer(parent, "finger.png", kFingerAnchor, kHintTag), delay,
+                     [&] { return pressCycle(point); });
 }
 
 void GeneratorClass::SetJumpInstruction(pd::Node* parent, Vec2 point, float delay) {
     runCountedCycles(makePointer(parent, "IndiArrow.png", kArrowAnchor, kHintTag), delay, [&] {
-        return pd::Sequence::create({pd::Place::create(point), pd::JumpTo::create(0.4f, point, kJumpHeight, 2),
-                                     pd::DelayTime::create(0.5f)});
+        return pd::Sequence::create(
+            {pd::Place::create(point), pd::JumpTo::create(0.4f, point, kJumpHeight, 2), pd::DelayTime::create(0.5f)});
     });
 }
 
@@ -322,9 +326,9 @@ void GeneratorClass::SetMoveInstruction(pd::Node* parent, Vec2 start, Vec2 end, 
     (void)delay;  // these forms start at once
     pd::Sprite* pointer = makePointer(parent, "finger.png", kFingerAnchor, tag);
     if (!pointer) return;
-    pointer->runAction(pd::RepeatForever::create(pd::Sequence::create(
-        {pd::Place::create(start), pd::MoveTo::create(GetMoveTime(start, end, kHintSpeed), end),
-         pd::DelayTime::create(0.3f)})));
+    pointer->runAction(pd::RepeatForever::create(
+        pd::Sequence::create({pd::Place::create(start), pd::MoveTo::create(GetMoveTime(start, end, kHintSpeed), end),
+                              pd::DelayTime::create(0.3f)})));
 }
 
 void GeneratorClass::SetScaleInstruction(pd::Node* parent, Vec2 point, int tag, float delay) {

@@ -64,8 +64,10 @@ public:
 
     // --- Progress bars (percentage 0). Horizontal bars fill from the left, vertical ones from
     // the bottom.
-    pd::ProgressTimer* GetHorizontalProgress(pd::Node* parent, int scaleMode, const std::string& barFile, pd::Vec2 position);
-    pd::ProgressTimer* GetVerticalProgress(pd::Node* parent, int scaleMode, const std::string& barFile, pd::Vec2 position);
+    pd::ProgressTimer* GetHorizontalProgress(pd::Node* parent, int scaleMode, const std::string& barFile,
+                                             pd::Vec2 position);
+    pd::ProgressTimer* GetVerticalProgress(pd::Node* parent, int scaleMode, const std::string& barFile,
+                                           pd::Vec2 position);
     /// A bar in a frame: the frame sprite (scaled by the ratios) is added to `parent`, the bar
     /// sits at the frame's centre as its child. Returns the bar.
     pd::ProgressTimer* GetHorizontalProgress(pd::Node* parent, const std::string& frameFile, const std::string& barFile,

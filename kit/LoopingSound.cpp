@@ -1,7 +1,7 @@
 #include "kit/LoopingSound.h"
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
+#include "state/Globals.h"
 
 void LoopingSound::start(const std::string& file) {
     if (MUSIC != 1 || playing_) return;

@@ -3,9 +3,9 @@
 #include <new>
 #include <random>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/SkeletonNode.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ void PuppyReactions::stop() {
         // The screen may have cleared the track itself (the race does on every switch), or
         // put something else there: only our own reaction is taken off.
         auto* puppy = dynamic_cast<pd::SkeletonNode*>(getParent());
-        if (puppy && puppy->getCurrentAnimationName(kTrack) == kReactions[playing_].animation) puppy->clearTrack(kTrack);
+        if (puppy && puppy->getCurrentAnimationName(kTrack) == kReactions[playing_].animation)
+            puppy->clearTrack(kTrack);
         playing_ = -1;
     }
     if (soundId_ >= 0) {

@@ -31,7 +31,7 @@ public:
         const char* sound;
     };
     static constexpr Reaction kReactions[] = {
-        {"React_Giggle", "PuppyGiggle.mp3"}, {"React_Bark", "PuppyBark.mp3"}, {"React_Wiggle", "PuppyWiggle.mp3"},
+        {"React_Giggle", "PuppyGiggle.mp3"}, {"React_Bark", "PuppyBark.mp3"},   {"React_Wiggle", "PuppyWiggle.mp3"},
         {"React_Lick", "PuppyLick.mp3"},     {"React_Blink", "PuppyBlink.mp3"},
     };
     static constexpr int kCount = static_cast<int>(std::size(kReactions));
@@ -76,5 +76,5 @@ private:
     int last_ = -1;
     int started_ = 0;
     int soundId_ = -1;
-    bool answering_ = false;        // false while the screen leaves or lies under a popup
+    bool answering_ = false;  // false while the screen leaves or lies under a popup
 };

@@ -18,8 +18,8 @@ public:
     /// What shows the grooming puppy dirty: dirt, hair balls, dust, leaves and the teeth's dirt
     /// (two blanks in its name). A clean puppy has all of them at alpha 0.
     static constexpr const char* kDirt[] = {
-        "dirt1",      "dirt2", "dirt3", "dirt4", "dirt5", "hair-ball2", "hair-ball3", "hair-ball4",
-        "hair-ball",  "dust",  "leaf",  "leaf2", "leaf3", "teeth  dirt",
+        "dirt1",      "dirt2",     "dirt3", "dirt4", "dirt5", "hair-ball2", "hair-ball3",
+        "hair-ball4", "hair-ball", "dust",  "leaf",  "leaf2", "leaf3",      "teeth  dirt",
     };
     /// kDirt without the teeth: the puppies that never open their mouths for a brush.
     static constexpr std::size_t kFurDirtCount = std::size(kDirt) - 1;

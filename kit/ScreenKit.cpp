@@ -1,7 +1,7 @@
 #include "kit/ScreenKit.h"
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
+#include "state/Globals.h"
 
 pd::Vec2 ScreenKit::design(pd::Vec2 point) { return {point.x * SCALE_RATIO_X, point.y * SCALE_RATIO_Y}; }
 

@@ -9,7 +9,7 @@
 namespace pd {
 class Node;
 class Scene;
-}
+}  // namespace pd
 
 using SceneFactory = pd::Scene* (*)();
 
@@ -18,7 +18,7 @@ struct SceneRoute {
     int levelNo;
     const char* sceneName;
     SceneFactory create;
-    float transitFade;     // seconds of fade from the transit loading screen
+    float transitFade;  // seconds of fade from the transit loading screen
 };
 
 /// The route of `levelNo`, or null for a value that names no scene (outside 0..7).

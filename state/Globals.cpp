@@ -59,10 +59,11 @@ Overloaded(F...) -> Overloaded<F...>;
 
 void reset(const Global& g) {
     const double v = g.atLoad;
-    std::visit(Overloaded{[v](int* p) { *p = static_cast<int>(v); },
-                          [v](float* p) { *p = static_cast<float>(v); },
+    std::visit(Overloaded{[v](int* p) { *p = static_cast<int>(v); }, [v](float* p) { *p = static_cast<float>(v); },
                           [v](bool* p) { *p = v != 0.0; },
-                          [v](pd::Size* p) { *p = pd::Size{static_cast<float>(v), static_cast<float>(v)}; },
+                          [v](pd::Size* p) {
+                              *p = pd::Size{static_cast<float>(v), static_cast<float>(v)};
+                          },
                           [v](DecoSlots p) {
                               for (int& slot : *p) slot = static_cast<int>(v);
                           },
@@ -72,18 +73,27 @@ void reset(const Global& g) {
 
 GlobalValue describe(const Global& g) {
     return std::visit(
-        Overloaded{[&g](int* p) { return GlobalValue{g.name, {static_cast<double>(*p)}, false}; },
-                   [&g](float* p) { return GlobalValue{g.name, {static_cast<double>(*p)}, false}; },
-                   [&g](bool* p) { return GlobalValue{g.name, {*p ? 1.0 : 0.0}, true}; },
-                   [&g](pd::Size* p) {
-                       return GlobalValue{g.name, {static_cast<double>(p->width), static_cast<double>(p->height)}, false};
-                   },
-                   [&g](DecoSlots p) {
-                       GlobalValue out{g.name, {}, false};
-                       for (int slot : *p) out.values.push_back(slot);
-                       return out;
-                   },
-                   [&g](ZentrovaRewardListener** p) { return GlobalValue{g.name, {*p ? 1.0 : 0.0}, true}; }},
+        Overloaded{
+            [&g](int* p) {
+                return GlobalValue{g.name, {static_cast<double>(*p)}, false};
+            },
+            [&g](float* p) {
+                return GlobalValue{g.name, {static_cast<double>(*p)}, false};
+            },
+            [&g](bool* p) {
+                return GlobalValue{g.name, {*p ? 1.0 : 0.0}, true};
+            },
+            [&g](pd::Size* p) {
+                return GlobalValue{g.name, {static_cast<double>(p->width), static_cast<double>(p->height)}, false};
+            },
+            [&g](DecoSlots p) {
+                GlobalValue out{g.name, {}, false};
+                for (int slot : *p) out.values.push_back(slot);
+                return out;
+            },
+            [&g](ZentrovaRewardListener** p) {
+                return GlobalValue{g.name, {*p ? 1.0 : 0.0}, true};
+            }},
         g.storage);
 }
 
@@ -106,27 +116,28 @@ std::string setGlobal(const std::string& name, const std::vector<int>& values) {
     const std::string unknown = "there is no whole-number global " + name;
     for (const Global& g : kGlobals) {
         if (name != g.name) continue;
-        return std::visit(
-            Overloaded{[&](int* p) -> std::string {
-                           if (values.size() != 1) return name + " takes one value";
-                           *p = values[0];
-                           return "";
-                       },
-                       [&](bool* p) -> std::string {
-                           if (values.size() != 1 || (values[0] != 0 && values[0] != 1)) return name + " takes 0 or 1";
-                           *p = values[0] == 1;
-                           return "";
-                       },
-                       [&](DecoSlots p) -> std::string {
-                           constexpr size_t kSlots = std::extent_v<std::remove_pointer_t<DecoSlots>>;
-                           if (values.empty() || values.size() > kSlots) {
-                               return name + " takes 1 to " + std::to_string(kSlots) + " values, from index 0";
-                           }
-                           for (size_t i = 0; i < values.size(); ++i) (*p)[i] = values[i];
-                           return "";
-                       },
-                       [&](auto) { return unknown; }},
-            g.storage);
+        return std::visit(Overloaded{[&](int* p) -> std::string {
+                                         if (values.size() != 1) return name + " takes one value";
+                                         *p = values[0];
+                                         return "";
+                                     },
+                                     [&](bool* p) -> std::string {
+                                         if (values.size() != 1 || (values[0] != 0 && values[0] != 1))
+                                             return name + " takes 0 or 1";
+                                         *p = values[0] == 1;
+                                         return "";
+                                     },
+                                     [&](DecoSlots p) -> std::string {
+                                         constexpr size_t kSlots = std::extent_v<std::remove_pointer_t<DecoSlots>>;
+                                         if (values.empty() || values.size() > kSlots) {
+                                             return name + " takes 1 to " + std::to_string(kSlots) +
+                                                    " values, from index 0";
+                                         }
+                                         for (size_t i = 0; i < values.size(); ++i) (*p)[i] = values[i];
+                                         return "";
+                                     },
+                                     [&](auto) { return unknown; }},
+                          g.storage);
     }
     return unknown;
 }

@@ -7,7 +7,8 @@
 namespace pd {
 namespace {
 
-std::vector<RefPtr<FiniteTimeAction>> collect(const FiniteTimeAction* const* begin, const FiniteTimeAction* const* end) {
+std::vector<RefPtr<FiniteTimeAction>> collect(const FiniteTimeAction* const* begin,
+                                              const FiniteTimeAction* const* end) {
     std::vector<RefPtr<FiniteTimeAction>> parts;
     for (auto it = begin; it != end; ++it) {
         if (*it) parts.emplace_back(const_cast<FiniteTimeAction*>(*it));

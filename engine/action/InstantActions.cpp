@@ -5,9 +5,7 @@
 #include "engine/scene/Node.h"
 
 namespace pd {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Place* Place::create(Vec2 position) { return autoreleased(new (std::nothrow) Place(position)); }
 void Place::update(float) {
@@ -29,7 +27,9 @@ void RemoveSelf::update(float) {
     if (target_) target_->removeFromParent(cleanup_);
 }
 
-CallFunc* CallFunc::create(std::function<void()> function) { return autoreleased(new (std::nothrow) CallFunc(std::move(function))); }
+CallFunc* CallFunc::create(std::function<void()> function) {
+    return autoreleased(new (std::nothrow) CallFunc(std::move(function)));
+}
 void CallFunc::update(float) {
     if (!target_ || !function_) return;
     // Keep the function alive even if the call stops this action and drops it.

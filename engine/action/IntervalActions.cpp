@@ -6,9 +6,7 @@
 #include "engine/scene/Node.h"
 
 namespace pd {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 DelayTime* DelayTime::create(float seconds) { return autoreleased(new (std::nothrow) DelayTime(seconds)); }
 
@@ -72,9 +70,13 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = to_ - start_;
 }
 
-ScaleTo* ScaleTo::create(float seconds, float scale) { return autoreleased(new (std::nothrow) ScaleTo(seconds, scale, scale)); }
+ScaleTo* ScaleTo::create(float seconds, float scale) {
+    return autoreleased(new (std::nothrow) ScaleTo(seconds, scale, scale));
+}
 
-ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) { return autoreleased(new (std::nothrow) ScaleTo(seconds, scaleX, scaleY)); }
+ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
+    return autoreleased(new (std::nothrow) ScaleTo(seconds, scaleX, scaleY));
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -91,7 +93,9 @@ void ScaleTo::update(float t) {
     }
 }
 
-RotateTo* RotateTo::create(float seconds, float degrees) { return autoreleased(new (std::nothrow) RotateTo(seconds, degrees)); }
+RotateTo* RotateTo::create(float seconds, float degrees) {
+    return autoreleased(new (std::nothrow) RotateTo(seconds, degrees));
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -106,7 +110,9 @@ void RotateTo::update(float t) {
     target_->setRotation(t == 1.0f ? start_ + diff_ : start_ + diff_ * t);
 }
 
-RotateBy* RotateBy::create(float seconds, float degrees) { return autoreleased(new (std::nothrow) RotateBy(seconds, degrees)); }
+RotateBy* RotateBy::create(float seconds, float degrees) {
+    return autoreleased(new (std::nothrow) RotateBy(seconds, degrees));
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -117,7 +123,9 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return autoreleased(new (std::nothrow) FadeTo(seconds, opacity)); }
+FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
+    return autoreleased(new (std::nothrow) FadeTo(seconds, opacity));
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -46,8 +46,8 @@ std::optional<FrameHeader> readHeader(const uint8_t* data, size_t size, size_t p
     const int padding = (p[2] >> 1) & 1;
     const int mode = p[3] >> 6;
     const int emphasis = p[3] & 3;
-    if (h.versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
-        h.sampleRateIndex == 3 || emphasis == 2) {
+    if (h.versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || h.sampleRateIndex == 3 ||
+        emphasis == 2) {
         return std::nullopt;
     }
     h.layer = 4 - layerBits;
@@ -128,8 +128,8 @@ InfoFrame readInfoFrame(const uint8_t* data, size_t size, size_t pos, const Fram
     if (flags & 2u) x += 4;    // byte count
     if (flags & 4u) x += 100;  // seek table
     if (flags & 8u) x += 4;    // quality
-    const bool encoderTag = startsWith(data, size, x, "LAME") || startsWith(data, size, x, "Lavc") ||
-                            startsWith(data, size, x, "Lavf");
+    const bool encoderTag =
+        startsWith(data, size, x, "LAME") || startsWith(data, size, x, "Lavc") || startsWith(data, size, x, "Lavf");
     if (encoderTag && x + 24 <= frameEnd) {
         const uint8_t* d = data + x + 21;
         info.encoderDelay = (static_cast<uint32_t>(d[0]) << 4) | (d[1] >> 4);

@@ -10,16 +10,16 @@
 namespace pd {
 
 struct Mp3Info {
-    int sampleRate = 0;           // Hz
-    int channels = 0;             // 1 or 2
-    uint32_t frameCount = 0;      // audio frames, not counting a Xing/Info/VBRI header frame
-    uint32_t samplesPerFrame = 0; // per channel
-    int64_t sampleCount = 0;      // per channel, after the encoder's delay and padding
+    int sampleRate = 0;            // Hz
+    int channels = 0;              // 1 or 2
+    uint32_t frameCount = 0;       // audio frames, not counting a Xing/Info/VBRI header frame
+    uint32_t samplesPerFrame = 0;  // per channel
+    int64_t sampleCount = 0;       // per channel, after the encoder's delay and padding
     double durationSeconds = 0.0;
     /// The frames stop before the data does: the last frame is cut short, or bytes that are
     /// neither a frame nor a closing tag follow. The frames before play; the rest is lost.
     bool cutShort = false;
-    size_t audioEnd = 0;          // offset just past the last whole frame
+    size_t audioEnd = 0;  // offset just past the last whole frame
 
     /// Reads the frames of an MP3 (MPEG 1, 2 or 2.5, layer I, II or III) after any ID3v2
     /// tags. Returns no value when the bytes do not start with at least one complete frame

@@ -14,12 +14,8 @@ struct AffineTransform {
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
 
     static constexpr AffineTransform identity() { return {}; }
-    static constexpr AffineTransform translation(float x, float y) {
-        return {1.0f, 0.0f, 0.0f, 1.0f, x, y};
-    }
-    static constexpr AffineTransform scaling(float sx, float sy) {
-        return {sx, 0.0f, 0.0f, sy, 0.0f, 0.0f};
-    }
+    static constexpr AffineTransform translation(float x, float y) { return {1.0f, 0.0f, 0.0f, 1.0f, x, y}; }
+    static constexpr AffineTransform scaling(float sx, float sy) { return {sx, 0.0f, 0.0f, sy, 0.0f, 0.0f}; }
     /// Counter-clockwise rotation by `radians` (y up).
     static AffineTransform rotation(float radians) {
         const float cs = std::cos(radians), sn = std::sin(radians);
@@ -28,8 +24,8 @@ struct AffineTransform {
 
     /// this ∘ o: apply `o` first, then this.
     constexpr AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-                b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// The inverse map; a singular transform (scale 0) gives a transform that maps every

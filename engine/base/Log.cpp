@@ -36,7 +36,8 @@ const char* levelName(LogLevel level) {
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 0)))
 #endif
-std::string formatV(const char* format, va_list args) {
+std::string
+formatV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);

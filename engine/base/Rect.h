@@ -26,8 +26,7 @@ struct Rect {
 
     /// True when the point lies inside or on the edge; never for an empty rectangle.
     constexpr bool containsPoint(Vec2 p) const {
-        return !isEmpty() && p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() &&
-               p.y <= getMaxY();
+        return !isEmpty() && p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
     /// True when the two rectangles overlap or touch; never when either is empty.
     constexpr bool intersectsRect(const Rect& o) const {

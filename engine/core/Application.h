@@ -37,8 +37,14 @@ public:
     virtual void initGLContextAttrs() {}
     virtual std::string getCurrentLanguageCode() const { return "en"; }
     virtual std::string getVersion() const { return "1.0"; }
-    virtual bool openURL(const std::string& url) { (void)url; return false; }
-    virtual void applicationScreenSizeChanged(int newWidth, int newHeight) { (void)newWidth; (void)newHeight; }
+    virtual bool openURL(const std::string& url) {
+        (void)url;
+        return false;
+    }
+    virtual void applicationScreenSizeChanged(int newWidth, int newHeight) {
+        (void)newWidth;
+        (void)newHeight;
+    }
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();

@@ -110,7 +110,8 @@ void Director::applyPendingChanges() {
                     enter(change.scene.get());
                     break;
                 }
-                const bool animated = change.transition.kind != Transition::Kind::None && change.transition.duration > 0.0f;
+                const bool animated =
+                    change.transition.kind != Transition::Kind::None && change.transition.duration > 0.0f;
                 if (!animated) {
                     RefPtr<Scene> old = stack_.back();
                     leave(old.get(), true);
@@ -172,7 +173,8 @@ void Director::stepTransition(float dt) {
     const double duration = static_cast<double>(transition_->transition.duration);
     if (transition_->transition.kind == Transition::Kind::SlideInRight) {
         const double t = std::min(1.0, transition_->elapsed / duration);
-        transition_->incoming->setPosition(static_cast<float>((1.0 - t) * static_cast<double>(getVisibleSize().width)), 0.0f);
+        transition_->incoming->setPosition(static_cast<float>((1.0 - t) * static_cast<double>(getVisibleSize().width)),
+                                           0.0f);
     }
     if (transition_->elapsed + 1e-5 >= duration) finishTransition();
 }
@@ -235,7 +237,8 @@ void Director::prepareAhead() {
     for (; fitting < ahead.size(); ++fitting) {
         const Texture* texture = ahead[fitting];
         if (texture->deviceHandle != 0) continue;  // begun or done: already counted
-        const size_t level0 = static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4u;
+        const size_t level0 =
+            static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4u;
         const size_t storage = texture->isMipmapped() ? level0 + level0 / 3u : level0;
         if (total + storage > kUploadAheadMemoryBytes) break;
         total += storage;
@@ -370,8 +373,10 @@ void Director::reset() {
         transition_.reset();
     }
     while (!stack_.empty()) {
-        if (stack_.back()->isRunning()) leave(stack_.back().get(), true);
-        else stack_.back()->cleanup();
+        if (stack_.back()->isRunning())
+            leave(stack_.back().get(), true);
+        else
+            stack_.back()->cleanup();
         stack_.pop_back();
     }
     pending_.clear();

@@ -167,8 +167,8 @@ private:
     bool animating_ = true;
     bool endRequested_ = false;
     bool displayStats_ = false;
-    bool releaseAfterFrame_ = false;  // a scene changed: free its textures once the frame let go
-    std::vector<std::function<void()>> afterFrame_;  // asked for before or during this frame
+    bool releaseAfterFrame_ = false;                     // a scene changed: free its textures once the frame let go
+    std::vector<std::function<void()>> afterFrame_;      // asked for before or during this frame
     std::vector<std::function<void()>> afterLastFrame_;  // to run first thing in the next frame
     float animationInterval_ = 1.0f / 60.0f;
     double totalTime_ = 0.0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
-#include "engine/core/Touch.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Ref.h"
 
 namespace pd {

@@ -53,8 +53,8 @@ void Scheduler::unscheduleUpdate(const Node* target) {
     for (Node*& n : updateTargets_) {
         if (n == target) n = nullptr;
     }
-    if (!updating_) updateTargets_.erase(std::remove(updateTargets_.begin(), updateTargets_.end(), nullptr),
-                                         updateTargets_.end());
+    if (!updating_)
+        updateTargets_.erase(std::remove(updateTargets_.begin(), updateTargets_.end(), nullptr), updateTargets_.end());
 }
 
 void Scheduler::update(float dt) {

@@ -22,8 +22,7 @@ public:
     /// Runs `routine` on `target` after `delay` seconds (or after the first `interval` when
     /// delay is 0), then every `interval` seconds, `repeat` more times (kRepeatForever: until
     /// unscheduled). interval 0 means every frame. Replaces a routine with the same key.
-    void schedule(Routine routine, Node* target, float interval, unsigned repeat, float delay,
-                  const ScheduleKey& key);
+    void schedule(Routine routine, Node* target, float interval, unsigned repeat, float delay, const ScheduleKey& key);
     void unschedule(const ScheduleKey& key, const Node* target);
     bool isScheduled(const ScheduleKey& key, const Node* target) const;
     void unscheduleAllForTarget(const Node* target);
@@ -52,9 +51,9 @@ private:
         Node* target = nullptr;
         ScheduleKey key;
         float interval = 0.0f;
-        unsigned repeat = 0;      // runs left after the next one
-        double elapsed = 0.0;     // since the last run (or since scheduling)
-        double nextAt = 0.0;      // elapsed value at which it runs next
+        unsigned repeat = 0;   // runs left after the next one
+        double elapsed = 0.0;  // since the last run (or since scheduling)
+        double nextAt = 0.0;   // elapsed value at which it runs next
         bool started = false;
         bool removed = false;
     };

@@ -7,18 +7,16 @@ namespace {
 
 /// GL blend factor numbers as particle files store them.
 bool blendFactorFromGL(double number, BlendFactor& out) {
-    struct Row { int gl; BlendFactor factor; };
+    struct Row {
+        int gl;
+        BlendFactor factor;
+    };
     static constexpr Row kRows[] = {
-        {0, BlendFactor::Zero},
-        {1, BlendFactor::One},
-        {0x0300, BlendFactor::SrcColor},
-        {0x0301, BlendFactor::OneMinusSrcColor},
-        {0x0302, BlendFactor::SrcAlpha},
-        {0x0303, BlendFactor::OneMinusSrcAlpha},
-        {0x0304, BlendFactor::DstAlpha},
-        {0x0305, BlendFactor::OneMinusDstAlpha},
-        {0x0306, BlendFactor::DstColor},
-        {0x0307, BlendFactor::OneMinusDstColor},
+        {0, BlendFactor::Zero},          {1, BlendFactor::One},
+        {0x0300, BlendFactor::SrcColor}, {0x0301, BlendFactor::OneMinusSrcColor},
+        {0x0302, BlendFactor::SrcAlpha}, {0x0303, BlendFactor::OneMinusSrcAlpha},
+        {0x0304, BlendFactor::DstAlpha}, {0x0305, BlendFactor::OneMinusDstAlpha},
+        {0x0306, BlendFactor::DstColor}, {0x0307, BlendFactor::OneMinusDstColor},
     };
     for (const Row& row : kRows) {
         if (number == static_cast<double>(row.gl)) {
@@ -82,47 +80,52 @@ ParticleConfigResult ParticleConfig::fromPlist(const PlistValue& root, const std
     c->fileName = fileName;
     Reader r(root, fileName);
     float type = 0.0f, maxParticles = 0.0f, positionType = 0.0f, rotationIsDir = 0.0f;
-    bool ok = r.number("emitterType", type) && r.number("maxParticles", maxParticles) &&
-              r.number("duration", c->duration) && r.number("particleLifespan", c->life) &&
-              r.number("particleLifespanVariance", c->lifeVariance) && r.number("angle", c->angle) &&
-              r.number("angleVariance", c->angleVariance) && r.number("sourcePositionx", c->sourcePosition.x) &&
-              r.number("sourcePositiony", c->sourcePosition.y) &&
-              r.number("sourcePositionVariancex", c->positionVariance.x) &&
-              r.number("sourcePositionVariancey", c->positionVariance.y) && r.number("gravityx", c->gravity.x) &&
-              r.number("gravityy", c->gravity.y) && r.number("speed", c->speed) &&
-              r.number("speedVariance", c->speedVariance) && r.number("radialAcceleration", c->radialAcceleration) &&
-              r.number("radialAccelVariance", c->radialAccelerationVariance) &&
-              r.number("tangentialAcceleration", c->tangentialAcceleration) &&
-              r.number("tangentialAccelVariance", c->tangentialAccelerationVariance) &&
-              r.number("maxRadius", c->startRadius) && r.number("maxRadiusVariance", c->startRadiusVariance) &&
-              r.number("minRadius", c->endRadius) && r.number("minRadiusVariance", c->endRadiusVariance) &&
-              r.number("rotatePerSecond", c->rotatePerSecond) &&
-              r.number("rotatePerSecondVariance", c->rotatePerSecondVariance) &&
-              r.number("startParticleSize", c->startSize) &&
-              r.number("startParticleSizeVariance", c->startSizeVariance) &&
-              r.number("finishParticleSize", c->endSize) &&
-              r.number("finishParticleSizeVariance", c->endSizeVariance) && r.number("rotationStart", c->startSpin) &&
-              r.number("rotationStartVariance", c->startSpinVariance) && r.number("rotationEnd", c->endSpin) &&
-              r.number("rotationEndVariance", c->endSpinVariance) && r.color("startColor", c->startColor) &&
-              r.color("startColorVariance", c->startColorVariance) && r.color("finishColor", c->endColor) &&
-              r.color("finishColorVariance", c->endColorVariance) && r.blend("blendFuncSource", c->blend.src) &&
-              r.blend("blendFuncDestination", c->blend.dst) && r.number("positionType", positionType);
+    bool ok =
+        r.number("emitterType", type) && r.number("maxParticles", maxParticles) && r.number("duration", c->duration) &&
+        r.number("particleLifespan", c->life) && r.number("particleLifespanVariance", c->lifeVariance) &&
+        r.number("angle", c->angle) && r.number("angleVariance", c->angleVariance) &&
+        r.number("sourcePositionx", c->sourcePosition.x) && r.number("sourcePositiony", c->sourcePosition.y) &&
+        r.number("sourcePositionVariancex", c->positionVariance.x) &&
+        r.number("sourcePositionVariancey", c->positionVariance.y) && r.number("gravityx", c->gravity.x) &&
+        r.number("gravityy", c->gravity.y) && r.number("speed", c->speed) &&
+        r.number("speedVariance", c->speedVariance) && r.number("radialAcceleration", c->radialAcceleration) &&
+        r.number("radialAccelVariance", c->radialAccelerationVariance) &&
+        r.number("tangentialAcceleration", c->tangentialAcceleration) &&
+        r.number("tangentialAccelVariance", c->tangentialAccelerationVariance) &&
+        r.number("maxRadius", c->startRadius) && r.number("maxRadiusVariance", c->startRadiusVariance) &&
+        r.number("minRadius", c->endRadius) && r.number("minRadiusVariance", c->endRadiusVariance) &&
+        r.number("rotatePerSecond", c->rotatePerSecond) &&
+        r.number("rotatePerSecondVariance", c->rotatePerSecondVariance) &&
+        r.number("startParticleSize", c->startSize) && r.number("startParticleSizeVariance", c->startSizeVariance) &&
+        r.number("finishParticleSize", c->endSize) && r.number("finishParticleSizeVariance", c->endSizeVariance) &&
+        r.number("rotationStart", c->startSpin) && r.number("rotationStartVariance", c->startSpinVariance) &&
+        r.number("rotationEnd", c->endSpin) && r.number("rotationEndVariance", c->endSpinVariance) &&
+        r.color("startColor", c->startColor) && r.color("startColorVariance", c->startColorVariance) &&
+        r.color("finishColor", c->endColor) && r.color("finishColorVariance", c->endColorVariance) &&
+        r.blend("blendFuncSource", c->blend.src) && r.blend("blendFuncDestination", c->blend.dst) &&
+        r.number("positionType", positionType);
     if (ok) {
         const PlistValue* dir = root.find("rotationIsDir");
-        if (dir && dir->type() == PlistValue::Type::Boolean) c->rotationIsDirection = dir->asBool();
-        else ok = r.number("rotationIsDir", rotationIsDir);
+        if (dir && dir->type() == PlistValue::Type::Boolean)
+            c->rotationIsDirection = dir->asBool();
+        else
+            ok = r.number("rotationIsDir", rotationIsDir);
         if (rotationIsDir != 0.0f) c->rotationIsDirection = true;
     }
     if (ok) {
         const PlistValue* texture = root.find("textureFileName");
-        if (texture && texture->type() != PlistValue::Type::String) ok = r.fail("textureFileName", "not a string");
-        else if (texture) c->textureFileName = texture->asString();
+        if (texture && texture->type() != PlistValue::Type::String)
+            ok = r.fail("textureFileName", "not a string");
+        else if (texture)
+            c->textureFileName = texture->asString();
     }
     if (ok && type != 0.0f && type != 1.0f) ok = r.fail("emitterType", "neither 0 (gravity) nor 1 (radius)");
-    if (ok && positionType != 0.0f && positionType != 1.0f && positionType != 2.0f) ok = r.fail("positionType", "not 0, 1 or 2");
+    if (ok && positionType != 0.0f && positionType != 1.0f && positionType != 2.0f)
+        ok = r.fail("positionType", "not 0, 1 or 2");
     if (ok && maxParticles < 0.0f) ok = r.fail("maxParticles", "negative");
     if (ok && c->life < 0.0f) ok = r.fail("particleLifespan", "negative");
-    if (ok && c->duration < 0.0f && c->duration != -1.0f) ok = r.fail("duration", "negative (only -1, endless, is allowed)");
+    if (ok && c->duration < 0.0f && c->duration != -1.0f)
+        ok = r.fail("duration", "negative (only -1, endless, is allowed)");
     if (!ok) {
         result.error = r.error_;
         return result;

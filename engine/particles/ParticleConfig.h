@@ -30,7 +30,7 @@ struct ParticleConfigResult {
 };
 
 struct ParticleConfig {
-    static constexpr int kMaxParticles = 5000;     // per emitter
+    static constexpr int kMaxParticles = 5000;      // per emitter
     static constexpr float kMaxLifespan = 3600.0f;  // seconds
 
     std::string fileName;

@@ -22,8 +22,10 @@ ParticleConfigResult ParticleConfigCache::load(const std::string& fileName) {
     } else {
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         PlistResult plist = PlistReader::parse(text, fileName);
-        if (!plist.ok()) result.error = plist.error;
-        else result = ParticleConfig::fromPlist(*plist.root, fileName);
+        if (!plist.ok())
+            result.error = plist.error;
+        else
+            result = ParticleConfig::fromPlist(*plist.root, fileName);
     }
     if (!result.ok()) {
         log(LogLevel::Error, "particles", "%s", result.error.c_str());

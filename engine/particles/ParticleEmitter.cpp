@@ -53,14 +53,12 @@ void ParticleEmitter::emitOne(Vec2 origin) {
     p.origin = origin;
     const float inverseLife = p.timeToLive > 0.0f ? 1.0f / p.timeToLive : 0.0f;
 
-    const Color4F start{clamp01(vary(c.startColor.r, c.startColorVariance.r)),
-                        clamp01(vary(c.startColor.g, c.startColorVariance.g)),
-                        clamp01(vary(c.startColor.b, c.startColorVariance.b)),
-                        clamp01(vary(c.startColor.a, c.startColorVariance.a))};
-    const Color4F end{clamp01(vary(c.endColor.r, c.endColorVariance.r)),
-                      clamp01(vary(c.endColor.g, c.endColorVariance.g)),
-                      clamp01(vary(c.endColor.b, c.endColorVariance.b)),
-                      clamp01(vary(c.endColor.a, c.endColorVariance.a))};
+    const Color4F start{
+        clamp01(vary(c.startColor.r, c.startColorVariance.r)), clamp01(vary(c.startColor.g, c.startColorVariance.g)),
+        clamp01(vary(c.startColor.b, c.startColorVariance.b)), clamp01(vary(c.startColor.a, c.startColorVariance.a))};
+    const Color4F end{
+        clamp01(vary(c.endColor.r, c.endColorVariance.r)), clamp01(vary(c.endColor.g, c.endColorVariance.g)),
+        clamp01(vary(c.endColor.b, c.endColorVariance.b)), clamp01(vary(c.endColor.a, c.endColorVariance.a))};
     p.color = start;
     p.deltaColor = Color4F{(end.r - start.r) * inverseLife, (end.g - start.g) * inverseLife,
                            (end.b - start.b) * inverseLife, (end.a - start.a) * inverseLife};

@@ -15,8 +15,8 @@
 namespace pd {
 
 struct Particle {
-    Vec2 position;  // offset from `origin`, in the emitter's own units
-    Vec2 origin;    // where the emitter stood at birth, in the owner's reference space
+    Vec2 position;              // offset from `origin`, in the emitter's own units
+    Vec2 origin;                // where the emitter stood at birth, in the owner's reference space
     Color4F color, deltaColor;  // deltas per second
     float size = 0.0f, deltaSize = 0.0f;
     float rotation = 0.0f, deltaRotation = 0.0f;  // degrees, clockwise

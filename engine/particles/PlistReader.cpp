@@ -175,11 +175,16 @@ private:
             const size_t semi = s_.find(';', pos_);
             if (semi == std::string_view::npos || semi - pos_ > 10) return fail("malformed entity");
             const std::string_view entity = s_.substr(pos_ + 1, semi - pos_ - 1);
-            if (entity == "amp") out.push_back('&');
-            else if (entity == "lt") out.push_back('<');
-            else if (entity == "gt") out.push_back('>');
-            else if (entity == "quot") out.push_back('"');
-            else if (entity == "apos") out.push_back('\'');
+            if (entity == "amp")
+                out.push_back('&');
+            else if (entity == "lt")
+                out.push_back('<');
+            else if (entity == "gt")
+                out.push_back('>');
+            else if (entity == "quot")
+                out.push_back('"');
+            else if (entity == "apos")
+                out.push_back('\'');
             else if (!entity.empty() && entity[0] == '#') {
                 unsigned long code = 0;
                 const bool hex = entity.size() > 1 && entity[1] == 'x';
@@ -226,7 +231,8 @@ private:
     }
 
     bool value(PlistValue& out, int depth) {
-        if (depth > PlistReader::kMaxDepth) return fail("nested deeper than " + std::to_string(PlistReader::kMaxDepth) + " levels");
+        if (depth > PlistReader::kMaxDepth)
+            return fail("nested deeper than " + std::to_string(PlistReader::kMaxDepth) + " levels");
         if (++elements_ > PlistReader::kMaxElements) return fail("more than 100000 elements");
         if (!skipMisc()) return false;
         std::string name;
@@ -248,7 +254,8 @@ private:
             if (name == "integer") {
                 long long v = 0;
                 const auto r = std::from_chars(n.data(), n.data() + n.size(), v);
-                if (n.empty() || r.ec != std::errc() || r.ptr != n.data() + n.size()) return fail("<integer> '" + std::string(n) + "' is not a whole number");
+                if (n.empty() || r.ec != std::errc() || r.ptr != n.data() + n.size())
+                    return fail("<integer> '" + std::string(n) + "' is not a whole number");
                 out = PlistValue::integer(v);
                 return true;
             }

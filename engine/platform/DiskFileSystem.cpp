@@ -180,8 +180,8 @@ bool DiskFileSystem::writeWritableAtomically(const std::string& name, const std:
     removeLeftoverTemporaries(name);
 
     const std::string target = writableDir_ + name;
-    const std::string temporary = writableDir_ + temporaryPrefix(name) + std::to_string(::getpid()) + "-" +
-                                  std::to_string(++temporaryCounter_);
+    const std::string temporary =
+        writableDir_ + temporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter_);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         log(LogLevel::Error, kTag, "cannot create %s: %s", temporary.c_str(), std::strerror(errno));

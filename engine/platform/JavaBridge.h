@@ -18,9 +18,17 @@ struct JavaArg {
     int intValue = 0;
     std::string stringValue;
 
-    static JavaArg ofInt(int value) { JavaArg a; a.kind = Kind::Int; a.intValue = value; return a; }
+    static JavaArg ofInt(int value) {
+        JavaArg a;
+        a.kind = Kind::Int;
+        a.intValue = value;
+        return a;
+    }
     static JavaArg ofString(std::string value) {
-        JavaArg a; a.kind = Kind::String; a.stringValue = std::move(value); return a;
+        JavaArg a;
+        a.kind = Kind::String;
+        a.stringValue = std::move(value);
+        return a;
     }
 };
 
@@ -35,8 +43,8 @@ public:
 
     /// Calls a static void method. `className` uses slashes ("com/example/Ads"). Returns false
     /// when the class or method cannot be found; the call is then skipped.
-    virtual bool callStaticVoid(const std::string& className, const std::string& method,
-                                const std::string& signature, const std::vector<JavaArg>& args) = 0;
+    virtual bool callStaticVoid(const std::string& className, const std::string& method, const std::string& signature,
+                                const std::vector<JavaArg>& args) = 0;
     /// Calls a static method returning java.lang.String. No value when the lookup failed;
     /// an empty string when Java returned null.
     virtual std::optional<std::string> callStaticString(const std::string& className, const std::string& method,

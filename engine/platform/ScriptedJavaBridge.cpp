@@ -69,8 +69,7 @@ bool ScriptedJavaBridge::callStaticVoid(const std::string& className, const std:
     return answer.kind != Answer::Kind::Missing;
 }
 
-std::optional<std::string> ScriptedJavaBridge::callStaticString(const std::string& className,
-                                                                const std::string& method,
+std::optional<std::string> ScriptedJavaBridge::callStaticString(const std::string& className, const std::string& method,
                                                                 const std::string& signature,
                                                                 const std::vector<JavaArg>& args) {
     Call call{className, method, signature, args, true, false, {}};

@@ -27,9 +27,9 @@ struct FontAtlas::FontData {
 
 namespace {
 
-constexpr int kPadding = 1;           // pixels between glyphs so filtering never bleeds
+constexpr int kPadding = 1;  // pixels between glyphs so filtering never bleeds
 constexpr int kMaxAtlasSide = 4096;
-constexpr int kMaxGlyphSide = 1024;   // pixels; a glyph box beyond it comes from a damaged font
+constexpr int kMaxGlyphSide = 1024;  // pixels; a glyph box beyond it comes from a damaged font
 
 using AtlasKey = std::tuple<std::string, int, int>;  // font, size in 1/64 pixels, outline
 
@@ -70,7 +70,8 @@ FontAtlas* FontAtlas::get(const std::string& fontFile, float size, int outline) 
             font->bytes = std::move(*bytes);
             const TrueTypeCheck::Result checked = TrueTypeCheck::check(font->bytes.data(), font->bytes.size());
             problem = checked.error;
-            if (checked.ok() && stbtt_InitFont(&font->info, font->bytes.data(), static_cast<int>(checked.fontOffset)) == 0) {
+            if (checked.ok() &&
+                stbtt_InitFont(&font->info, font->bytes.data(), static_cast<int>(checked.fontOffset)) == 0) {
                 problem = "not a TrueType font";
             }
             if (problem.empty()) {
@@ -174,8 +175,7 @@ const FontAtlas::Glyph& FontAtlas::glyph(uint32_t codepoint) {
                     if (static_cast<float>(dx * dx + dy * dy) > reach) continue;
                     for (int y = 0; y < fill.height; ++y) {
                         const uint8_t* src = &fill.coverage[static_cast<size_t>(y * fill.width)];
-                        uint8_t* dst =
-                            &dilated.coverage[static_cast<size_t>((y + r + dy) * dilated.width + r + dx)];
+                        uint8_t* dst = &dilated.coverage[static_cast<size_t>((y + r + dy) * dilated.width + r + dx)];
                         for (int x = 0; x < fill.width; ++x) dst[x] = std::max(dst[x], src[x]);
                     }
                 }

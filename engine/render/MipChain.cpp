@@ -38,7 +38,8 @@ std::vector<MipChain::Level> MipChain::build(const std::vector<uint8_t>& pixels,
                 const size_t c0 = static_cast<size_t>(std::min(2 * x, sw - 1)) * 4u;
                 const size_t c1 = static_cast<size_t>(std::min(2 * x + 1, sw - 1)) * 4u;
                 for (size_t k = 0; k < 4; ++k) {
-                    const unsigned sum = src[row0 + c0 + k] + src[row0 + c1 + k] + src[row1 + c0 + k] + src[row1 + c1 + k];
+                    const unsigned sum =
+                        src[row0 + c0 + k] + src[row0 + c1 + k] + src[row1 + c0 + k] + src[row1 + c1 + k];
                     out[static_cast<size_t>(x) * 4u + k] = static_cast<uint8_t>((sum + 2u) / 4u);
                 }
             }

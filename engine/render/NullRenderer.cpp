@@ -3,10 +3,10 @@
 namespace pd {
 
 void NullRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear) {
-    (void)clear;
     surfacePixels_ = surfacePixels;
     designSize_ = designSize;
     frame_.clear();
+    frame_.setShadeArea(clear.a >= 1.0f ? designSize : Size{});  // as the GL renderer does
 }
 
 void NullRenderer::submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
@@ -18,6 +18,7 @@ Quad* NullRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 }
 
 void NullRenderer::endFrame() {
+    frame_.hideCovered(designSize_);
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();
     stats_.textureBinds = frame_.textureBinds();
@@ -34,6 +35,7 @@ bool NullRenderer::beginOffscreen(Size pixels, float originX, float originY, Siz
     (void)originY;
     (void)designArea;
     if (inOffscreen_ || pixels.width < 1.0f || pixels.height < 1.0f) return false;
+    frame_.setShadeArea({});  // the GL renderer sends the frame so far first: later shades are quads
     inOffscreen_ = true;
     offscreen_.clear();
     offscreenWidth_ = static_cast<int>(pixels.width);

@@ -65,7 +65,8 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
             // A later line is a copy: it must show the same picture (its size) on another page.
             Entry& home = known->second;
             if (home.flat || entry.width != home.width || entry.height != home.height || entry.page == home.page ||
-                std::any_of(home.copies.begin(), home.copies.end(), [&](const Copy& c) { return c.page == entry.page; })) {
+                std::any_of(home.copies.begin(), home.copies.end(),
+                            [&](const Copy& c) { return c.page == entry.page; })) {
                 bad("a second line of a picture must be a copy of its size on another page");
                 continue;
             }

@@ -9,7 +9,7 @@ namespace pd {
 namespace {
 
 constexpr uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-constexpr size_t kChunkFrame = 12;              // length, type and checksum around the data
+constexpr size_t kChunkFrame = 12;                 // length, type and checksum around the data
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // the format's own limit
 constexpr uint32_t kHeaderLength = 13;
 
@@ -55,7 +55,8 @@ bool PngCheck::check(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& cl
         }
         const bool first = pos == sizeof kSignature;
         if (first != isType(type, "IHDR") || (first && length != kHeaderLength)) {
-            problem = first ? "PNG does not start with its 13-byte header chunk" : "PNG has a second header chunk" + where;
+            problem =
+                first ? "PNG does not start with its 13-byte header chunk" : "PNG has a second header chunk" + where;
             return false;
         }
         if (isType(type, "IDAT")) {

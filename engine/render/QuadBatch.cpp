@@ -51,7 +51,8 @@ double polygonArea(const Point* p, size_t n) {
     double twice = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const Point a = p[i], b = p[(i + 1) % n];
-        twice += static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(b.x) * static_cast<double>(a.y);
+        twice +=
+            static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(b.x) * static_cast<double>(a.y);
     }
     return std::abs(twice) * 0.5;
 }
@@ -59,7 +60,8 @@ double polygonArea(const Point* p, size_t n) {
 // A quad's area inside (0, 0)..(w, h). Most quads lie wholly inside and skip the clipping.
 double clippedArea(const Quad& q, float w, float h) {
     Point a[8] = {{q.bl.x, q.bl.y}, {q.br.x, q.br.y}, {q.tr.x, q.tr.y}, {q.tl.x, q.tl.y}};
-    const bool inside = std::all_of(a, a + 4, [w, h](Point p) { return p.x >= 0.0f && p.y >= 0.0f && p.x <= w && p.y <= h; });
+    const bool inside =
+        std::all_of(a, a + 4, [w, h](Point p) { return p.x >= 0.0f && p.y >= 0.0f && p.x <= w && p.y <= h; });
     if (inside) return polygonArea(a, 4);
     Point b[8];
     size_t n = clipAgainst(a, 4, b, [](Point p) { return p.x; });
@@ -68,6 +70,30 @@ double clippedArea(const Quad& q, float w, float h) {
     n = clipAgainst(b, n, a, [h](Point p) { return h - p.y; });
     return n < 3 ? 0.0 : polygonArea(a, n);
 }
+
+// An upright rectangle's corners, lowest first; false for a quad that is not one (rotated,
+// sheared or empty). Mirrored and quarter-turned rectangles count.
+struct Box {
+    float x0, y0, x1, y1;
+    bool contains(const Box& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    bool overlaps(const Box& o) const { return o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1; }
+    float area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+bool uprightBox(const Quad& q, Box& box) {
+    const bool sidesAlongAxes = (q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x) ||
+                                (q.bl.x == q.br.x && q.tl.x == q.tr.x && q.bl.y == q.tl.y && q.br.y == q.tr.y);
+    if (!sidesAlongAxes) return false;
+    box = {std::min(q.bl.x, q.tr.x), std::min(q.bl.y, q.tr.y), std::max(q.bl.x, q.tr.x), std::max(q.bl.y, q.tr.y)};
+    return box.x0 < box.x1 && box.y0 < box.y1;
+}
+
+Box boundingBox(const Quad& q) {
+    return {std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}),
+            std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x}), std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y})};
+}
+
+bool sameColour(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
 
@@ -119,6 +145,10 @@ const Texture* QuadBatch::place(const Texture* texture, Quad* quads, size_t coun
 
 void QuadBatch::add(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
     if (!quads || count == 0) return;
+    if (count == 1 && blend == BlendFunc::alphaBlend() && (!texture || texture->isFlat()) && !shadeArea_.isEmpty() &&
+        foldShade(texture, quads[0])) {
+        return;
+    }
     if (count_ + count > storage_.size()) grow(count_ + count);
     Quad* added = storage_.data() + count_;
     std::copy(quads, quads + count, added);
@@ -139,7 +169,8 @@ void QuadBatch::appendRuns(const Texture* texture, BlendFunc blend, size_t count
     while (left > 0) {
         if (!runs_.empty()) {
             Run& last = runs_.back();
-            if (last.texture == texture && last.blend == blend && last.count < kMaxQuadsPerDraw) {
+            if (last.texture == texture && last.blend == blend && last.count < kMaxQuadsPerDraw &&
+                last.shade.isIdentity()) {
                 const size_t take = std::min(left, kMaxQuadsPerDraw - last.count);
                 last.count += take;
                 first += take;
@@ -173,7 +204,8 @@ size_t QuadBatch::textureBinds() const {
 }
 
 void QuadBatch::describeRuns(std::vector<DrawRun>& out) const {
-    for (const Run& run : runs_) out.push_back({run.texture ? run.texture->getName() : std::string(), run.blend, run.count});
+    for (const Run& run : runs_)
+        out.push_back({run.texture ? run.texture->getName() : std::string(), run.blend, run.count});
 }
 
 double QuadBatch::filledArea(float width, float height) const {
@@ -193,6 +225,32 @@ bool readsAlphaOnly(BlendFactor f) {
 
 }  // namespace
 
+bool QuadBatch::foldShade(const Texture* texture, const Quad& quad) {
+    Box box{};
+    if (!uprightBox(quad, box) || box.x0 > 0.0f || box.y0 > 0.0f || box.x1 < shadeArea_.width ||
+        box.y1 < shadeArea_.height) {
+        return false;
+    }
+    const Color4B c = quad.bl.color;
+    if (!sameColour(c, quad.br.color) || !sameColour(c, quad.tl.color) || !sameColour(c, quad.tr.color)) return false;
+    // What is below must blend in proportion to its colours for the map to pass through it.
+    for (const Run& run : runs_) {
+        if (run.blend != BlendFunc::alphaBlend() && run.blend != BlendFunc::opaque()) return false;
+    }
+    const uint8_t* flat = texture ? texture->flatColor() : nullptr;
+    const uint8_t rgba[4] = {flat ? multiply(c.r, flat[0]) : c.r, flat ? multiply(c.g, flat[1]) : c.g,
+                             flat ? multiply(c.b, flat[2]) : c.b, flat ? multiply(c.a, flat[3]) : c.a};
+    if (rgba[3] == 255) return false;  // an opaque plain colour is a background, not a shade
+    const float alpha = static_cast<float>(rgba[3]) / 255.0f;
+    ColourMap shade;
+    shade.keep = 1.0f - alpha;
+    for (int i = 0; i < 3; ++i) shade.add[i] = static_cast<float>(rgba[i]) / 255.0f * alpha;
+    for (Run& run : runs_) run.shade = run.shade.then(shade);
+    belowAll_ = belowAll_.then(shade);
+    last_ = nullptr;  // what comes next is over the shade: a run of its own
+    return true;
+}
+
 bool QuadBatch::scaleColours(float keep) {
     for (const Run& run : runs_) {
         if (!readsAlphaOnly(run.blend.src) || !readsAlphaOnly(run.blend.dst)) return false;
@@ -204,13 +262,162 @@ bool QuadBatch::scaleColours(float keep) {
         v.color.g = scale(v.color.g);
         v.color.b = scale(v.color.b);
     });
+    // A shade's own colour is darkened too: it was drawn before the darkening.
+    auto darken = [k](ColourMap& m) {
+        for (float& a : m.add) a *= k;
+    };
+    for (Run& run : runs_) darken(run.shade);
+    darken(belowAll_);
     return true;
+}
+
+namespace {
+
+// Covers smaller than this share of the area (a 64-unit square of 1024 x 768) are not looked
+// for: the 16-unit tiles of a cut background would cost more to test than the little they hide.
+constexpr float kSmallestCoverShare = 1.0f / 192.0f;
+// At most this many covers are tested against each quad.
+constexpr size_t kMostCovers = 48;
+// A quad cut into more rectangles than this is drawn whole.
+constexpr size_t kMostPieces = 12;
+
+// Texture coordinates and colour that vary evenly over the quad, so any rectangle of it can be
+// drawn on its own with the same texels and colour at each pixel.
+bool evenAttributes(const Quad& q) {
+    constexpr float kSlack = 1e-6f;
+    return sameColour(q.bl.color, q.br.color) && sameColour(q.bl.color, q.tl.color) &&
+           sameColour(q.bl.color, q.tr.color) && std::abs(q.tr.u - (q.br.u + q.tl.u - q.bl.u)) <= kSlack &&
+           std::abs(q.tr.v - (q.br.v + q.tl.v - q.bl.v)) <= kSlack;
+}
+
+// The part `box` of the upright quad `q` (whose box is `whole`), each corner keeping its side.
+Quad piece(const Quad& q, const Box& whole, const Box& box) {
+    const float dx = q.br.x - q.bl.x, dy = q.br.y - q.bl.y;  // along the bottom edge
+    const float ex = q.tl.x - q.bl.x, ey = q.tl.y - q.bl.y;  // up the left edge
+    const float bottom = dx * dx + dy * dy, left = ex * ex + ey * ey;
+    auto corner = [&](const QuadVertex& v) {
+        QuadVertex out = v;
+        out.x = v.x == whole.x0 ? box.x0 : box.x1;
+        out.y = v.y == whole.y0 ? box.y0 : box.y1;
+        const float px = out.x - q.bl.x, py = out.y - q.bl.y;
+        const float s = (px * dx + py * dy) / bottom, t = (px * ex + py * ey) / left;
+        out.u = q.bl.u + s * (q.br.u - q.bl.u) + t * (q.tl.u - q.bl.u);
+        out.v = q.bl.v + s * (q.br.v - q.bl.v) + t * (q.tl.v - q.bl.v);
+        return out;
+    };
+    return {corner(q.bl), corner(q.br), corner(q.tl), corner(q.tr)};
+}
+
+// `box` less `cover`: up to four rectangles (below, above, left, right of it) into `out`.
+void subtract(const Box& box, const Box& cover, std::vector<Box>& out) {
+    if (box.y0 < cover.y0) out.push_back({box.x0, box.y0, box.x1, cover.y0});
+    if (box.y1 > cover.y1) out.push_back({box.x0, cover.y1, box.x1, box.y1});
+    const float y0 = std::max(box.y0, cover.y0), y1 = std::min(box.y1, cover.y1);
+    if (box.x0 < cover.x0) out.push_back({box.x0, y0, cover.x0, y1});
+    if (box.x1 > cover.x1) out.push_back({cover.x1, y0, box.x1, y1});
+}
+
+}  // namespace
+
+void QuadBatch::hideCovered(Size area) {
+    const float smallestCover = area.width * area.height * kSmallestCoverShare;
+    // From the last quad back: the covers are the opaque quads drawn after the one looked at.
+    std::vector<Box> covers;
+    std::vector<Box> shown, next;
+    bool changed = false;
+    kept_.clear();
+    keptRuns_.clear();
+    for (size_t r = runs_.size(); r-- > 0;) {
+        const Run& run = runs_[r];
+        const bool opaque = run.blend == BlendFunc::opaque();  // nothing of what is below stays
+        const size_t keptBefore = kept_.size();
+        for (size_t i = run.first + run.count; i-- > run.first;) {
+            const Quad& q = storage_[i];
+            Box box{};
+            const bool upright = uprightBox(q, box);
+            const Box bounds = upright ? box : boundingBox(q);
+            bool hidden = false, cut = false;
+            shown.assign(1, bounds);
+            for (const Box& cover : covers) {
+                if (!cover.overlaps(bounds)) continue;
+                if (cover.contains(bounds)) {
+                    hidden = true;
+                    break;
+                }
+                if (!upright || !evenAttributes(q)) continue;
+                next.clear();
+                for (const Box& part : shown) {
+                    if (cover.overlaps(part))
+                        subtract(part, cover, next);
+                    else
+                        next.push_back(part);
+                }
+                shown.swap(next);
+                cut = true;
+                if (shown.empty()) {
+                    hidden = true;
+                    break;
+                }
+                if (shown.size() > kMostPieces) {
+                    cut = false;  // too many pieces: drawn whole
+                    break;
+                }
+            }
+            if (opaque && upright && box.area() >= smallestCover && covers.size() < kMostCovers) {
+                // Largest first: a picture's big covers cut it into few pieces before the
+                // narrow ones (a frame's border) are tried on what is left.
+                const auto at =
+                    std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
+                covers.insert(at, box);
+            }
+            if (hidden) {
+                changed = true;
+                continue;
+            }
+            if (!cut) {
+                kept_.push_back(q);
+                continue;
+            }
+            changed = true;
+            // Pieces go in backwards too, so the whole list turns round in order.
+            for (size_t p = shown.size(); p-- > 0;) kept_.push_back(piece(q, box, shown[p]));
+        }
+        if (kept_.size() == keptBefore) continue;
+        Run kept = run;
+        kept.first = keptBefore;
+        kept.count = kept_.size() - keptBefore;
+        keptRuns_.push_back(kept);
+    }
+    if (!changed) return;
+    // Back into drawing order, runs that now meet joined (within a draw call's size).
+    std::reverse(kept_.begin(), kept_.end());
+    std::reverse(keptRuns_.begin(), keptRuns_.end());
+    if (kept_.size() > storage_.size()) grow(kept_.size());
+    std::copy(kept_.begin(), kept_.end(), storage_.begin());
+    count_ = kept_.size();
+    runs_.clear();
+    size_t first = 0;
+    for (Run run : keptRuns_) {
+        run.first = first;
+        first += run.count;
+        if (!runs_.empty()) {
+            Run& last = runs_.back();
+            if (last.texture == run.texture && last.blend == run.blend && last.shade == run.shade &&
+                last.count + run.count <= kMaxQuadsPerDraw) {
+                last.count += run.count;
+                continue;
+            }
+        }
+        runs_.push_back(run);
+    }
+    last_ = runs_.empty() ? nullptr : &runs_.back();
 }
 
 void QuadBatch::countFill(Size design, Size surfacePixels, RenderStats& stats) const {
     stats.surfacePixels = static_cast<double>(surfacePixels.width) * static_cast<double>(surfacePixels.height);
     const double designArea = static_cast<double>(design.width) * static_cast<double>(design.height);
-    stats.pixelsFilled = designArea > 0.0 ? filledArea(design.width, design.height) / designArea * stats.surfacePixels : 0.0;
+    stats.pixelsFilled =
+        designArea > 0.0 ? filledArea(design.width, design.height) / designArea * stats.surfacePixels : 0.0;
 }
 
 }  // namespace pd

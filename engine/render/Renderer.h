@@ -20,8 +20,16 @@ class Texture;
 
 /// Blend factors, named after their GL meaning but free of GL headers.
 enum class BlendFactor : uint8_t {
-    Zero, One, SrcColor, OneMinusSrcColor, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha,
-    DstColor, OneMinusDstColor
+    Zero,
+    One,
+    SrcColor,
+    OneMinusSrcColor,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    DstColor,
+    OneMinusDstColor
 };
 
 struct BlendFunc {

@@ -11,8 +11,7 @@ namespace {
 constexpr int kCheckSize = 16;  // pixels per placeholder check
 
 bool sizesAgree(int width, int height, size_t bytes) {
-    return width > 0 && height > 0 &&
-           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+    return width > 0 && height > 0 && bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
 }
 
 }  // namespace
@@ -61,8 +60,8 @@ Texture* Texture::createMapped(std::string name, Texture* page, int width, int h
 }
 
 Texture* Texture::createView(std::string name, Texture* page, int x, int y, int width, int height) {
-    if (!page || page->isView() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
-        x + width > page->getPixelsWide() || y + height > page->getPixelsHigh()) {
+    if (!page || page->isView() || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > page->getPixelsWide() ||
+        y + height > page->getPixelsHigh()) {
         return nullptr;
     }
     const float pw = static_cast<float>(page->getPixelsWide());

@@ -62,7 +62,8 @@ private:
         }
         const uint8_t* tag = file_.base + offset;
         const bool trueType = (tag[0] == 0 && tag[1] == 1 && tag[2] == 0 && tag[3] == 0) || tagIs(tag, "true");
-        if (!trueType) return fail(tagIs(tag, "OTTO") ? "PostScript outlines are not supported" : "not a TrueType font");
+        if (!trueType)
+            return fail(tagIs(tag, "OTTO") ? "PostScript outlines are not supported" : "not a TrueType font");
         return true;
     }
 
@@ -76,9 +77,9 @@ private:
             const char* tag;
             Span* span;
         };
-        const Wanted wanted[] = {{"cmap", &cmap_}, {"loca", &loca_}, {"head", &head_}, {"glyf", &glyf_},
-                                 {"hhea", &hhea_}, {"hmtx", &hmtx_}, {"kern", &kern_}, {"GPOS", &gpos_},
-                                 {"maxp", &maxp_}};
+        const Wanted wanted[] = {{"cmap", &cmap_}, {"loca", &loca_}, {"head", &head_},
+                                 {"glyf", &glyf_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
+                                 {"kern", &kern_}, {"GPOS", &gpos_}, {"maxp", &maxp_}};
         for (const Wanted& w : wanted) {
             for (uint32_t i = 0; i < count; ++i) {
                 const uint64_t record = uint64_t{offset} + 12 + uint64_t{i} * 16;
@@ -100,7 +101,8 @@ private:
     bool checkHead() {
         if (!head_.has(0, 54)) return fail("'head' table cut short");
         const uint16_t unitsPerEm = head_.u16(18);
-        if (unitsPerEm < 16 || unitsPerEm > 16384) return fail("units per em " + std::to_string(unitsPerEm) + " out of range");
+        if (unitsPerEm < 16 || unitsPerEm > 16384)
+            return fail("units per em " + std::to_string(unitsPerEm) + " out of range");
         locFormat_ = head_.u16(50);
         if (locFormat_ > 1) return fail("unknown glyph location format");
         if (!maxp_.has(0, 6)) return fail("'maxp' table cut short");
@@ -113,7 +115,8 @@ private:
         if (!hhea_.has(0, 36)) return fail("'hhea' table cut short");
         const uint32_t longMetrics = hhea_.u16(34);
         if (longMetrics == 0) return fail("no horizontal metrics");
-        const uint64_t shortOnes = glyphCount_ > static_cast<int>(longMetrics) ? uint64_t(glyphCount_) - longMetrics : 0;
+        const uint64_t shortOnes =
+            glyphCount_ > static_cast<int>(longMetrics) ? uint64_t(glyphCount_) - longMetrics : 0;
         if (!hmtx_.has(0, uint64_t{longMetrics} * 4 + shortOnes * 2)) return fail("'hmtx' table cut short");
         return true;
     }
@@ -179,7 +182,8 @@ private:
             const uint32_t offset = map.u16(rangeOffsets + i * 2);
             if (offset == 0 || start > end) continue;
             const uint64_t first = rangeOffsets + uint64_t{i} * 2 + offset;
-            if (!map.has(first, (uint64_t{end} - start + 1) * 2)) return fail("character map glyph array runs past the table");
+            if (!map.has(first, (uint64_t{end} - start + 1) * 2))
+                return fail("character map glyph array runs past the table");
         }
         return true;
     }
@@ -394,7 +398,8 @@ private:
         }
         if (format == 2) {
             if (!gpos_.has(table, 16)) return false;
-            if (!classesUsable(table + gpos_.u16(table + 8)) || !classesUsable(table + gpos_.u16(table + 10))) return false;
+            if (!classesUsable(table + gpos_.u16(table + 8)) || !classesUsable(table + gpos_.u16(table + 10)))
+                return false;
             return gpos_.has(table + 16, uint64_t{gpos_.u16(table + 12)} * gpos_.u16(table + 14) * 2);
         }
         return true;
@@ -404,9 +409,7 @@ private:
         if (!gpos_.has(at, 4)) return false;
         const uint32_t count = gpos_.u16(at + 2);
         switch (gpos_.u16(at)) {
-            case 1:
-                maxIndex = static_cast<int64_t>(count) - 1;
-                return gpos_.has(at + 4, uint64_t{count} * 2);
+            case 1: maxIndex = static_cast<int64_t>(count) - 1; return gpos_.has(at + 4, uint64_t{count} * 2);
             case 2:
                 if (!gpos_.has(at + 4, uint64_t{count} * 6)) return false;
                 for (uint32_t i = 0; i < count; ++i) {
@@ -432,7 +435,7 @@ private:
     Span cmap_, loca_, head_, glyf_, hhea_, hmtx_, kern_, gpos_, maxp_;
     int glyphCount_ = 0;
     uint16_t locFormat_ = 0;
-    std::vector<uint8_t> state_;    // per glyph: 0 not seen, 1 being checked, 2 checked
+    std::vector<uint8_t> state_;     // per glyph: 0 not seen, 1 being checked, 2 checked
     std::vector<Outline> outlines_;  // per checked glyph
     std::string error_;
 };

@@ -54,7 +54,7 @@ private:
     RefPtr<FontAtlas> atlas_;
     struct Placed {
         uint32_t codepoint;
-        float penX;      // pen position on the baseline, content space
+        float penX;  // pen position on the baseline, content space
         float baseline;
     };
     std::vector<Placed> placed_;

@@ -253,8 +253,8 @@ size_t Node::getNumberOfRunningActions() const {
 // --- Scheduling ----------------------------------------------------------------------------
 
 void Node::schedule(Routine routine, float interval, const ScheduleKey& key) {
-    Director::instance().getScheduler().schedule(std::move(routine), this, interval, Scheduler::kRepeatForever,
-                                                 0.0f, key);
+    Director::instance().getScheduler().schedule(std::move(routine), this, interval, Scheduler::kRepeatForever, 0.0f,
+                                                 key);
 }
 
 void Node::schedule(Routine routine, float interval, unsigned repeat, float delay, const ScheduleKey& key) {

@@ -158,7 +158,9 @@ public:
         scheduleOnce(bindRoutine(routine), delay, ScheduleKey::of(routine));
     }
     template <class T>
-    void unschedule(void (T::*routine)(float)) { unschedule(ScheduleKey::of(routine)); }
+    void unschedule(void (T::*routine)(float)) {
+        unschedule(ScheduleKey::of(routine));
+    }
     /// Calls update(dt) every frame from now on.
     void scheduleUpdate();
     void unscheduleUpdate();
@@ -212,7 +214,6 @@ private:
     static size_t liveCount_;  // game thread only, as every node is
 
 protected:
-
     template <class T>
     Routine bindRoutine(void (T::*routine)(float)) {
         T* self = static_cast<T*>(this);

@@ -41,7 +41,8 @@ bool ParticleSystem::initWithConfig(std::shared_ptr<const ParticleConfig> config
     fileName_ = config->fileName;
     blend_ = config->blend;
     positionType_ = config->positionType;
-    if (!config->textureFileName.empty()) texture_ = RefPtr<Texture>(TextureCache::instance().getTexture(config->textureFileName));
+    if (!config->textureFileName.empty())
+        texture_ = RefPtr<Texture>(TextureCache::instance().getTexture(config->textureFileName));
     setPosition(config->sourcePosition);
     emitter_ = std::make_unique<ParticleEmitter>(std::move(config));
     return true;

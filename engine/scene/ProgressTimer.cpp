@@ -54,9 +54,8 @@ void ProgressTimer::draw(DrawContext& context, const AffineTransform& nodeToWorl
         bottom = 1.0f - fill.getMaxY();
         top = 1.0f - fill.getMinY();
     }
-    const Rect part{region.getMinX() + left * region.size.width,
-                    region.getMinY() + (1.0f - top) * region.size.height, (right - left) * region.size.width,
-                    (top - bottom) * region.size.height};
+    const Rect part{region.getMinX() + left * region.size.width, region.getMinY() + (1.0f - top) * region.size.height,
+                    (right - left) * region.size.width, (top - bottom) * region.size.height};
     const UvRect uv = QuadBuilder::uvOf(sprite_->getTexture(), part, sprite_->isFlippedX(), sprite_->isFlippedY());
 
     const Color3B own = getColor();

@@ -38,19 +38,36 @@ public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     /// Retains `object` (the caller keeps its own reference).
-    explicit RefPtr(T* object) : object_(object) { if (object_) object_->retain(); }
+    explicit RefPtr(T* object) : object_(object) {
+        if (object_) object_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.object_) {}
     RefPtr(RefPtr&& o) noexcept : object_(o.object_) { o.object_ = nullptr; }
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (object_) object_->release(); }
+    ~RefPtr() {
+        if (object_) object_->release();
+    }
 
-    RefPtr& operator=(const RefPtr& o) { RefPtr(o).swap(*this); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept { RefPtr(std::move(o)).swap(*this); return *this; }
-    RefPtr& operator=(std::nullptr_t) { RefPtr().swap(*this); return *this; }
+    RefPtr& operator=(const RefPtr& o) {
+        RefPtr(o).swap(*this);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        RefPtr(std::move(o)).swap(*this);
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t) {
+        RefPtr().swap(*this);
+        return *this;
+    }
 
     /// Takes over a reference the caller already holds (no extra retain).
-    static RefPtr adopt(T* object) { RefPtr p; p.object_ = object; return p; }
+    static RefPtr adopt(T* object) {
+        RefPtr p;
+        p.object_ = object;
+        return p;
+    }
 
     T* get() const { return object_; }
     T* operator->() const { return object_; }

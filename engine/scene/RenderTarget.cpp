@@ -58,7 +58,8 @@ bool RenderTarget::begin(Color4F clear) {
     if (drawing_) return true;
     Renderer* renderer = Director::instance().getRenderer();
     if (!renderer) {
-        logOnce("rendertarget:norenderer", LogLevel::Warning, "render", "no renderer installed: render target stays empty");
+        logOnce("rendertarget:norenderer", LogLevel::Warning, "render",
+                "no renderer installed: render target stays empty");
         return false;
     }
     const Vec2 centre = getPosition();
@@ -96,9 +97,7 @@ void RenderTarget::end() {
     }
 }
 
-std::vector<uint8_t> RenderTarget::encodePng() const {
-    return PngEncoder::encode(pixels_, width_, height_);
-}
+std::vector<uint8_t> RenderTarget::encodePng() const { return PngEncoder::encode(pixels_, width_, height_); }
 
 bool RenderTarget::saveToFile(const std::string& fileName) {
     if (!isBareFileName(fileName)) {

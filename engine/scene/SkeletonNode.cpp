@@ -152,7 +152,9 @@ Rect boxInParent(const Node& node, const Rect& local) {
 
 }  // namespace
 
-Rect SkeletonNode::getBoundingBox() const { return boxInParent(*this, skeleton_ ? skeleton_->computeBounds() : Rect()); }
+Rect SkeletonNode::getBoundingBox() const {
+    return boxInParent(*this, skeleton_ ? skeleton_->computeBounds() : Rect());
+}
 
 Rect SkeletonNode::getPartBoundingBox(const std::vector<std::string>& slots) const {
     return boxInParent(*this, skeleton_ ? skeleton_->computeBounds(slots) : Rect());

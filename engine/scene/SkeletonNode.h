@@ -89,9 +89,9 @@ private:
 
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
-    std::vector<RefPtr<Texture>> pages_;       // one per atlas page
-    std::vector<float> attachmentUVs_;         // 8 per attachment, corners as in Quad
-    std::vector<Quad> quads_;                  // reused while drawing
+    std::vector<RefPtr<Texture>> pages_;  // one per atlas page
+    std::vector<float> attachmentUVs_;    // 8 per attachment, corners as in Quad
+    std::vector<Quad> quads_;             // reused while drawing
     std::string fileName_;
     float timeScale_ = 1.0f;
     bool debugBones_ = false;

@@ -154,10 +154,12 @@ void Sprite::drawParts(DrawContext& context, const AffineTransform& nodeToWorld)
             top = size.height - bottom;
             bottom = b;
         }
-        const Quad quad = makeQuad(Rect(x0, y0, x1 - x0, y1 - y0), Rect(left, bottom, right - left, top - bottom), nodeToWorld);
+        const Quad quad =
+            makeQuad(Rect(x0, y0, x1 - x0, y1 - y0), Rect(left, bottom, right - left, top - bottom), nodeToWorld);
         (fullyOpaque && part.opaque ? opaque : blended).push_back(quad);
     }
-    if (!opaque.empty()) context.renderer->submitQuads(texture_.get(), BlendFunc::opaque(), opaque.data(), opaque.size());
+    if (!opaque.empty())
+        context.renderer->submitQuads(texture_.get(), BlendFunc::opaque(), opaque.data(), opaque.size());
     if (!blended.empty()) context.renderer->submitQuads(texture_.get(), blend_, blended.data(), blended.size());
 }
 

@@ -92,7 +92,10 @@ float CurveSegment::evaluate(float fraction, float v0, float v1) const {
         for (int step = 0; step < 8; ++step) {
             const float error = curveX(s, cx1, cx2) - fraction;
             if (std::fabs(error) < 1e-6f) break;
-            if (error < 0.0f) lo = s; else hi = s;
+            if (error < 0.0f)
+                lo = s;
+            else
+                hi = s;
             const float slope = curveSlope(s, cx1, cx2);
             const float next = slope > 1e-6f ? s - error / slope : lo - 1.0f;
             s = next > lo && next < hi ? next : 0.5f * (lo + hi);
@@ -101,7 +104,10 @@ float CurveSegment::evaluate(float fraction, float v0, float v1) const {
         float lo = 0.0f, hi = 1.0f;
         for (int i = 0; i < 24; ++i) {
             s = 0.5f * (lo + hi);
-            if (curveX(s, cx1, cx2) < fraction) lo = s; else hi = s;
+            if (curveX(s, cx1, cx2) < fraction)
+                lo = s;
+            else
+                hi = s;
         }
         s = 0.5f * (lo + hi);
     }

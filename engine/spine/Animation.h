@@ -52,20 +52,31 @@ struct CurveSegment {
 
 /// What a channel of a curve timeline drives.
 enum class TimelineProperty : uint8_t {
-    Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY,  // bone, relative to the setup pose
-    Red, Green, Blue, Alpha,                       // slot colour, absolute 0..1
-    DarkRed, DarkGreen, DarkBlue                   // slot dark colour of a two-colour tint
+    Rotate,
+    X,
+    Y,
+    ScaleX,
+    ScaleY,
+    ShearX,
+    ShearY,  // bone, relative to the setup pose
+    Red,
+    Green,
+    Blue,
+    Alpha,  // slot colour, absolute 0..1
+    DarkRed,
+    DarkGreen,
+    DarkBlue  // slot dark colour of a two-colour tint
 };
 
 /// Keys of one to seven channels that share key times: rotate (1), translate (2), rgba (4),
 /// two-colour tint (7)...
 struct CurveTimeline {
     static constexpr int kMaxChannels = 7;
-    int target = 0;             // bone index, or slot index for colour channels
+    int target = 0;  // bone index, or slot index for colour channels
     uint8_t channels = 1;
     TimelineProperty properties[kMaxChannels] = {};
-    std::vector<float> times;   // non-decreasing, seconds
-    std::vector<float> values;  // times.size() × channels
+    std::vector<float> times;          // non-decreasing, seconds
+    std::vector<float> values;         // times.size() × channels
     std::vector<CurveSegment> curves;  // times.size() × channels: from key i to key i + 1
 
     bool isSlotTimeline() const { return properties[0] >= TimelineProperty::Red; }

@@ -68,7 +68,8 @@ TrackEntry AnimationState::addAnimation(int track, const std::string& name, bool
     // before it and its own length.
     float ahead = t.queue.front().startTime - t.time;
     for (size_t i = 1; i < t.queue.size(); ++i) ahead += t.queue[i].startTime;
-    return TrackEntry{track, name, loop, animation->getDuration(), endTimeFor(std::max(0.0f, ahead) + animation->getDuration())};
+    return TrackEntry{track, name, loop, animation->getDuration(),
+                      endTimeFor(std::max(0.0f, ahead) + animation->getDuration())};
 }
 
 void AnimationState::clearTrack(int track) {
@@ -80,9 +81,7 @@ void AnimationState::clearTracks() {
     for (Track& t : tracks_) t = Track{};
 }
 
-void AnimationState::setTimeScale(float scale) {
-    timeScale_ = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
-}
+void AnimationState::setTimeScale(float scale) { timeScale_ = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f; }
 
 void AnimationState::collectEvents(int track, const Animation* animation, bool loop, float from, float to,
                                    bool throughEnd, std::vector<AnimationEvent>& out) const {
@@ -157,9 +156,12 @@ void AnimationState::apply(Skeleton& skeleton) const {
         if (!t.animation) continue;
         const float d = t.animation->getDuration();
         float time = t.time;
-        if (d <= 0.0f) time = 0.0f;
-        else if (t.loop) time = std::fmod(t.time, d);
-        else if (time > d) time = d;
+        if (d <= 0.0f)
+            time = 0.0f;
+        else if (t.loop)
+            time = std::fmod(t.time, d);
+        else if (time > d)
+            time = d;
         t.animation->apply(skeleton, time, lowest);
         lowest = false;
     }

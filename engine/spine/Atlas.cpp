@@ -55,10 +55,12 @@ private:
     }
 
     bool ints(std::string_view key, const std::vector<std::string_view>& values, size_t count, int* out) {
-        if (values.size() < count) return fail("field '" + std::string(key) + "' needs " + std::to_string(count) + " numbers");
+        if (values.size() < count)
+            return fail("field '" + std::string(key) + "' needs " + std::to_string(count) + " numbers");
         for (size_t i = 0; i < count; ++i) {
             if (!parseInt(values[i], out[i])) {
-                return fail("field '" + std::string(key) + "': '" + std::string(values[i]) + "' is not a whole number in range");
+                return fail("field '" + std::string(key) + "': '" + std::string(values[i]) +
+                            "' is not a whole number in range");
             }
         }
         return true;
@@ -68,7 +70,8 @@ private:
         if (!inRegion_) return true;
         AtlasRegion& r = regions_->back();
         if (!hasSize_) return fail("region '" + r.name + "' has no 'size' or 'bounds'");
-        if (r.width < 0 || r.height < 0 || r.x < 0 || r.y < 0) return fail("region '" + r.name + "': negative position or size");
+        if (r.width < 0 || r.height < 0 || r.x < 0 || r.y < 0)
+            return fail("region '" + r.name + "': negative position or size");
         if (!hasOrig_) {
             r.originalWidth = r.width;
             r.originalHeight = r.height;
@@ -135,7 +138,8 @@ private:
             } else if (s == "false" || s == "0") {
                 r.rotated = false;
             } else {
-                return fail("region '" + r.name + "': field 'rotate': '" + std::string(s) + "' is not supported (true, false, 0 or 90)");
+                return fail("region '" + r.name + "': field 'rotate': '" + std::string(s) +
+                            "' is not supported (true, false, 0 or 90)");
             }
         } else if (key == "index") {
             if (!ints(key, values, 1, v)) return false;

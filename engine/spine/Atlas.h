@@ -13,21 +13,21 @@
 namespace pd {
 
 struct AtlasPage {
-    std::string name;          // the picture file, a bare asset name
-    int width = 0;             // page size in pixels; 0 when the file does not say
+    std::string name;  // the picture file, a bare asset name
+    int width = 0;     // page size in pixels; 0 when the file does not say
     int height = 0;
     bool premultipliedAlpha = false;
 };
 
 struct AtlasRegion {
     std::string name;
-    int page = 0;              // index into Atlas::pages()
-    int x = 0, y = 0;          // top-left corner in page pixels, y down
-    int width = 0, height = 0; // the packed image, unrotated (it covers height × width when rotated)
+    int page = 0;                               // index into Atlas::pages()
+    int x = 0, y = 0;                           // top-left corner in page pixels, y down
+    int width = 0, height = 0;                  // the packed image, unrotated (it covers height × width when rotated)
     int originalWidth = 0, originalHeight = 0;  // before whitespace was trimmed
     int offsetX = 0, offsetY = 0;               // trimmed image inside the original, from bottom-left
-    bool rotated = false;      // stored turned 90° counter-clockwise in the page
-    int index = -1;            // frame number in a sequence, -1 when not part of one
+    bool rotated = false;                       // stored turned 90° counter-clockwise in the page
+    int index = -1;                             // frame number in a sequence, -1 when not part of one
 
     /// Texture coordinates (u right, v down, 0..1) of the image's corners: bottom-left,
     /// bottom-right, top-left, top-right of the upright image. Page size must be > 0.

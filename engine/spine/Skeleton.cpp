@@ -7,7 +7,7 @@ namespace pd {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDegToRad = kPi / 180.0f;
-}
+}  // namespace
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones_.resize(data_->bones().size());
@@ -77,9 +77,7 @@ void Skeleton::updateWorldTransform() {
         float l[4] = {1.0f, 0.0f, 0.0f, 1.0f};
         float ia = pa, ib = pb, ic = pc, id = pd;
         switch (setup[i].transformMode) {
-            case BoneTransformMode::Normal:
-                local(b.rotation, l);
-                break;
+            case BoneTransformMode::Normal: local(b.rotation, l); break;
             case BoneTransformMode::OnlyTranslation:
                 local(b.rotation, l);
                 ia = id = scale_;
@@ -122,8 +120,7 @@ void Skeleton::updateWorldTransform() {
                 } else {
                     za = zc = 0.0f;
                 }
-                const bool mirrored =
-                    setup[i].transformMode == BoneTransformMode::NoScale && pa * pd - pb * pc < 0.0f;
+                const bool mirrored = setup[i].transformMode == BoneTransformMode::NoScale && pa * pd - pb * pc < 0.0f;
                 const float side = mirrored ? -1.0f : 1.0f;
                 local(0.0f, l);
                 ia = za * scale_;

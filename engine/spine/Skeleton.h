@@ -49,7 +49,10 @@ public:
 
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
-    void setToSetupPose() { setBonesToSetupPose(); setSlotsToSetupPose(); }
+    void setToSetupPose() {
+        setBonesToSetupPose();
+        setSlotsToSetupPose();
+    }
     /// Recomputes every bone's world transform from its local pose, parents first, each as
     /// much of its parent's as its inheritance mode takes.
     void updateWorldTransform();

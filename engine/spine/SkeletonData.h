@@ -17,7 +17,13 @@
 
 namespace pd {
 
-enum class BoneTransformMode : uint8_t { Normal, OnlyTranslation, NoRotationOrReflection, NoScale, NoScaleOrReflection };
+enum class BoneTransformMode : uint8_t {
+    Normal,
+    OnlyTranslation,
+    NoRotationOrReflection,
+    NoScale,
+    NoScaleOrReflection
+};
 enum class SlotBlendMode : uint8_t { Normal, Additive, Multiply, Screen };
 
 struct BoneData {
@@ -34,22 +40,22 @@ struct BoneData {
 struct SlotData {
     std::string name;
     int bone = 0;
-    Color4F color;                 // setup tint, straight alpha
+    Color4F color;  // setup tint, straight alpha
     /// The colour the dark parts of a two-colour tint take (alpha unused); black by default.
     Color4F darkColor{0.0f, 0.0f, 0.0f, 1.0f};
-    bool hasDarkColor = false;     // the slot is tinted in two colours
-    std::string attachmentName;    // shown in the setup pose; "" for none
+    bool hasDarkColor = false;   // the slot is tinted in two colours
+    std::string attachmentName;  // shown in the setup pose; "" for none
     SlotBlendMode blend = SlotBlendMode::Normal;
 };
 
 /// A textured quad fixed to a bone. Corner offsets are precomputed in bone space.
 struct RegionAttachment {
-    std::string name;   // the key under the slot
-    std::string path;   // the atlas region
+    std::string name;  // the key under the slot
+    std::string path;  // the atlas region
     float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
     float width = 0.0f, height = 0.0f;
     Color4F color;
-    int region = -1;    // index into the atlas regions; -1 when the atlas lacks it (not drawn)
+    int region = -1;  // index into the atlas regions; -1 when the atlas lacks it (not drawn)
     int page = 0;
     /// Bone-space corners of the drawn quad: bottom-left, bottom-right, top-left, top-right.
     float offsets[8] = {};

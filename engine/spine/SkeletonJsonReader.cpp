@@ -74,9 +74,15 @@ struct DepthLimitedBuilder {
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return document.String(s, n, copy); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return document.Key(s, n, copy); }
     bool StartObject() { return enter() && document.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) { --depth; return document.EndObject(n); }
+    bool EndObject(rapidjson::SizeType n) {
+        --depth;
+        return document.EndObject(n);
+    }
     bool StartArray() { return enter() && document.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { --depth; return document.EndArray(n); }
+    bool EndArray(rapidjson::SizeType n) {
+        --depth;
+        return document.EndArray(n);
+    }
 
     bool enter() {
         if (++depth <= SkeletonJsonReader::kMaxDepth) return true;
@@ -284,7 +290,8 @@ private:
             if (!string(*skel, "spine", data_->version_, skeleton, false)) return false;
             const std::string& v = data_->version_;
             int major = 0;
-            for (size_t i = 0; i < v.size() && v[i] >= '0' && v[i] <= '9' && major < 1000; ++i) major = major * 10 + (v[i] - '0');
+            for (size_t i = 0; i < v.size() && v[i] >= '0' && v[i] <= '9' && major < 1000; ++i)
+                major = major * 10 + (v[i] - '0');
             v4_ = major >= 4;
         }
         for (const char* ignored : {"ik", "transform", "path", "physics"}) {
@@ -308,12 +315,14 @@ private:
             BoneData bone;
             std::string_view boneName, parent;
             if (!name(b, "name", boneName, path, true)) return false;
-            if (boneIndex(boneName) >= 0) return fail(Where{&path, "name"}, "'" + std::string(boneName) + "' appears twice");
+            if (boneIndex(boneName) >= 0)
+                return fail(Where{&path, "name"}, "'" + std::string(boneName) + "' appears twice");
             bone.name = std::string(boneName);
             if (!name(b, "parent", parent, path, false)) return false;
             if (member(b, "parent")) {
                 bone.parent = boneIndex(parent);
-                if (bone.parent < 0) return fail(Where{&path, "parent"}, "no earlier bone named '" + std::string(parent) + "'");
+                if (bone.parent < 0)
+                    return fail(Where{&path, "parent"}, "no earlier bone named '" + std::string(parent) + "'");
             }
             if (!number(b, "length", bone.length, path) || !number(b, "x", bone.x, path) ||
                 !number(b, "y", bone.y, path) || !number(b, "rotation", bone.rotation, path) ||
@@ -329,8 +338,10 @@ private:
                 {"noRotationOrReflection", BoneTransformMode::NoRotationOrReflection},
                 {"noScale", BoneTransformMode::NoScale},
                 {"noScaleOrReflection", BoneTransformMode::NoScaleOrReflection}};
-            const auto known = std::find_if(std::begin(kModes), std::end(kModes), [mode](const auto& m) { return m.first == mode; });
-            if (known == std::end(kModes)) return fail(Where{&path, "transform"}, "unknown mode '" + std::string(mode) + "'");
+            const auto known =
+                std::find_if(std::begin(kModes), std::end(kModes), [mode](const auto& m) { return m.first == mode; });
+            if (known == std::end(kModes))
+                return fail(Where{&path, "transform"}, "unknown mode '" + std::string(mode) + "'");
             bone.transformMode = known->second;
             boneIndices_.emplace(boneName, static_cast<int>(data_->bones_.size()));
             data_->bones_.push_back(std::move(bone));
@@ -351,7 +362,8 @@ private:
             SlotData slot;
             std::string_view slotName, bone;
             if (!name(s, "name", slotName, path, true)) return false;
-            if (slotIndex(slotName) >= 0) return fail(Where{&path, "name"}, "'" + std::string(slotName) + "' appears twice");
+            if (slotIndex(slotName) >= 0)
+                return fail(Where{&path, "name"}, "'" + std::string(slotName) + "' appears twice");
             slot.name = std::string(slotName);
             if (!name(s, "bone", bone, path, true)) return false;
             slot.bone = boneIndex(bone);
@@ -368,11 +380,16 @@ private:
             if (!string(s, "attachment", slot.attachmentName, path, false)) return false;
             std::string_view blend = "normal";
             if (!name(s, "blend", blend, path, false)) return false;
-            if (blend == "normal") slot.blend = SlotBlendMode::Normal;
-            else if (blend == "additive") slot.blend = SlotBlendMode::Additive;
-            else if (blend == "multiply") slot.blend = SlotBlendMode::Multiply;
-            else if (blend == "screen") slot.blend = SlotBlendMode::Screen;
-            else return fail(Where{&path, "blend"}, "unknown blend mode '" + std::string(blend) + "'");
+            if (blend == "normal")
+                slot.blend = SlotBlendMode::Normal;
+            else if (blend == "additive")
+                slot.blend = SlotBlendMode::Additive;
+            else if (blend == "multiply")
+                slot.blend = SlotBlendMode::Multiply;
+            else if (blend == "screen")
+                slot.blend = SlotBlendMode::Screen;
+            else
+                return fail(Where{&path, "blend"}, "unknown blend mode '" + std::string(blend) + "'");
             slotIndices_.emplace(slotName, static_cast<int>(data_->slots_.size()));
             data_->slots_.push_back(std::move(slot));
         }
@@ -431,7 +448,8 @@ private:
                     skipped_.insert(type + " attachments");
                     continue;
                 }
-                if (data_->attachments_.size() >= SkeletonJsonReader::kMaxAttachments) return fail(attPath, "too many attachments");
+                if (data_->attachments_.size() >= SkeletonJsonReader::kMaxAttachments)
+                    return fail(attPath, "too many attachments");
                 int index = -1;
                 if (!readRegion(key, a.value, attPath, index)) return false;
                 skin.attachments[Skin::attachmentKey(slot, key)] = index;
@@ -450,7 +468,8 @@ private:
         if (!string(a, "path", att.path, path, false)) return false;
         if (att.path.empty()) att.path = name;
         att.region = data_->atlas_->findRegionIndex(att.path);
-        const AtlasRegion* region = att.region >= 0 ? &data_->atlas_->regions()[static_cast<size_t>(att.region)] : nullptr;
+        const AtlasRegion* region =
+            att.region >= 0 ? &data_->atlas_->regions()[static_cast<size_t>(att.region)] : nullptr;
         if (!region && missingRegions_++ == 0) {
             skipped_.insert("attachments without an atlas region (first: '" + att.path + "')");
         }
@@ -524,7 +543,8 @@ private:
         const Json* animations = member(root, "animations");
         if (!animations) return true;
         if (!animations->IsObject()) return fail("animations", "not an object");
-        if (animations->MemberCount() > SkeletonJsonReader::kMaxAnimations) return fail("animations", "too many animations");
+        if (animations->MemberCount() > SkeletonJsonReader::kMaxAnimations)
+            return fail("animations", "too many animations");
         data_->animations_.reserve(animations->MemberCount());
         for (const auto& a : animations->GetObject()) {
             Animation animation;
@@ -638,7 +658,8 @@ private:
             const std::string_view targetName = textOf(target.name);
             const Where targetPath{&path, targetName};
             const auto index = indices.find(targetName);
-            if (index == indices.end()) return fail(targetPath, std::string("no ") + kind + " named '" + std::string(targetName) + "'");
+            if (index == indices.end())
+                return fail(targetPath, std::string("no ") + kind + " named '" + std::string(targetName) + "'");
             if (!target.value.IsObject()) return fail(targetPath, "not an object");
             for (const auto& t : target.value.GetObject()) {
                 const std::string_view type = textOf(t.name);
@@ -649,40 +670,53 @@ private:
     }
 
     bool readBoneTimelines(Animation& animation, const Json& bones, const Where& path) {
-        return readTargets(bones, path, "bone", boneIndices_, [&](int bone, std::string_view type, const Json& keys, const Where& tPath) {
-            const std::vector<ChannelSpec> channels = boneTimelineChannels(type);
-            if (!channels.empty()) return readCurveTimeline(animation, bone, channels, {}, keys, tPath);
-            if (listed(kUnplayedBoneTimelines, type)) skipped_.insert("bone timelines '" + std::string(type) + "'");
-            else fault(tPath, "not a kind of bone timeline");
-            return true;
-        });
+        return readTargets(bones, path, "bone", boneIndices_,
+                           [&](int bone, std::string_view type, const Json& keys, const Where& tPath) {
+                               const std::vector<ChannelSpec> channels = boneTimelineChannels(type);
+                               if (!channels.empty())
+                                   return readCurveTimeline(animation, bone, channels, {}, keys, tPath);
+                               if (listed(kUnplayedBoneTimelines, type))
+                                   skipped_.insert("bone timelines '" + std::string(type) + "'");
+                               else
+                                   fault(tPath, "not a kind of bone timeline");
+                               return true;
+                           });
     }
 
     bool readSlotTimelines(Animation& animation, const Json& slots, const Where& path) {
         using P = TimelineProperty;
         static const std::vector<ChannelSpec> kLight = {
-            {P::Red, nullptr, nullptr, 1.0f}, {P::Green, nullptr, nullptr, 1.0f},
-            {P::Blue, nullptr, nullptr, 1.0f}, {P::Alpha, nullptr, nullptr, 1.0f},
+            {P::Red, nullptr, nullptr, 1.0f},     {P::Green, nullptr, nullptr, 1.0f},
+            {P::Blue, nullptr, nullptr, 1.0f},    {P::Alpha, nullptr, nullptr, 1.0f},
             {P::DarkRed, nullptr, nullptr, 0.0f}, {P::DarkGreen, nullptr, nullptr, 0.0f},
             {P::DarkBlue, nullptr, nullptr, 0.0f}};
         static const std::vector<ChannelSpec> kRgba(kLight.begin(), kLight.begin() + 4);
         static const std::vector<ChannelSpec> kRgb(kLight.begin(), kLight.begin() + 3);
-        return readTargets(slots, path, "slot", slotIndices_, [&](int slot, std::string_view type, const Json& keys, const Where& tPath) {
-            if (type == "attachment") return readAttachmentTimeline(animation, slot, keys, tPath);
-            if (type == "color" || type == "rgba") return readCurveTimeline(animation, slot, kRgba, {{"color", true, 1.0f}}, keys, tPath);
-            if (type == "twoColor") {
-                return readCurveTimeline(animation, slot, kLight, {{"light", true, 1.0f}, {"dark", false, 0.0f}}, keys, tPath);
-            }
-            if (type == "rgba2" || type == "rgb2") skipped_.insert("two-colour tint of 4.x files");
-            if (type == "rgba2") return readCurveTimeline(animation, slot, kRgba, {{"light", true, 1.0f}}, keys, tPath);
-            if (type == "rgb" || type == "rgb2") {
-                return readCurveTimeline(animation, slot, kRgb, {{type == "rgb" ? "color" : "light", false, 1.0f}}, keys, tPath);
-            }
-            if (type == "alpha") return readCurveTimeline(animation, slot, {{P::Alpha, "value", nullptr, 1.0f}}, {}, keys, tPath);
-            if (listed(kUnplayedSlotTimelines, type)) skipped_.insert("slot timelines '" + std::string(type) + "'");
-            else fault(tPath, "not a kind of slot timeline");
-            return true;
-        });
+        return readTargets(
+            slots, path, "slot", slotIndices_,
+            [&](int slot, std::string_view type, const Json& keys, const Where& tPath) {
+                if (type == "attachment") return readAttachmentTimeline(animation, slot, keys, tPath);
+                if (type == "color" || type == "rgba")
+                    return readCurveTimeline(animation, slot, kRgba, {{"color", true, 1.0f}}, keys, tPath);
+                if (type == "twoColor") {
+                    return readCurveTimeline(animation, slot, kLight, {{"light", true, 1.0f}, {"dark", false, 0.0f}},
+                                             keys, tPath);
+                }
+                if (type == "rgba2" || type == "rgb2") skipped_.insert("two-colour tint of 4.x files");
+                if (type == "rgba2")
+                    return readCurveTimeline(animation, slot, kRgba, {{"light", true, 1.0f}}, keys, tPath);
+                if (type == "rgb" || type == "rgb2") {
+                    return readCurveTimeline(animation, slot, kRgb, {{type == "rgb" ? "color" : "light", false, 1.0f}},
+                                             keys, tPath);
+                }
+                if (type == "alpha")
+                    return readCurveTimeline(animation, slot, {{P::Alpha, "value", nullptr, 1.0f}}, {}, keys, tPath);
+                if (listed(kUnplayedSlotTimelines, type))
+                    skipped_.insert("slot timelines '" + std::string(type) + "'");
+                else
+                    fault(tPath, "not a kind of slot timeline");
+                return true;
+            });
     }
 
     bool countKeys(size_t n, const Where& path) {
@@ -763,7 +797,8 @@ private:
             rc.absolute = v4_;
             for (size_t k = 0; k < 4; ++k) {
                 const size_t index = perChannel ? 4 * c + k : k;
-                if (!toFloat((*it)[static_cast<rapidjson::SizeType>(index)], rc.p[k], Where{&cPath, {}, index})) return false;
+                if (!toFloat((*it)[static_cast<rapidjson::SizeType>(index)], rc.p[k], Where{&cPath, {}, index}))
+                    return false;
             }
             out[c] = rc;
         }
@@ -863,7 +898,8 @@ private:
             timeline.names.push_back(std::move(attachment));
             return true;
         });
-        if (read == Keys::Read && !timeline.times.empty()) animation.attachmentTimelines_.push_back(std::move(timeline));
+        if (read == Keys::Read && !timeline.times.empty())
+            animation.attachmentTimelines_.push_back(std::move(timeline));
         return read != Keys::Refused;
     }
 
@@ -907,11 +943,13 @@ private:
             }
             const int place = slot + offset;
             if (place < 0 || place >= slotCount) {
-                laidOut = !fault(Where{&ePath, "offset"}, "moves slot '" + std::string(slotName) + "' past the slot list (key left out)");
+                laidOut = !fault(Where{&ePath, "offset"},
+                                 "moves slot '" + std::string(slotName) + "' past the slot list (key left out)");
                 return true;
             }
             if (moved[static_cast<size_t>(slot)] || order[static_cast<size_t>(place)] >= 0) {
-                laidOut = !fault(ePath, "slot '" + std::string(slotName) + "' meets another in the same place (key left out)");
+                laidOut = !fault(ePath,
+                                 "slot '" + std::string(slotName) + "' meets another in the same place (key left out)");
                 return true;
             }
             moved[static_cast<size_t>(slot)] = true;
@@ -933,7 +971,8 @@ private:
             if (!name(key, "name", eventName, kPath, true)) return false;
             const auto declared = eventIndices_.find(eventName);
             if (declared == eventIndices_.end()) {
-                return fault(Where{&kPath, "name"}, "no event declared as '" + std::string(eventName) + "' (key left out)");
+                return fault(Where{&kPath, "name"},
+                             "no event declared as '" + std::string(eventName) + "' (key left out)");
             }
             EventKey event;
             event.time = time;

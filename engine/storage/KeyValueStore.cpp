@@ -145,7 +145,7 @@ std::string KeyValueStore::serialize(const std::map<std::string, Value>& values)
 }
 
 std::optional<std::map<std::string, KeyValueStore::Value>> KeyValueStore::parse(const std::string& text,
-                                                                               std::string& problem) {
+                                                                                std::string& problem) {
     if (text.compare(0, std::string(kHeader).size(), kHeader) != 0) {
         problem = "unknown header";
         return std::nullopt;
@@ -226,11 +226,10 @@ void KeyValueStore::ensureLoaded() {
         return;
     }
     std::string problem;
-    std::optional<std::map<std::string, Value>> parsed =
-        parse(std::string(bytes->begin(), bytes->end()), problem);
+    std::optional<std::map<std::string, Value>> parsed = parse(std::string(bytes->begin(), bytes->end()), problem);
     if (!parsed) {
-        log(LogLevel::Error, kTag, "%s is corrupt (%s, %zu bytes); using defaults, it will be set aside",
-            kFileName, problem.c_str(), bytes->size());
+        log(LogLevel::Error, kTag, "%s is corrupt (%s, %zu bytes); using defaults, it will be set aside", kFileName,
+            problem.c_str(), bytes->size());
         setAsidePending_ = true;
         return;
     }

@@ -84,8 +84,8 @@ bool AndroidHost::surfaceCreated() {
         renderer_.reset();
     }
     std::string error;
-    renderer_ = GlesRenderer::create(drawOffscreen_ ? GlesRenderer::Surface::Offscreen : GlesRenderer::Surface::Window,
-                                     error);
+    renderer_ =
+        GlesRenderer::create(drawOffscreen_ ? GlesRenderer::Surface::Offscreen : GlesRenderer::Surface::Window, error);
     if (!renderer_) {
         log(LogLevel::Error, kTag, "cannot draw on this GL context: %s", error.c_str());
         return false;
@@ -133,7 +133,8 @@ bool AndroidHost::drawFrame() {
     Director& director = Director::instance();
     deliverQueuedInput();
     const auto now = std::chrono::steady_clock::now();
-    float dt = haveLastFrame_ ? std::chrono::duration<float>(now - lastFrame_).count() : director.getAnimationInterval();
+    float dt =
+        haveLastFrame_ ? std::chrono::duration<float>(now - lastFrame_).count() : director.getAnimationInterval();
     if (fixedFrameTime_ > 0.0f) dt = fixedFrameTime_;
     lastFrame_ = now;
     haveLastFrame_ = true;
@@ -144,7 +145,8 @@ bool AndroidHost::drawFrame() {
         StartupTimeline& timeline = StartupTimeline::instance();
         if (timeline.isOpen()) {
             timeline.close("first frame drawn");
-            log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the library's first code", timeline.steps().back().ms);
+            log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the library's first code",
+                timeline.steps().back().ms);
         }
     }
     return !director.isEndRequested();

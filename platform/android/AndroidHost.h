@@ -100,7 +100,7 @@ private:
     void deliverQueuedInput();
 
     std::mutex inputMutex_;
-    std::vector<Input> queued_;   // guarded by inputMutex_
+    std::vector<Input> queued_;  // guarded by inputMutex_
     std::mutex configMutex_;
     std::unique_ptr<FileSystem> pendingFiles_;  // guarded by configMutex_
     std::atomic<bool> filesHandedOver_{false};

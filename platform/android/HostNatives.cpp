@@ -25,7 +25,7 @@ pd::AndroidHost& host() { return pd::AndroidHost::instance(); }
 extern "C" JNIEXPORT jintArray JNICALL Java_org_puppyday_app_GameNatives_contextAttributes(JNIEnv* env, jclass) {
     if (pd::Application* app = pd::Application::getInstance()) app->initGLContextAttrs();
     const pd::GLContextAttrs attrs = pd::Application::getGLContextAttrs();
-    const jint values[] = {attrs.redBits,   attrs.greenBits,   attrs.blueBits,         attrs.alphaBits,
+    const jint values[] = {attrs.redBits,   attrs.greenBits,   attrs.blueBits,          attrs.alphaBits,
                            attrs.depthBits, attrs.stencilBits, attrs.multisamplingCount};
     constexpr jsize kCount = static_cast<jsize>(sizeof values / sizeof values[0]);
     jintArray array = env->NewIntArray(kCount);
@@ -34,7 +34,7 @@ extern "C" JNIEXPORT jintArray JNICALL Java_org_puppyday_app_GameNatives_context
 }
 
 extern "C" JNIEXPORT void JNICALL Java_org_puppyday_app_GameNatives_init(JNIEnv* env, jclass, jobject assets,
-                                                                        jstring filesDir) {
+                                                                         jstring filesDir) {
     std::unique_ptr<pd::FileSystem> files;
     if (host().wantsFileSystem()) files = pd::makeHostFileSystem(env, assets, pd::JniJavaBridge::utf8Of(env, filesDir));
     host().activityCreated(std::move(files));
@@ -45,7 +45,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_app_GameNatives_surfaceC
 }
 
 extern "C" JNIEXPORT void JNICALL Java_org_puppyday_app_GameNatives_surfaceChanged(JNIEnv*, jclass, jint width,
-                                                                                  jint height) {
+                                                                                   jint height) {
     host().surfaceChanged(width, height);
 }
 
@@ -53,8 +53,8 @@ extern "C" JNIEXPORT jboolean JNICALL Java_org_puppyday_app_GameNatives_drawFram
     return host().drawFrame() ? JNI_TRUE : JNI_FALSE;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_org_puppyday_app_GameNatives_touch(JNIEnv*, jclass, jint action,
-                                                                         jint pointerId, jfloat x, jfloat y) {
+extern "C" JNIEXPORT void JNICALL Java_org_puppyday_app_GameNatives_touch(JNIEnv*, jclass, jint action, jint pointerId,
+                                                                          jfloat x, jfloat y) {
     if (action < 0 || action > static_cast<jint>(pd::AndroidHost::TouchAction::Cancel)) return;
     host().queueTouch(static_cast<pd::AndroidHost::TouchAction>(action), pointerId, x, y);
 }

@@ -15,7 +15,7 @@ class JavaAudioDevice : public HeadlessAudioDevice {
 public:
     /// The Java class and its static methods, by JNI name and signature.
     static constexpr const char* kClass = "org/puppyday/app/SoundPlayer";
-    static constexpr const char* kPlay = "play";          // (voice, file, loop 0/1, volume in thousandths)
+    static constexpr const char* kPlay = "play";  // (voice, file, loop 0/1, volume in thousandths)
     static constexpr const char* kPlaySignature = "(ILjava/lang/String;II)V";
     static constexpr const char* kVoiceSignature = "(I)V";  // stop, pause, resume
 

@@ -23,8 +23,7 @@ extern "C" JNIEXPORT void JNICALL Java_org_puppyday_ads_RewardedVideo_ZentrovaOn
     ZentrovaOnRewardADLoaded();
 }
 
-extern "C" JNIEXPORT void JNICALL Java_org_puppyday_ads_RewardedVideo_ZentrovaOnRewardAdFailedToLoad(JNIEnv*,
-                                                                                                    jobject) {
+extern "C" JNIEXPORT void JNICALL Java_org_puppyday_ads_RewardedVideo_ZentrovaOnRewardAdFailedToLoad(JNIEnv*, jobject) {
     ZentrovaOnRewardAdFailedToLoad();
 }
 

@@ -61,8 +61,8 @@ private:
     std::unique_ptr<ScreenPlan> plan_;  // the running screen's, for this visit; null: none plays it
     double enteredAt_ = 0.0;            // the game clock when the screen started running, seconds
     std::string doing_;                 // what the finger is about, for the watchdog's message
-    const Node* screen_ = nullptr;  // compared only: it may be gone between two frames
-    int stage_ = -1;                // the activity's stage the last frame saw; -1 for other screens
+    const Node* screen_ = nullptr;      // compared only: it may be gone between two frames
+    int stage_ = -1;                    // the activity's stage the last frame saw; -1 for other screens
     std::string screenName_;
     std::string lastActivity_;
     std::string progress_;

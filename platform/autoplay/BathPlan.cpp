@@ -6,21 +6,21 @@
 #include <utility>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/scene/Sprite.h"
 #include "platform/autoplay/Gesture.h"
 #include "platform/autoplay/SceneLook.h"
 #include "scenes/activities/View3.h"
 #include "scenes/activities/View3Layout.h"
+#include "state/Globals.h"
 
 namespace pd {
 
 namespace {
 
-constexpr float kAbove = 740.0f;     // design y above the puppy's head, where the tweezers travel
-constexpr float kBelow = 190.0f;     // design y below the paws, where the cutter travels
-constexpr float kSlow = 10.0f;       // design units a frame near the fur
-constexpr int kBrushStrokes = 130;   // moves over the teeth in one go (they take 102)
+constexpr float kAbove = 740.0f;    // design y above the puppy's head, where the tweezers travel
+constexpr float kBelow = 190.0f;    // design y below the paws, where the cutter travels
+constexpr float kSlow = 10.0f;      // design units a frame near the fur
+constexpr int kBrushStrokes = 130;  // moves over the teeth in one go (they take 102)
 
 /// Where the finger goes so that the tool's working end, `offset` layout units from the
 /// finger, lies on `target`.
@@ -66,7 +66,8 @@ void BathPlan::plan(View3& s, PlanTools& tools) {
             if (s.isTouchLocked) return;
             std::vector<int> shown;
             for (int i = 0; i < View3::kToys; ++i) {
-                if (SceneLook::isShown(s.panelToys[i], 10.0f) && SceneLook::isSettled(s.panelToys[i])) shown.push_back(i);
+                if (SceneLook::isShown(s.panelToys[i], 10.0f) && SceneLook::isSettled(s.panelToys[i]))
+                    shown.push_back(i);
             }
             if (shown.empty() || !SceneLook::isSettled(s.panel)) return;
             const int last = static_cast<int>(shown.size()) - 1;
@@ -136,7 +137,8 @@ void BathPlan::brush(View3& s, Gesture& g, std::string& doing) {
     doing = "brushing the teeth";
     g.press(SceneLook::centre(s.toothbrush));
     g.moveTo(teeth);
-    for (int i = 0; i < kBrushStrokes; ++i) g.moveOnce(teeth + Vec2{std::sin(static_cast<float>(i) * 0.9f) * 5.0f, 0.0f});
+    for (int i = 0; i < kBrushStrokes; ++i)
+        g.moveOnce(teeth + Vec2{std::sin(static_cast<float>(i) * 0.9f) * 5.0f, 0.0f});
     g.release();
     g.pause(kThinkPause);
 }

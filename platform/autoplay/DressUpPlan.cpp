@@ -80,7 +80,8 @@ void DressUpPlan::plan(View4& s, PlanTools& tools) {
     }
     if (askedItem_ == 0 && open.empty()) return;  // every item locked: the watchdog will say so
     int item = askedItem_;
-    if (item == 0) item = open[static_cast<size_t>(SceneLook::pick(tools.random, 0, static_cast<int>(open.size()) - 1))];
+    if (item == 0)
+        item = open[static_cast<size_t>(SceneLook::pick(tools.random, 0, static_cast<int>(open.size()) - 1))];
     askedItem_ = 0;
     tools.doing = "dressing the puppy";
     g.tap(SceneLook::centre(items[item]));

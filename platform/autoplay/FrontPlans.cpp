@@ -7,7 +7,7 @@
 namespace pd {
 namespace {
 
-constexpr OneTap kTitle{"play", 2.0, "play"};                               // it grows in at 1.5 s
+constexpr OneTap kTitle{"play", 2.0, "play"};  // it grows in at 1.5 s
 constexpr OneTap kMap{"signboard1", 1.0, "the room's sign on the map"};
 constexpr OneTap kPopup{"noButton", 1.0, "no to the leave popup"};
 

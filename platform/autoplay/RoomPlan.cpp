@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "state/Globals.h"
 #include "engine/scene/Sprite.h"
 #include "platform/autoplay/Gesture.h"
 #include "platform/autoplay/SceneLook.h"
 #include "scenes/activities/View1.h"
 #include "scenes/activities/View1Layout.h"
+#include "state/Globals.h"
 
 namespace pd {
 

@@ -84,10 +84,11 @@ double SoakProbe::growth(const SoakProbe& first, const SoakProbe& later) {
 std::string SoakProbe::describe() const {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap (and %zu KB of pixel buffers kept, %zu KB decoded ahead), %zu KB "
+                  "%zu nodes, %zu textures (%zu KB), %zu sounds, %zu KB heap (and %zu KB of pixel buffers kept, %zu KB "
+                  "decoded ahead), %zu KB "
                   "resident (%zu KB held), %.3f s",
-                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, keptPixelKb, preloadedKb, residentKb, residentHeldKb,
-                  seconds);
+                  liveNodes, textures, textureBytes / 1024, sounds, heapKb, keptPixelKb, preloadedKb, residentKb,
+                  residentHeldKb, seconds);
     return line;
 }
 

@@ -14,12 +14,13 @@ struct SoakProbe {
     size_t textures = 0;
     size_t textureBytes = 0;
     size_t sounds = 0;
-    size_t heapKb = 0;      // bytes the allocator has handed out and not had back, less the kept pixel buffers; 0 where unknown
-    size_t keptPixelKb = 0;  // pixel buffers kept for the next pictures (PixelBuffers, a cache of fixed size)
-    size_t preloadedKb = 0;  // pictures decoded ahead that no scene has taken yet
-    size_t residentKb = 0;  // after freed memory went back to the system; 0 where the system does not tell
+    size_t heapKb =
+        0;  // bytes the allocator has handed out and not had back, less the kept pixel buffers; 0 where unknown
+    size_t keptPixelKb = 0;     // pixel buffers kept for the next pictures (PixelBuffers, a cache of fixed size)
+    size_t preloadedKb = 0;     // pictures decoded ahead that no scene has taken yet
+    size_t residentKb = 0;      // after freed memory went back to the system; 0 where the system does not tell
     size_t residentHeldKb = 0;  // before that: what the process holds as it plays
-    double seconds = 0.0;   // wall-clock seconds of the loop, filled in by the caller
+    double seconds = 0.0;       // wall-clock seconds of the loop, filled in by the caller
 
     /// Lets the texture cache finish what it decodes ahead, then reads the figures.
     static SoakProbe take();

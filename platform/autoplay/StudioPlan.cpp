@@ -52,7 +52,8 @@ void StudioPlan::plan(View5& s, PlanTools& tools) {
         g.pause(kThinkPause);
         return;
     }
-    if (s.isTouchLocked || !SceneLook::isShown(s.requestBubble, 20.0f) || !SceneLook::isSettled(s.requestBubble)) return;
+    if (s.isTouchLocked || !SceneLook::isShown(s.requestBubble, 20.0f) || !SceneLook::isSettled(s.requestBubble))
+        return;
     const int wanted = s.bgOrder[s.requestIndex];
     if (wanted < 1 || wanted > View5::kBackgrounds || !SceneLook::isSettled(s.bgButtons[wanted])) return;
     tools.doing = "the backdrop the puppy asks for";

@@ -25,8 +25,8 @@
 #include "platform/autoplay/Autoplay.h"
 #include "platform/desktop/AdSlotOverlay.h"
 #include "platform/desktop/SdlAudioDevice.h"
-#include "platform/record/SessionRecorder.h"
 #include "platform/desktop/SharedPictureFolder.h"
+#include "platform/record/SessionRecorder.h"
 #include "platform/session/SimulatedAdNetwork.h"
 
 namespace pd {
@@ -153,8 +153,8 @@ bool DesktopHost::createWindow() {
         timeline.mark("window (GL library loaded, visual chosen)");
         glContext_ = SDL_GL_CreateContext(window_);
         if (!glContext_) {
-            log(LogLevel::Warning, kTag, "no OpenGL ES 2.0 context%s: %s", attempt == 0 ? " with the game's attributes" : "",
-                SDL_GetError());
+            log(LogLevel::Warning, kTag, "no OpenGL ES 2.0 context%s: %s",
+                attempt == 0 ? " with the game's attributes" : "", SDL_GetError());
             SDL_DestroyWindow(window_);
             window_ = nullptr;
         }
@@ -181,7 +181,8 @@ void DesktopHost::attachWindow(const Letterbox& planned) {
     // The game was launched on the planned surface; a window that came out another size (a
     // high-density screen) reaches it as a resize would.
     if (letterbox_.width != planned.width || letterbox_.height != planned.height) {
-        if (Application* app = Application::getInstance()) app->applicationScreenSizeChanged(letterbox_.width, letterbox_.height);
+        if (Application* app = Application::getInstance())
+            app->applicationScreenSizeChanged(letterbox_.width, letterbox_.height);
     }
 }
 
@@ -259,8 +260,7 @@ void DesktopHost::updateSurfaceSize() {
         renderer_->setWindowPlacement(drawableWidth_, drawableHeight_, letterbox_.x, letterbox_.y);
         renderer_->setBarColour(HostSession::kLetterboxBars);
     }
-    Director::instance().setSurfaceSize(
-        {static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});
+    Director::instance().setSurfaceSize({static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});
 }
 
 void DesktopHost::enterBackground() {
@@ -340,8 +340,9 @@ void DesktopHost::handleEvents(bool& quit) {
                 }
                 break;
             case SDL_KEYUP:
-                if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-                                          event.key.keysym.sym == SDLK_AC_BACK)) {
+                if (!event.key.repeat &&
+                    (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                     event.key.keysym.sym == SDLK_AC_BACK)) {
                     session_.keyReleased(KeyCode::kBack);
                 }
                 break;
@@ -406,8 +407,8 @@ int DesktopHost::run() {
     std::promise<void> contextAttributesKnown;
     std::future<void> attributes = contextAttributesKnown.get_future();
     std::promise<Letterbox> surface;
-    std::future<bool> gameSetUp =
-        std::async(std::launch::async, &DesktopHost::setUpGame, this, std::ref(contextAttributesKnown), surface.get_future());
+    std::future<bool> gameSetUp = std::async(std::launch::async, &DesktopHost::setUpGame, this,
+                                             std::ref(contextAttributesKnown), surface.get_future());
     const bool connected = connectDisplay();
     const Letterbox planned = connected ? plannedSurface() : Letterbox{};
     surface.set_value(planned);
@@ -419,7 +420,8 @@ int DesktopHost::run() {
         recorder_ = std::make_unique<SessionRecorder>(
             options_.recordPath, options_.seed.value_or(0),
             Size{static_cast<float>(letterbox_.width), static_cast<float>(letterbox_.height)});  // the game's surface
-        if (recorder_->isOpen()) log(LogLevel::Info, kTag, "recording the session into %s", options_.recordPath.c_str());
+        if (recorder_->isOpen())
+            log(LogLevel::Info, kTag, "recording the session into %s", options_.recordPath.c_str());
         session_.setRecorder(recorder_.get());
     }
     if (options_.autoplay) {

@@ -84,9 +84,9 @@ private:
     uint32_t channelVoices_[kChannels] = {};
     uint32_t nextVoice_ = 1;
     bool muted_ = false;
-    uint32_t output_ = 0;                  // the SDL audio device
-    Channel channels_[kChannels];          // shared with the audio thread: under its lock
-    std::vector<int32_t> mixBuffer_;       // the audio thread's sums
+    uint32_t output_ = 0;             // the SDL audio device
+    Channel channels_[kChannels];     // shared with the audio thread: under its lock
+    std::vector<int32_t> mixBuffer_;  // the audio thread's sums
 };
 
 }  // namespace pd

@@ -2,7 +2,8 @@
 // computer has no share sheet: a folder the user can find (by default the "puppyday" folder in
 // the user's pictures). The picture is copied there under its own name, or with "-2", "-3"...
 // before the extension when that name is taken, so nothing kept from an earlier run (whose
-// pictures had the same numbers) is ever overwritten. Owned by the DesktopHost; reads the
+// pictures had the same numbers) is ever overwritten, and a copy gets its name only once it is
+// whole on the disk. Owned by the DesktopHost; reads the
 // installed FileSystem; main thread only.
 #pragma once
 
@@ -27,6 +28,9 @@ public:
     const std::string& folder() const { return folder_; }
 
 private:
+    /// Gives the written copy `partial` the name `fileName` or its first free "-N" name.
+    std::string placeUnderFreeName(const std::string& partial, const std::string& fileName, std::string& error) const;
+
     std::string folder_;
 };
 

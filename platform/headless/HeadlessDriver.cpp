@@ -25,19 +25,19 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/TextureCache.h"
-#include "engine/spine/SkeletonDataCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonNode.h"
+#include "engine/scene/Sprite.h"
 #include "engine/spine/AnimationState.h"
 #include "engine/spine/Skeleton.h"
-#include "engine/scene/Sprite.h"
+#include "engine/spine/SkeletonDataCache.h"
 #include "engine/storage/KeyValueStore.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #ifdef PUPPYDAY_HEADLESS_GL
 #include "engine/render/gl/HeadlessDrawing.h"
 #endif
@@ -134,7 +134,8 @@ void makeValidUtf8(json& value) {
         }
         if (!brokenKey) return;
         json fixed = json::object();
-        for (auto it = value.begin(); it != value.end(); ++it) fixed[pd::escapeBrokenUtf8(it.key())] = std::move(it.value());
+        for (auto it = value.begin(); it != value.end(); ++it)
+            fixed[pd::escapeBrokenUtf8(it.key())] = std::move(it.value());
         value = std::move(fixed);
     }
 }
@@ -440,7 +441,7 @@ json drawRunJson(const pd::DrawRun& run) {
     const char* blend = run.blend == pd::BlendFunc::alphaBlend() ? "alpha"
                         : run.blend == pd::BlendFunc::additive() ? "additive"
                         : run.blend == pd::BlendFunc::opaque()   ? "opaque"
-                                                                  : "other";
+                                                                 : "other";
     return {{"texture", run.texture}, {"blend", blend}, {"quads", run.quads}};
 }
 
@@ -494,8 +495,10 @@ json HeadlessDriver::dump() const {
         for (const auto& c : network->getCalls()) {
             json args = json::array();
             for (const auto& a : c.args) {
-                if (a.kind == pd::JavaArg::Kind::Int) args.push_back(a.intValue);
-                else args.push_back(a.stringValue);
+                if (a.kind == pd::JavaArg::Kind::Int)
+                    args.push_back(a.intValue);
+                else
+                    args.push_back(a.stringValue);
             }
             calls.push_back({{"class", c.className}, {"method", c.method}, {"signature", c.signature}, {"args", args}});
         }
@@ -508,7 +511,8 @@ json HeadlessDriver::dump() const {
 
 bool HeadlessDriver::screenshot(const std::string& path, std::string& error) {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels = drawing_ ? drawing_->renderer().readSurfacePixels(width, height) : std::vector<uint8_t>();
+    std::vector<uint8_t> pixels =
+        drawing_ ? drawing_->renderer().readSurfacePixels(width, height) : std::vector<uint8_t>();
     if (pixels.empty() || width <= 0 || height <= 0) {
         error = "no pictures: the runner draws without GL (use --gl on a machine with EGL)";
         return false;

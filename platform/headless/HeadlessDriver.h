@@ -35,10 +35,10 @@ class Scene;
 /// most texture memory and the highest overdraw, each with the screen that ran it. Benchmarks and the runner read it to
 /// report a whole play-through.
 struct FrameWatch {
-    double worstFrameMs = 0.0;  // the launch's first frame and start() jumps left out
-    double launchFrameMs = 0.0; // the launch's first frame (the splash built cold)
+    double worstFrameMs = 0.0;   // the launch's first frame and start() jumps left out
+    double launchFrameMs = 0.0;  // the launch's first frame (the splash built cold)
     std::string worstFrameScene;
-    double worstJumpMs = 0.0;   // the longest frame that a start() jump ran
+    double worstJumpMs = 0.0;  // the longest frame that a start() jump ran
     // The longest frame that changed scene: one whose touches, timers or transitions asked
     // for a new scene or put it on, and every frame of a transition (the incoming scene's
     // first draw, the old one freed at its end).
@@ -50,20 +50,20 @@ struct FrameWatch {
     size_t peakTextureBytes = 0;
     size_t peakPreloadedBytes = 0;  // of peakTextureBytes, pictures decoded ahead
     std::string peakTextureScene;
-    double maxOverdraw = 0.0;         // surface pixels filled per surface pixel, the highest
-    double maxOverdrawPixels = 0.0;   // that frame's pixels filled
+    double maxOverdraw = 0.0;        // surface pixels filled per surface pixel, the highest
+    double maxOverdrawPixels = 0.0;  // that frame's pixels filled
     std::string maxOverdrawScene;
     size_t frames = 0;
 };
 
 struct HeadlessOptions {
-    std::optional<uint32_t> seed;  // both random sources; unset: the shared generator's default
-    std::string dataDir;           // writable directory; empty: a fresh one removed afterwards
-    std::string assetDir;          // empty: the project's assets/
+    std::optional<uint32_t> seed;       // both random sources; unset: the shared generator's default
+    std::string dataDir;                // writable directory; empty: a fresh one removed afterwards
+    std::string assetDir;               // empty: the project's assets/
     pd::Size surface{1024.0f, 768.0f};  // pixels
-    bool gl = false;               // draw with GL (needed for screenshots); else count only
-    bool quiet = false;            // keep engine log lines off stderr
-    bool recordDrawRuns = false;   // keep each frame's draw calls for dumps (frameStats.runs)
+    bool gl = false;                    // draw with GL (needed for screenshots); else count only
+    bool quiet = false;                 // keep engine log lines off stderr
+    bool recordDrawRuns = false;        // keep each frame's draw calls for dumps (frameStats.runs)
     // While pictures or skeletons are decoded ahead, each frame lasts at least 1/60 s of wall
     // time, as on a device: the virtual clock otherwise runs the splash's seconds in a few
     // milliseconds and the next scene waits for a worker that a device would have given time.
@@ -164,7 +164,7 @@ private:
     // The call log stays for dumps and expectations (each dump of a scenario starts it again);
     // a scenario cancels its fingers itself.
     pd::HostSession session_{{/*keepsHostCalls=*/true, /*cancelsFingerOnBackground=*/false}};
-    struct Drawing;                        // GL when built and wanted, else counting only
+    struct Drawing;  // GL when built and wanted, else counting only
     std::unique_ptr<Drawing> drawing_;
     FrameWatch watch_;
     bool jumping_ = false;  // the frame that start() runs

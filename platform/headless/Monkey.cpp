@@ -10,34 +10,49 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 namespace {
 
-constexpr float kScreenWidth = 1024.0f;   // design units
+constexpr float kScreenWidth = 1024.0f;  // design units
 constexpr float kScreenHeight = 768.0f;
-constexpr float kReach = 16.0f;            // how far past the edges a touch may land
+constexpr float kReach = 16.0f;  // how far past the edges a touch may land
 
 // What the host may answer to the game's questions, from sensible to garbage.
-constexpr const char* kAnswers[] = {"", "0", "1", "true", "false", "-5", "250", "abc", "  12 px", "99999999999999999999",
-                                    "1e400", "nan", "\"quoted\"", "#hash", "\\"};
+constexpr const char* kAnswers[] = {"",      "0",   "1",          "true",    "false",
+                                    "-5",    "250", "abc",        "  12 px", "99999999999999999999",
+                                    "1e400", "nan", "\"quoted\"", "#hash",   "\\"};
 
 // Screens a jump may start (only from a settled single screen, as a player could reach them).
 constexpr const char* kScreens[] = {"HelloWorld", "LevelScreen", "View1", "View2", "View3",
-                                    "TowelView", "View4", "View5", "View6"};
+                                    "TowelView",  "View4",       "View5", "View6"};
 
 // How often each kind of event comes, in parts of the sum.
-enum class Event { Tap, TapAnywhere, SameFrameTaps, Drag, Hold, SecondFinger, Back, OtherKey, Away, Host, Frames, Wait, Jump };
+enum class Event {
+    Tap,
+    TapAnywhere,
+    SameFrameTaps,
+    Drag,
+    Hold,
+    SecondFinger,
+    Back,
+    OtherKey,
+    Away,
+    Host,
+    Frames,
+    Wait,
+    Jump
+};
 struct Weight {
     Event event;
     int parts;
 };
 constexpr Weight kWeights[] = {
-    {Event::Tap, 30},    {Event::TapAnywhere, 5}, {Event::SameFrameTaps, 10}, {Event::Drag, 8}, {Event::Hold, 4},
-    {Event::SecondFinger, 4}, {Event::Back, 7},   {Event::OtherKey, 1},      {Event::Away, 2},  {Event::Host, 4},
-    {Event::Frames, 20}, {Event::Wait, 1},        {Event::Jump, 1},
+    {Event::Tap, 30},         {Event::TapAnywhere, 5}, {Event::SameFrameTaps, 10}, {Event::Drag, 8}, {Event::Hold, 4},
+    {Event::SecondFinger, 4}, {Event::Back, 7},        {Event::OtherKey, 1},       {Event::Away, 2}, {Event::Host, 4},
+    {Event::Frames, 20},      {Event::Wait, 1},        {Event::Jump, 1},
 };
 
 std::string quoted(const std::string& text) {
@@ -187,7 +202,8 @@ std::vector<std::string> Monkey::nextCommands() {
             return out;
         }
         case Event::Drag:
-            return {"drag " + at(somewhereToTouch()) + " " + at(somewhereToTouch()) + " " + std::to_string(between(1, 20))};
+            return {"drag " + at(somewhereToTouch()) + " " + at(somewhereToTouch()) + " " +
+                    std::to_string(between(1, 20))};
         case Event::Hold: {
             const pd::Vec2 a = somewhereToTouch(), b = somewhereToTouch();
             return {"press " + at(a), "frames " + std::to_string(between(1, 30)), "move " + at(b), "frames 1",
@@ -195,8 +211,8 @@ std::vector<std::string> Monkey::nextCommands() {
         }
         case Event::SecondFinger: {
             const pd::Vec2 a = somewhereToTouch(), b = somewhereToTouch();
-            return {"press " + at(a), "press " + at(b) + " 2", "move " + at(b) + " 2", "frames 1", "release " + at(a),
-                    "move " + at(a) + " 2", "release " + at(b) + " 2", "frames 1"};
+            return {"press " + at(a),   "press " + at(b) + " 2", "move " + at(b) + " 2",    "frames 1",
+                    "release " + at(a), "move " + at(a) + " 2",  "release " + at(b) + " 2", "frames 1"};
         }
         case Event::Back:
             if (chance(25)) return {"key back", "key back", "frames 1"};
@@ -211,7 +227,8 @@ std::vector<std::string> Monkey::nextCommands() {
             const int kind = between(1, 10);
             if (kind <= 2) return {"host missing " + target};
             if (kind <= 4) return {"host null " + target};
-            return {"host answer " + target + " " + quoted(kAnswers[between(0, static_cast<int>(std::size(kAnswers)) - 1)])};
+            return {"host answer " + target + " " +
+                    quoted(kAnswers[between(0, static_cast<int>(std::size(kAnswers)) - 1)])};
         }
         // Mostly a frame or two, so many events fit a run; now and then long enough for fades
         // and the transit screen's five seconds.
@@ -261,7 +278,8 @@ Monkey::Result Monkey::run() {
             boundHostCalls(keptBefore, result);
             ++result.events;
             ++result.screens[state_->driver->runningSceneName()];
-            std::string problem = ran.ok ? state_->driver->sceneStackProblem() : "'" + line + "' failed: " + ran.message;
+            std::string problem =
+                ran.ok ? state_->driver->sceneStackProblem() : "'" + line + "' failed: " + ran.message;
             if (!problem.empty()) {
                 write("expect sane");
                 write("# the monkey stopped here: " + problem);

@@ -21,9 +21,9 @@ struct HeadlessOptions;
 class Monkey {
 public:
     struct Options {
-        uint64_t events = 0;          // scenario commands to run in all
-        uint32_t seed = 1;            // the monkey's choices and the game's random numbers
-        std::string reproducerPath;   // where the current session's commands are written
+        uint64_t events = 0;         // scenario commands to run in all
+        uint32_t seed = 1;           // the monkey's choices and the game's random numbers
+        std::string reproducerPath;  // where the current session's commands are written
         // The host calls the monkey picks its scripted answers from: past this many, it starts
         // a new record (the newest calls are the ones the screen makes), so a long run's record
         // does not grow with its events.
@@ -31,13 +31,13 @@ public:
     };
     struct Result {
         bool ok = true;
-        uint64_t events = 0;                  // commands run
-        uint64_t sessions = 0;                // launches (the game may ask to end)
-        std::string failure;                  // what was wrong, when not ok
+        uint64_t events = 0;                      // commands run
+        uint64_t sessions = 0;                    // launches (the game may ask to end)
+        std::string failure;                      // what was wrong, when not ok
         std::map<std::string, uint64_t> screens;  // commands run on each screen
-        uint64_t hostCalls = 0;               // calls the game made into the host, in all
-        size_t mostHostCallsKept = 0;         // the longest the record of them grew
-        size_t mostHostCallsOfACommand = 0;   // the most calls one command made
+        uint64_t hostCalls = 0;                   // calls the game made into the host, in all
+        size_t mostHostCallsKept = 0;             // the longest the record of them grew
+        size_t mostHostCallsOfACommand = 0;       // the most calls one command made
     };
 
     Monkey(HeadlessOptions gameOptions, Options options);

@@ -14,8 +14,8 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileSystem.h"
 #include "host/HostClassNames.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ struct NumberRule {
     bool whole;
     const char* what;  // named in the error
 };
-constexpr NumberRule kCoordinate{-1e6, 1e6, false, "a coordinate"};           // design units
-constexpr NumberRule kSeconds{0.0, 1e5, false, "seconds"};                    // about a day of play
-constexpr NumberRule kFrameCount{0.0, 1e7, true, "a frame count"};            // about two days
+constexpr NumberRule kCoordinate{-1e6, 1e6, false, "a coordinate"};  // design units
+constexpr NumberRule kSeconds{0.0, 1e5, false, "seconds"};           // about a day of play
+constexpr NumberRule kFrameCount{0.0, 1e7, true, "a frame count"};   // about two days
 constexpr NumberRule kSteps{1.0, 1e5, true, "a step count"};
 constexpr NumberRule kTouchIdRule{0.0, 1000.0, true, "a touch id"};
 constexpr NumberRule kKeyCode{0.0, 65535.0, true, "a key code"};
@@ -77,8 +77,8 @@ std::string breaks(const NumberRule& rule, double value) {
     const bool inRange = std::isfinite(value) && value >= rule.min && value <= rule.max;
     if (inRange && (!rule.whole || std::floor(value) == value)) return "";
     char text[160];
-    std::snprintf(text, sizeof text, "%s must be %s from %.17g to %.17g", rule.what, rule.whole ? "a whole number" : "a number",
-                  rule.min, rule.max);
+    std::snprintf(text, sizeof text, "%s must be %s from %.17g to %.17g", rule.what,
+                  rule.whole ? "a whole number" : "a number", rule.min, rule.max);
     return text;
 }
 
@@ -86,7 +86,9 @@ pd::Vec2 point(const Context& c, size_t first) {
     return {static_cast<float>(c.numbers[first]), static_cast<float>(c.numbers[first + 1])};
 }
 
-int touchId(const Context& c) { return c.numbers.size() > 2 ? static_cast<int>(c.numbers[2]) : HeadlessDriver::kFirstTouch; }
+int touchId(const Context& c) {
+    return c.numbers.size() > 2 ? static_cast<int>(c.numbers[2]) : HeadlessDriver::kFirstTouch;
+}
 
 std::string outputPath(const Context& c, const std::string& name) {
     if (name.empty() || name[0] == '/') return name;
@@ -183,8 +185,8 @@ std::string expectThing(Context& c, const std::vector<std::string>& a) {
         }
         const std::string& want = a[3];
         const bool prefix = !want.empty() && want.back() == '*';
-        const bool ok = prefix ? have != "none" && have.compare(0, want.size() - 1, want, 0, want.size() - 1) == 0
-                               : have == want;
+        const bool ok =
+            prefix ? have != "none" && have.compare(0, want.size() - 1, want, 0, want.size() - 1) == 0 : have == want;
         return ok ? "" : a[1] + " plays " + have + " on track " + a[2];
     }
     if (what == "sane" && a.size() == 1) return c.driver.sceneStackProblem();
@@ -235,6 +237,7 @@ std::string setThing(Context& c, const std::vector<std::string>& a) {
 }
 
 const std::map<std::string, CommandSpec>& commands() {
+    // clang-format off
     static const std::map<std::string, CommandSpec> table = {
         {"wait", {1, 1, true, [](Context& c, const auto&) { c.driver.advance(c.numbers[0]); return std::string(); },
                   {kSeconds}}},
@@ -286,6 +289,13 @@ const std::map<std::string, CommandSpec>& commands() {
              c.driver.startHostCallRecord(a[0]);
              return file ? std::string() : "cannot write " + a[0];
          }}},
+        {"restart", {1, 1, false, [](Context& c, const auto& a) {
+             // What a dump does to the record of host calls, without the file: a recorded
+             // autoplay marks so where each finished loop let its calls go.
+             if (a[0] != "calls") return "restart takes the word calls, not " + a[0];
+             c.driver.startHostCallRecord();
+             return std::string();
+         }}},
         {"screenshot", {1, 1, false, [](Context& c, const auto& a) {
              std::string error;
              if (!c.driver.screenshot(outputPath(c, a[0]), error)) {
@@ -322,6 +332,7 @@ const std::map<std::string, CommandSpec>& commands() {
         {"set", {3, 12, false, setThing}},
         {"expect", {1, 64, false, expectThing}},
     };
+    // clang-format on
     return table;
 }
 
@@ -449,7 +460,8 @@ bool Scenario::parse(const std::string& text, std::string& error) {
         }
         if (words[0] == "key" && words[1] != "back") {
             double code = 0.0;
-            const std::string why = toNumber(words[1], code) ? breaks(kKeyCode, code) : "key takes 'back' or a key code";
+            const std::string why =
+                toNumber(words[1], code) ? breaks(kKeyCode, code) : "key takes 'back' or a key code";
             if (!why.empty()) {
                 error = "line " + std::to_string(number) + ": '" + words[1] + "': " + why;
                 return false;

@@ -18,9 +18,9 @@ class Scenario {
 public:
     struct Result {
         bool ok = true;
-        int line = 0;         // 1-based line of the failure
-        std::string message;  // what failed and why
-        int expectations = 0; // expectations checked
+        int line = 0;          // 1-based line of the failure
+        std::string message;   // what failed and why
+        int expectations = 0;  // expectations checked
     };
 
     /// Parses `text`; false with `error` ("line 3: ...") when a line is not a command.

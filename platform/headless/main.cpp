@@ -57,8 +57,8 @@ int runMonkey(const HeadlessOptions& options, uint64_t events, const std::string
     Monkey::Options monkeyOptions;
     monkeyOptions.events = events;
     monkeyOptions.seed = options.seed.value_or(1);
-    monkeyOptions.reproducerPath =
-        (outputDir.empty() ? std::string() : outputDir + "/") + "monkey-" + std::to_string(monkeyOptions.seed) + ".scenario";
+    monkeyOptions.reproducerPath = (outputDir.empty() ? std::string() : outputDir + "/") + "monkey-" +
+                                   std::to_string(monkeyOptions.seed) + ".scenario";
     std::fprintf(stderr, "monkey: %llu events, seed %u; the commands go to %s until the run ends clean\n",
                  static_cast<unsigned long long>(events), monkeyOptions.seed, monkeyOptions.reproducerPath.c_str());
     Monkey monkey(options, monkeyOptions);
@@ -95,7 +95,8 @@ int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir
                 const std::string& recordPath) {
     if (!options.seed) options.seed = 1;
     std::unique_ptr<pd::SessionRecorder> recorder;
-    if (!recordPath.empty()) recorder = std::make_unique<pd::SessionRecorder>(recordPath, *options.seed, options.surface);
+    if (!recordPath.empty())
+        recorder = std::make_unique<pd::SessionRecorder>(recordPath, *options.seed, options.surface);
     HeadlessDriver driver(options);
     if (recorder) driver.setRecorder(recorder.get());
     std::string error;
@@ -124,11 +125,12 @@ int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir
     std::printf("autoplay (seed %u): %d loop%s in %.2f s of play, ended on %s\n", *options.seed, loops,
                 loops == 1 ? "" : "s", driver.time(), driver.runningSceneName().c_str());
     const FrameWatch& watch = driver.frameWatch();
-    std::printf("frames: %zu; most draw calls %zu (%s); peak texture memory %.1f MiB (%s); worst frame %.1f ms (%s); "
-                "highest overdraw %.2f (%s)\n",
-                watch.frames, watch.maxDrawCalls, watch.maxDrawCallsScene.c_str(),
-                static_cast<double>(watch.peakTextureBytes) / (1024.0 * 1024.0), watch.peakTextureScene.c_str(),
-                watch.worstFrameMs, watch.worstFrameScene.c_str(), watch.maxOverdraw, watch.maxOverdrawScene.c_str());
+    std::printf(
+        "frames: %zu; most draw calls %zu (%s); peak texture memory %.1f MiB (%s); worst frame %.1f ms (%s); "
+        "highest overdraw %.2f (%s)\n",
+        watch.frames, watch.maxDrawCalls, watch.maxDrawCallsScene.c_str(),
+        static_cast<double>(watch.peakTextureBytes) / (1024.0 * 1024.0), watch.peakTextureScene.c_str(),
+        watch.worstFrameMs, watch.worstFrameScene.c_str(), watch.maxOverdraw, watch.maxOverdrawScene.c_str());
     return 0;
 }
 
@@ -239,6 +241,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s:%d: %s\n", scenarioPath.c_str(), result.line, result.message.c_str());
         return 1;
     }
-    std::printf("%s: %d expectations met in %.2f s of play\n", scenarioPath.c_str(), result.expectations, driver.time());
+    std::printf("%s: %d expectations met in %.2f s of play\n", scenarioPath.c_str(), result.expectations,
+                driver.time());
     return 0;
 }

@@ -123,7 +123,7 @@ void SessionRecorder::hostLogRestarting(const ScriptedJavaBridge* host, const st
     if (!isOpen() || finished_) return;
     readAnswers(host);
     callsSeen_ = 0;
-    if (!dumpFile.empty()) pendingInput_.push_back("dump " + scenarioWord(dumpFile));
+    pendingInput_.push_back(dumpFile.empty() ? "restart calls" : "dump " + scenarioWord(dumpFile));
 }
 
 void SessionRecorder::frameDone(const ScriptedJavaBridge* host) {
@@ -147,7 +147,7 @@ void SessionRecorder::finish() {
     if (!isOpen() || finished_) return;
     finished_ = true;
     flushFrames();
-    for (const std::string& a : pendingAnswers_) line(a);  // read by a dump after the last frame
+    for (const std::string& a : pendingAnswers_) line(a);        // read by a dump after the last frame
     for (const std::string& input : pendingInput_) line(input);  // input after the last frame
     pendingAnswers_.clear();
     pendingInput_.clear();

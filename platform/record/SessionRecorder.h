@@ -49,8 +49,9 @@ public:
     /// The runner is about to empty `host`'s call log in the middle of a frame (a scenario's
     /// dump starts a new record of calls): the answers of the calls made so far this frame are
     /// read first, or the frame would lose them. `dumpFile`, when not empty, is the dump that
-    /// starts the new record: it is written as a `dump` line, so the replay starts its record
-    /// at the same point and its record of calls is the session's.
+    /// starts the new record: it is written as a `dump` line, and a restart without a dump (an
+    /// autoplay's finished loop) as `restart calls`, so the replay starts its record at the same
+    /// point and its record of calls is the session's.
     void hostLogRestarting(const ScriptedJavaBridge* host, const std::string& dumpFile);
     /// Ends the file with an expectation of the running screen, so a replay checks where the
     /// session ended. Called by the destructor if not before.
@@ -67,8 +68,8 @@ private:
 
     std::ofstream out_;
     std::string path_;
-    std::vector<std::string> pendingInput_;   // lines of the frame in progress
-    std::vector<std::string> pendingAnswers_; // answers read in the frame in progress
+    std::vector<std::string> pendingInput_;                                  // lines of the frame in progress
+    std::vector<std::string> pendingAnswers_;                                // answers read in the frame in progress
     std::map<std::pair<std::string, std::string>, std::string> lastAnswer_;  // (class, method) -> line
     size_t callsSeen_ = 0;
     uint64_t framesPending_ = 0;  // frames run since the last written line

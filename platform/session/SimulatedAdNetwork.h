@@ -31,8 +31,8 @@ public:
     struct AdSlots {
         bool topBanner = false;
         bool rectangleBanner = false;
-        int rectangleBannerPosition = 0;  // the last position asked for
-        bool iconAd = false;              // a non-empty icon rectangle is placed
+        int rectangleBannerPosition = 0;                               // the last position asked for
+        bool iconAd = false;                                           // a non-empty icon rectangle is placed
         int iconLeft = 0, iconTop = 0, iconWidth = 0, iconHeight = 0;  // surface pixels, origin top-left
         bool rewardedVideo = false;  // a requested rewarded video is playing (it covers the screen)
     };
@@ -95,8 +95,8 @@ private:
     double start_ = 0.0;
     double now_ = 0.0;
     bool loadedDelivered_ = false;
-    bool loadReportDue_ = false;   // reportRewardedVideoLoaded() asked for a report
-    bool forcedLoaded_ = false;    // ... and made videos available before the start-up delay
+    bool loadReportDue_ = false;  // reportRewardedVideoLoaded() asked for a report
+    bool forcedLoaded_ = false;   // ... and made videos available before the start-up delay
     bool iconAdvertLoaded_ = true;
     RewardedVideo outcome_ = RewardedVideo::Earned;
     Reward pendingReward_ = Reward::None;

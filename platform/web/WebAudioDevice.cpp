@@ -25,13 +25,12 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::create() {
     return std::unique_ptr<WebAudioDevice>(new WebAudioDevice());
 }
 
-std::string WebAudioDevice::describe() const {
-    return "web-audio (" + takeString(pd_audio_context_state()) + ")";
-}
+std::string WebAudioDevice::describe() const { return "web-audio (" + takeString(pd_audio_context_state()) + ")"; }
 
 uint32_t WebAudioDevice::start(const std::string& file, bool loop, float volume) {
     if (!isBareFileName(file)) {
-        logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (not an asset name)", file.c_str());
+        logOnce("sound:" + file, LogLevel::Warning, "audio", "cannot play sound \"%s\" (not an asset name)",
+                file.c_str());
         return 0;
     }
     if (!pd_audio_known(file.c_str()) && FileSystem::instance().isArriving(file)) {

@@ -27,10 +27,10 @@
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
-#include "platform/session/HostSession.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/Autoplay.h"
 #include "platform/record/SessionRecorder.h"
+#include "platform/session/HostSession.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/web/WebAudioDevice.h"
 #include "platform/web/WebBrowser.h"
 #include "platform/web/WebFileSystem.h"
@@ -102,8 +102,8 @@ struct WebHost::Events {
         for (int i = 0; i < event->numTouches; ++i) {
             const EmscriptenTouchPoint& point = event->touches[i];
             if (!point.isChanged) continue;
-            host->touch(static_cast<int>(phase), static_cast<int>(point.identifier),
-                        static_cast<double>(point.clientX), static_cast<double>(point.clientY));
+            host->touch(static_cast<int>(phase), static_cast<int>(point.identifier), static_cast<double>(point.clientX),
+                        static_cast<double>(point.clientY));
         }
         return EM_TRUE;
     }
@@ -190,7 +190,9 @@ bool WebHost::startServices() {
     });
     // No advert is drawn in the page: the icon advert reports loaded (and its frame shows)
     // only when the address asks to see the advert slots ("?ad-slots").
+    // clang-format off
     network.setIconAdvertLoaded(EM_ASM_INT({ return /[?&]ad-slots(=|&|$)/.test(location.search) ? 1 : 0; }) != 0);
+    // clang-format on
     return true;
 }
 
@@ -216,8 +218,9 @@ bool WebHost::createContext() {
     }
     if (context_ <= 0) {
         log(LogLevel::Error, kTag, "this browser has no WebGL");
-        pd_web_show_message("Puppy Day needs WebGL, which this browser does not offer. "
-                            "Try another browser, or turn on hardware acceleration.");
+        pd_web_show_message(
+            "Puppy Day needs WebGL, which this browser does not offer. "
+            "Try another browser, or turn on hardware acceleration.");
         return false;
     }
     emscripten_webgl_make_context_current(context_);
@@ -361,7 +364,8 @@ void WebHost::frame() {
         const double intervalMs = static_cast<double>(director.getAnimationInterval()) * 1000.0;
         if (now - lastFrameMs_ < intervalMs - 4.0) return;
     }
-    const float dt = lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
+    const float dt =
+        lastFrameMs_ > 0 ? static_cast<float>((now - lastFrameMs_) / 1000.0) : director.getAnimationInterval();
     lastFrameMs_ = now;
     updateSurfaceSize();
     session_.autoplayStep();
@@ -375,7 +379,8 @@ void WebHost::frame() {
     StartupTimeline& timeline = StartupTimeline::instance();
     if (timeline.isOpen()) {
         timeline.close("first frame drawn");
-        log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the program's first code", timeline.steps().back().ms);
+        log(LogLevel::Info, kTag, "first frame drawn %.1f ms after the program's first code",
+            timeline.steps().back().ms);
     }
     session_.frameDone();
     if (!firstFrameDrawn_) {

@@ -42,18 +42,18 @@ struct ActivitySettings {
         BackgroundLayers,  // every node the scene handed to addCoverLayer()
     };
 
-    float firstHintDelay;         // seconds from creation to the first AllTouchSet, or kNoFirstHint
-    pd::Vec2 homePosition;        // design units (plus homeShiftX); the next button shares its z
-    int buttonZ;                  // z of the home and the next button
+    float firstHintDelay;   // seconds from creation to the first AllTouchSet, or kNoFirstHint
+    pd::Vec2 homePosition;  // design units (plus homeShiftX); the next button shares its z
+    int buttonZ;            // z of the home and the next button
     HomeAction homeAction;
     NextRoute next;
-    int nextLevelNo;              // LevelNo the next button writes (Transit)
-    pd::Scene* (*nextScene)();    // the scene the next button opens (Direct), else null
-    float nextTransition;         // seconds of the fade (Transit) or of the slide (Direct)
-    pd::Vec2 tappedNextTarget;    // design units the tapped next button moves to
+    int nextLevelNo;            // LevelNo the next button writes (Transit)
+    pd::Scene* (*nextScene)();  // the scene the next button opens (Direct), else null
+    float nextTransition;       // seconds of the fade (Transit) or of the slide (Direct)
+    pd::Vec2 tappedNextTarget;  // design units the tapped next button moves to
     BackKey backKey;
     Cover cover;
-    float homeShiftX = 0.0f;      // added to the home button's scaled x, not scaled by the ratios
-    bool homePulses = false;      // TransitToLevelMap: the tapped home button pulses as Gen.PressButton
-                                  // does (LeavePopup always pulses)
+    float homeShiftX = 0.0f;  // added to the home button's scaled x, not scaled by the ratios
+    bool homePulses = false;  // TransitToLevelMap: the tapped home button pulses as Gen.PressButton
+                              // does (LeavePopup always pulses)
 };

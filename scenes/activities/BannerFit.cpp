@@ -1,9 +1,9 @@
 #include "scenes/activities/BannerFit.h"
 
-#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "host/Zentrova.h"
+#include "state/Globals.h"
 
 void fitLayerToBanner(pd::Node* layer) {
     if (!layer) return;

@@ -1,6 +1,5 @@
 #include "scenes/activities/BathTools.h"
 
-#include "state/Globals.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -11,6 +10,7 @@
 #include "kit/GeneratorClass.h"
 #include "scenes/activities/View3.h"
 #include "scenes/activities/View3Layout.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View3Layout;
@@ -76,7 +76,8 @@ bool BathTools::pluck() {
     };
     // Hair balls first; a leaf only in a move that met no hair ball still in the fur.
     const Family families[] = {
-        {v.hairBallTargets, v.hairBallDone, kHairBallSlots, View3::kHairBalls, View3::kHoldingHairBall, "V3PlukUse_1.png"},
+        {v.hairBallTargets, v.hairBallDone, kHairBallSlots, View3::kHairBalls, View3::kHoldingHairBall,
+         "V3PlukUse_1.png"},
         {v.leafTargets, v.leafDone, kLeafSlots, View3::kLeaves, View3::kHoldingLeaf, "V3PlukUse_2.png"},
     };
     for (const Family& family : families) {
@@ -172,9 +173,9 @@ void BathTools::clip(bool pawA, int claw) {
     pd::Sprite* nail = pawA ? v.nailsA[claw] : v.nailsB[claw];
     v.draggingCutter = false;
     (pawA ? v.nailSpotsA[claw] : v.nailSpotsB[claw])->setOpacity(View3::kTapped);
-    nail->runAction(pd::Sequence::create({pd::DelayTime::create(kClawFalls),
-                                          pd::CallFunc::create([] { View3::playSound("Twizzer.mp3"); }),
-                                          pd::Hide::create()}));
+    nail->runAction(
+        pd::Sequence::create({pd::DelayTime::create(kClawFalls),
+                              pd::CallFunc::create([] { View3::playSound("Twizzer.mp3"); }), pd::Hide::create()}));
     v.dragSprite->runAction(pd::Sequence::create(
         {pd::MoveTo::create(kCutterFly, View3::design(row.cutAt)),
          pd::Animate::create({"V3Cut1.png", "V3Cut2.png", "V3Cut1.png"}, kCutFrame),
@@ -207,8 +208,9 @@ void BathTools::soapMoved(Vec2 p) {
         if (bubble->getOpacity() != View3::kLive || !View3::meets(v.foamSpots[i], v.toolProbe)) continue;
         bubble->setOpacity(View3::kTapped);
         // The first half of the pulse grows it from nothing.
-        bubble->runAction(pd::RepeatForever::create(pd::Sequence::create(
-            {pd::ScaleTo::create(kLatherPulse, SCALE_RATIO * kBubbleGrow), pd::ScaleTo::create(kLatherPulse, SCALE_RATIO)})));
+        bubble->runAction(pd::RepeatForever::create(
+            pd::Sequence::create({pd::ScaleTo::create(kLatherPulse, SCALE_RATIO * kBubbleGrow),
+                                  pd::ScaleTo::create(kLatherPulse, SCALE_RATIO)})));
         bubble->runAction(pd::RepeatForever::create(pd::Sequence::create(
             {pd::RotateBy::create(kWobble, kBubbleWobble), pd::RotateBy::create(kWobble, -kBubbleWobble)})));
         ++v.foamCount;
@@ -276,6 +278,7 @@ void BathTools::showerHome() {
     if (v.waterEffect) v.waterEffect->runAction(pd::RemoveSelf::create(true));
     v.waterEffect = nullptr;
     v.draggingShower = false;
-    v.shower->runAction(pd::Sequence::create({pd::MoveTo::create(kReturn, View3::design(kTools[kShower].place)), pd::Show::create()}));
+    v.shower->runAction(
+        pd::Sequence::create({pd::MoveTo::create(kReturn, View3::design(kTools[kShower].place)), pd::Show::create()}));
     v.loopSound.stop();
 }

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -14,6 +13,7 @@
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/TowelViewLayout.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace TowelViewLayout;
@@ -22,17 +22,19 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    0.7f,                                                 // first hint, seconds after creation
-    {512.0f, 384.0f},                                     // home button, in the middle of the bathroom
-    2,                                                    // z of the home and next buttons
-    ActivitySettings::HomeAction::TransitToLevelMap,      // home leaves for the map without asking
-    ActivitySettings::NextRoute::Transit, 5, nullptr,     // next: the dress-up scene through the transit screen
-    0.5f,                                                 // fade into the transit screen, seconds
-    {1100.0f, 512.0f},                                    // where the tapped next button goes
-    ActivitySettings::BackKey::LevelMap,                  // the back key goes straight to the map
-    ActivitySettings::Cover::Background,                  // the bathroom is widened to cover the squeeze
-    0.0f,                                                 // no unscaled shift: the home button is centred
-    true,                                                 // the home button pulses as it is tapped
+    0.7f,                                             // first hint, seconds after creation
+    {512.0f, 384.0f},                                 // home button, in the middle of the bathroom
+    2,                                                // z of the home and next buttons
+    ActivitySettings::HomeAction::TransitToLevelMap,  // home leaves for the map without asking
+    ActivitySettings::NextRoute::Transit,
+    5,
+    nullptr,                              // next: the dress-up scene through the transit screen
+    0.5f,                                 // fade into the transit screen, seconds
+    {1100.0f, 512.0f},                    // where the tapped next button goes
+    ActivitySettings::BackKey::LevelMap,  // the back key goes straight to the map
+    ActivitySettings::Cover::Background,  // the bathroom is widened to cover the squeeze
+    0.0f,                                 // no unscaled shift: the home button is centred
+    true,                                 // the home button pulses as it is tapped
 };
 
 static_assert(std::size(kDropRows) == TowelView::kDrops);
@@ -115,8 +117,9 @@ void TowelView::buildPuppy() {
 }
 
 void TowelView::buildTowelAndShower() {
-    towel = Gen.GetSprite(this, 2, "V3TowelP.png",
-                          {kTowelDesign.x * SCALE_RATIO_X + kTowelShift.x, kTowelDesign.y * SCALE_RATIO_Y + kTowelShift.y});
+    towel =
+        Gen.GetSprite(this, 2, "V3TowelP.png",
+                      {kTowelDesign.x * SCALE_RATIO_X + kTowelShift.x, kTowelDesign.y * SCALE_RATIO_Y + kTowelShift.y});
     if (towel) towel->setName("towel");
     shower = Gen.GetSprite(this, 2, "V3Shower.png", design(kShowerPosition));
     if (shower) {
@@ -137,7 +140,8 @@ void TowelView::buildDrops() {
         drop->setPosition(design(row.start));
         // Runs for the life of the scene, seen or not: a wiped drop is only hidden.
         drop->runAction(pd::RepeatForever::create(pd::Sequence::create(
-            {pd::Spawn::create({pd::MoveTo::create(kDropFallSeconds, design(row.fallTo)), pd::FadeOut::create(kDropFallSeconds)}),
+            {pd::Spawn::create(
+                 {pd::MoveTo::create(kDropFallSeconds, design(row.fallTo)), pd::FadeOut::create(kDropFallSeconds)}),
              pd::DelayTime::create(row.wait), pd::Place::create(design(row.reset)), pd::FadeIn::create(0.0f)})));
     }
 }

@@ -41,13 +41,13 @@ public:
     pd::Sprite* floatingToy = nullptr;
     pd::SkeletonNode* puppy = nullptr;
     pd::Sprite* towel = nullptr;
-    pd::Sprite* shower = nullptr;       // decoration only
-    pd::Sprite* dragSprite = nullptr;   // the towel in use, under the finger
+    pd::Sprite* shower = nullptr;      // decoration only
+    pd::Sprite* dragSprite = nullptr;  // the towel in use, under the finger
     pd::Sprite* waterDrops[kDrops + 1] = {};
 
     // --- Play state --------------------------------------------------------------------------
     bool draggingTowel = false;
-    int wipedCount = 0;   // 0..13; a wiped drop is hidden and never counted again
+    int wipedCount = 0;     // 0..13; a wiped drop is hidden and never counted again
     LoopingSound rubSound;  // "towel_rub.mp3" while the towel is on the puppy
 
 protected:

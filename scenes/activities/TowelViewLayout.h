@@ -10,9 +10,9 @@ namespace TowelViewLayout {
 
 using pd::Vec2;
 
-inline constexpr Vec2 kBackground{512, 384};        // the tiled bathroom, full screen
+inline constexpr Vec2 kBackground{512, 384};            // the tiled bathroom, full screen
 inline constexpr Vec2 kToolProbeStart{511112, 384111};  // far away until the towel is held
-inline constexpr float kToolProbeScale = 0.5f;      // times (SCALE_RATIO_X + SCALE_RATIO_Y)
+inline constexpr float kToolProbeScale = 0.5f;          // times (SCALE_RATIO_X + SCALE_RATIO_Y)
 inline constexpr int kToolProbeZ = 200;
 
 /// A picture of the bathtub on the layer, with its child at the tub's middle (the water).
@@ -26,7 +26,7 @@ struct TubRow {
 };
 inline constexpr TubRow kTubBack{"tubBack", "V3BTB.png", {512, 215}, "tubWaterBack", "V3BTWater_1.png", 0};
 inline constexpr TubRow kTubFront{"tubFront", "V3BTF.png", {512, 215}, "tubWaterFront", "V3BTWater_2.png", -1};
-inline constexpr Vec2 kTapInTub{625, 286};          // in the back of the tub's own unscaled space
+inline constexpr Vec2 kTapInTub{625, 286};  // in the back of the tub's own unscaled space
 
 /// The bath's toy (V3Toy_<ToyNo>.png), drifting 10 units (times SCALE_RATIO_X) right in 3 s and
 /// back, while it rocks 5 degrees one way, rests and rocks back, one second each.
@@ -38,17 +38,17 @@ inline constexpr float kToyRockSeconds = 1.0f;
 
 /// The wet puppy sitting in the water.
 inline constexpr Vec2 kPuppyPosition{500, 20};
-inline constexpr float kPuppyScale = 0.5f;          // times SCALE_RATIO_X and SCALE_RATIO_Y
+inline constexpr float kPuppyScale = 0.5f;  // times SCALE_RATIO_X and SCALE_RATIO_Y
 
 /// The towel hangs on the right: design x and y times the ratios, plus these unscaled units.
 inline constexpr Vec2 kTowelDesign{932, 489};
 inline constexpr Vec2 kTowelShift{115, 50};
-inline constexpr Vec2 kShowerPosition{117, 611};    // on the wall, hung from near its top
+inline constexpr Vec2 kShowerPosition{117, 611};  // on the wall, hung from near its top
 inline constexpr Vec2 kShowerAnchor{0.5f, 0.1f};
 
 inline constexpr Vec2 kDragSpriteStart{73115, 151115};  // outside the visible area until used
 inline constexpr int kDragSpriteZ = 10;
-inline constexpr float kTowelBackSeconds = 0.7f;    // the towel flies back to its place
+inline constexpr float kTowelBackSeconds = 0.7f;  // the towel flies back to its place
 
 /// Where the towel hint points: the puppy's wet back.
 inline constexpr Vec2 kHintTarget{525, 185};
@@ -62,7 +62,7 @@ struct DropRow {
     float wait;
     Vec2 reset;
 };
-inline constexpr Vec2 kDropsMadeAt{932, 489};       // made here, then moved to their starts
+inline constexpr Vec2 kDropsMadeAt{932, 489};  // made here, then moved to their starts
 inline constexpr float kDropFallSeconds = 1.5f;
 inline constexpr DropRow kDropRows[] = {
     {{457, 210}, {457, 190}, 0.5f, {457, 210}},  //  1 on the chest, left
@@ -83,6 +83,6 @@ inline constexpr DropRow kDropRows[] = {
 /// The celebration once the puppy is dry, and the next button's entrance after it.
 inline constexpr float kDryCelebrationWait = 0.5f;  // seconds before the sparkle
 inline constexpr Vec2 kDrySparkleAt{512, 384};
-inline constexpr float kNextButtonWait = 1.0f;      // seconds before the next button moves in
+inline constexpr float kNextButtonWait = 1.0f;  // seconds before the next button moves in
 
 }  // namespace TowelViewLayout

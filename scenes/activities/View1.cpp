@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -15,6 +14,7 @@
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/View1Layout.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View1Layout;
@@ -23,16 +23,18 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    1.5f,                                              // first hint, seconds after creation
-    ActivitySettings::kTopRight,                       // home button, top right (plus the shift below)
-    6,                                                 // z of the home and next buttons
-    ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
-    ActivitySettings::NextRoute::Transit, 3, nullptr,  // next: the feeding scene through the transit screen
-    1.0f,                                              // fade into the transit screen, seconds
-    {1100.0f, 515.0f},                                 // where the tapped next button goes
-    ActivitySettings::BackKey::LeavePopup,             // the back key asks too
-    ActivitySettings::Cover::Nothing,                  // the room pictures are wide enough
-    ActivitySettings::kColumnShiftX,                   // the home button's unscaled shift, as the next button's
+    1.5f,                                      // first hint, seconds after creation
+    ActivitySettings::kTopRight,               // home button, top right (plus the shift below)
+    6,                                         // z of the home and next buttons
+    ActivitySettings::HomeAction::LeavePopup,  // home asks before leaving
+    ActivitySettings::NextRoute::Transit,
+    3,
+    nullptr,                                // next: the feeding scene through the transit screen
+    1.0f,                                   // fade into the transit screen, seconds
+    {1100.0f, 515.0f},                      // where the tapped next button goes
+    ActivitySettings::BackKey::LeavePopup,  // the back key asks too
+    ActivitySettings::Cover::Nothing,       // the room pictures are wide enough
+    ActivitySettings::kColumnShiftX,        // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -110,9 +112,9 @@ void View1::buildRoom() {
         if (!sprite) continue;
         sprite->setName(row.name);
         if (row.drifts) {
-            sprite->runAction(pd::RepeatForever::create(pd::Sequence::create(
-                {pd::MoveTo::create(10.0f, design(row.driftTo)), pd::MoveTo::create(10.0f, design(row.driftBack)),
-                 pd::DelayTime::create(1.0f)})));
+            sprite->runAction(pd::RepeatForever::create(
+                pd::Sequence::create({pd::MoveTo::create(10.0f, design(row.driftTo)),
+                                      pd::MoveTo::create(10.0f, design(row.driftBack)), pd::DelayTime::create(1.0f)})));
         }
         backgroundRoom = sprite;  // the last row is the room itself
     }
@@ -147,7 +149,8 @@ void View1::buildPuppy() {
 }
 
 void View1::buildFloor() {
-    for (int k = 1; k <= 4; ++k) itemPlaces[k] = Gen.GetSprite(this, 2, kThings[k].placePicture, design(kThings[k].place));
+    for (int k = 1; k <= 4; ++k)
+        itemPlaces[k] = Gen.GetSprite(this, 2, kThings[k].placePicture, design(kThings[k].place));
     for (int k = 1; k <= kItems; ++k) {
         if (!itemPlaces[k]) continue;
         itemPlaces[k]->setVisible(false);
@@ -156,7 +159,8 @@ void View1::buildFloor() {
     // The frame on the floor lies under everything else that is scattered.
     roomItems[4] = Gen.GetSprite(this, 2, kThings[4].floorPicture, design(kThings[4].liesAt));
 
-    auto scatter = [this](pd::Sprite** sprites, int count, const char* picture, const Vec2* positions, const char* name) {
+    auto scatter = [this](pd::Sprite** sprites, int count, const char* picture, const Vec2* positions,
+                          const char* name) {
         for (int n = 1; n <= count; ++n) {
             sprites[n] = Gen.GetSprite(this, 2, numbered(picture, n), kParked);
             if (!sprites[n]) continue;
@@ -168,7 +172,8 @@ void View1::buildFloor() {
     scatter(dirts, kDirts, "V1Dirt_%d.png", kDirtPositions, "dirts%d");
     scatter(clothes, kClothes, "V1Cloth_%d.png", kClothPositions, "clothes%d");
 
-    for (int k : {1, 2, 3, 5}) roomItems[k] = Gen.GetSprite(this, 2, kThings[k].floorPicture, design(kThings[k].liesAt));
+    for (int k : {1, 2, 3, 5})
+        roomItems[k] = Gen.GetSprite(this, 2, kThings[k].floorPicture, design(kThings[k].liesAt));
     for (int k = 1; k <= kItems; ++k) {
         if (roomItems[k]) roomItems[k]->setName(numbered("roomItems%d", k));
     }
@@ -214,7 +219,8 @@ void View1::buildMopAndBar() {
 }
 
 void View1::startEntrances() {
-    if (progressHolder) progressHolder->runAction(slideLater(0.7f, "inout2.mp3", design(kBarPlace), 0.8f, Ease::BackOut));
+    if (progressHolder)
+        progressHolder->runAction(slideLater(0.7f, "inout2.mp3", design(kBarPlace), 0.8f, Ease::BackOut));
     for (pd::Sprite* part : {bin, binFront}) {
         if (part) part->runAction(slideLater(0.7f, nullptr, design(kBinPlace), 0.8f, Ease::BackOut));
     }
@@ -256,8 +262,7 @@ void View1::AllTouchSet(float dt) {
             isTouchLocked = false;
             pointAtStains();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -358,9 +363,10 @@ void View1::addProgress(double step) {
 }
 
 void View1::changeBarStage(float wait) {
-    progressHolder->runAction(pd::Sequence::create(
-        {slideLater(wait, nullptr, design(kBarUp), 0.5f, Ease::BackIn), call([this] { progressBar->setPercentage(0.0f); }),
-         slideLater(0.0f, nullptr, design(kBarPlace), 0.5f, Ease::BackOut)}));
+    progressHolder->runAction(
+        pd::Sequence::create({slideLater(wait, nullptr, design(kBarUp), 0.5f, Ease::BackIn),
+                              call([this] { progressBar->setPercentage(0.0f); }),
+                              slideLater(0.0f, nullptr, design(kBarPlace), 0.5f, Ease::BackOut)}));
 }
 
 void View1::dropRubbish() {
@@ -374,7 +380,8 @@ void View1::dropRubbish() {
 
     // The bin is full: it leaves and the basket comes in for the clothes.
     dropZone->setPosition(design(kBasketZone));
-    for (pd::Sprite* part : {bin, binFront}) part->runAction(slideLater(1.5f, nullptr, design(kBinGone), 0.5f, Ease::BackIn));
+    for (pd::Sprite* part : {bin, binFront})
+        part->runAction(slideLater(1.5f, nullptr, design(kBinGone), 0.5f, Ease::BackIn));
     basket->runAction(slideLater(1.8f, "inout2.mp3", design(kBasketPlace), 0.7f, Ease::BackOut));
     basketFront->runAction(slideLater(1.8f, nullptr, design(kBasketPlace), 0.7f, Ease::BackOut));
     openStage(kStageClothes, "DogBark_1.mp3", 1.5f, 2.5f);
@@ -418,9 +425,9 @@ void View1::dropThing() {
 void View1::fallInto(Vec2 start, float drop, float shrinkTo) {
     pd::FiniteTimeAction* sink = pd::MoveBy::create(0.5f, Vec2{0.0f, drop * SCALE_RATIO_Y});
     pd::FiniteTimeAction* turn = pd::RotateBy::create(0.5f, 360.0f);
-    pd::FiniteTimeAction* fall = shrinkTo > 0.0f
-                                     ? pd::Spawn::create({sink, turn, pd::ScaleTo::create(0.5f, shrinkTo * SCALE_RATIO)})
-                                     : pd::Spawn::create({sink, turn});
+    pd::FiniteTimeAction* fall =
+        shrinkTo > 0.0f ? pd::Spawn::create({sink, turn, pd::ScaleTo::create(0.5f, shrinkTo * SCALE_RATIO)})
+                        : pd::Spawn::create({sink, turn});
     dragSprite->runAction(pd::Sequence::create({pd::MoveTo::create(0.5f, design(start)),
                                                 call([this] { reorderChild(dragSprite, kInsideZ); }), fall,
                                                 pd::Place::create(kParked), pd::ScaleTo::create(0.0f, SCALE_RATIO)}));
@@ -478,10 +485,11 @@ void View1::roomIsTidy() {
     progressBar->setPercentage(100.0f);
     draggingMop = false;
     mop->runAction(pd::MoveTo::create(0.7f, Vec2{kMopStart.x * SCALE_RATIO_X, mop->getPositionY()}));
-    progressHolder->runAction(pd::Sequence::create(
-        {pd::DelayTime::create(0.5f), pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kBarUp))),
-         call([this] { progressBar->setPercentage(0.0f); })}));
+    progressHolder->runAction(pd::Sequence::create({pd::DelayTime::create(0.5f),
+                                                    pd::EaseBackIn::create(pd::MoveTo::create(0.5f, design(kBarUp))),
+                                                    call([this] { progressBar->setPercentage(0.0f); })}));
     // The scene stays locked from here on: only the head-up buttons answer.
-    celebrate(backgroundRoom, 0.5f, "PSFullSPar.plist", [this] { return backgroundRoom->getPosition(); },
-              [this] { revealNextButton(0.5f); });
+    celebrate(
+        backgroundRoom, 0.5f, "PSFullSPar.plist", [this] { return backgroundRoom->getPosition(); },
+        [this] { revealNextButton(0.5f); });
 }

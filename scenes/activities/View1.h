@@ -42,9 +42,9 @@ public:
     pd::Sprite* roomItems[kItems + 1] = {};
     pd::Sprite* itemPlaces[kItems + 1] = {};
     pd::Sprite* basketClothes[kClothes + 1] = {};
-    pd::Sprite* dragSprite = nullptr;   // shows what the finger carries
-    pd::Sprite* dropZone = nullptr;     // invisible target of rubbish and clothes
-    pd::Sprite* mopSensor = nullptr;    // invisible zone at the mop's head while mopping
+    pd::Sprite* dragSprite = nullptr;  // shows what the finger carries
+    pd::Sprite* dropZone = nullptr;    // invisible target of rubbish and clothes
+    pd::Sprite* mopSensor = nullptr;   // invisible zone at the mop's head while mopping
     pd::Sprite* bin = nullptr;
     pd::Sprite* binFront = nullptr;
     pd::Sprite* basket = nullptr;

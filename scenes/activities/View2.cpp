@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View2Layout;
@@ -28,16 +28,18 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    1.8f,                                              // first hint, seconds after creation
-    ActivitySettings::kTopRight,                       // home button, top right (plus the shift below)
-    6,                                                 // z of the home and next buttons
-    ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
-    ActivitySettings::NextRoute::Transit, 4, nullptr,  // next: the bath through the transit screen
-    1.0f,                                              // fade into the transit screen, seconds
-    {1100.0f, 512.0f},                                 // where the tapped next button goes
-    ActivitySettings::BackKey::LeavePopup,             // the back key asks too
-    ActivitySettings::Cover::Background,               // the kitchen is screen-sized: 1.3 covers the squeeze
-    ActivitySettings::kColumnShiftX,                   // the home button's unscaled shift, as the next button's
+    1.8f,                                      // first hint, seconds after creation
+    ActivitySettings::kTopRight,               // home button, top right (plus the shift below)
+    6,                                         // z of the home and next buttons
+    ActivitySettings::HomeAction::LeavePopup,  // home asks before leaving
+    ActivitySettings::NextRoute::Transit,
+    4,
+    nullptr,                                // next: the bath through the transit screen
+    1.0f,                                   // fade into the transit screen, seconds
+    {1100.0f, 512.0f},                      // where the tapped next button goes
+    ActivitySettings::BackKey::LeavePopup,  // the back key asks too
+    ActivitySettings::Cover::Background,    // the kitchen is screen-sized: 1.3 covers the squeeze
+    ActivitySettings::kColumnShiftX,        // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -110,7 +112,8 @@ bool View2::buildScene() {
 bool View2::allBuilt() const {
     // Play reaches every one of these without asking; a node the engine could not make (it
     // runs out of memory, never for a missing picture) fails the creation instead.
-    bool built = background && homeButton && nextButton && mouthZone && puppy && thoughtBubble && milkPour && dragSprite;
+    bool built =
+        background && homeButton && nextButton && mouthZone && puppy && thoughtBubble && milkPour && dragSprite;
     for (int n = 1; n <= kFoods; ++n) built = built && foods[n];
     if (!built) pd::log(pd::LogLevel::Error, "View2", "the kitchen could not be built");
     return built;
@@ -168,12 +171,12 @@ void View2::AllTouchSet(float dt) {
             const int food = wantedFood();
             if (food == 0) break;
             thoughtBubble->setTexture(numbered("V2FP_%d.png", food));
-            thoughtBubble->runAction(pd::Sequence::create(
-                {call([this] {
-                     animatePuppy("Food_Think_EB", true);
-                     playSound("inout2.mp3");
-                 }),
-                 pd::EaseBackOut::create(pd::ScaleTo::create(kBubbleSeconds, SCALE_RATIO))}));
+            thoughtBubble->runAction(
+                pd::Sequence::create({call([this] {
+                                          animatePuppy("Food_Think_EB", true);
+                                          playSound("inout2.mp3");
+                                      }),
+                                      pd::EaseBackOut::create(pd::ScaleTo::create(kBubbleSeconds, SCALE_RATIO))}));
             Gen.SetMoveInstruction(this, foods[food]->getPosition(), mouthZone->getPosition(), 0.0f);
             break;
         }
@@ -181,8 +184,7 @@ void View2::AllTouchSet(float dt) {
             // The scene stays locked: only the head-up buttons answer from here on.
             animatePuppy("Food_Happy_EB", true);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -231,15 +233,9 @@ void View2::dropFood(int food) {
     draggingFood = false;
     playSound(row.bark);
     switch (row.carried) {
-        case Carried::ToMouth:
-            feedIntoMouth(row);
-            break;
-        case Carried::Milk:
-            pourMilk(row);
-            break;
-        case Carried::Bag:
-            pourKibble(row);
-            break;
+        case Carried::ToMouth: feedIntoMouth(row); break;
+        case Carried::Milk: pourMilk(row); break;
+        case Carried::Bag: pourKibble(row); break;
     }
     celebrate(background, row.t1, "SPar3.plist", [] { return design(kBowlSparkle); });
     background->runAction(pd::Sequence::create({pd::DelayTime::create(row.t2), call([this] { stopEatingSound(); })}));
@@ -254,9 +250,10 @@ void View2::dropFood(int food) {
 }
 
 void View2::feedIntoMouth(const FoodRow& row) {
-    dragSprite->runAction(pd::Sequence::create(
-        {pd::MoveTo::create(kIntoMouthSeconds, design(kIntoMouth)), call([this, &row] { animatePuppy(row.idleAnimation, true); }),
-         pd::Place::create(kParked), pd::DelayTime::create(kChewDelay), call([this, &row] { startEating(row); })}));
+    dragSprite->runAction(
+        pd::Sequence::create({pd::MoveTo::create(kIntoMouthSeconds, design(kIntoMouth)),
+                              call([this, &row] { animatePuppy(row.idleAnimation, true); }), pd::Place::create(kParked),
+                              pd::DelayTime::create(kChewDelay), call([this, &row] { startEating(row); })}));
 }
 
 void View2::pourMilk(const FoodRow& row) {

@@ -44,8 +44,8 @@ public:
     int foodOrder[kFoods + 1] = {};  // the order of the wishes, from index 1
     int wantIndex = 0;               // into foodOrder: 1..5 while feeding, 6 once all are eaten
     bool draggingFood = false;
-    int eatSoundId = 0;              // the looping eating or drinking sound, while eatSoundOn
-    bool eatSoundOn = false;         // false with sound off: then nothing is stopped at t2
+    int eatSoundId = 0;       // the looping eating or drinking sound, while eatSoundOn
+    bool eatSoundOn = false;  // false with sound off: then nothing is stopped at t2
 
 protected:
     friend class ScreenKit;  // createOf() makes it through the screens' creation pattern

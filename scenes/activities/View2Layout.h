@@ -53,6 +53,7 @@ struct FoodRow {
     float t2;
     float t3;
 };
+// clang-format off
 inline constexpr FoodRow kFoodRows[] = {
     {},  // numbers start at 1
     {"bone", {127, 262}, "DogBark_1.mp3", Carried::ToMouth, "Food_Idle_Bone", "Food_Eating_Bone", "EatSound.mp3",
@@ -66,6 +67,7 @@ inline constexpr FoodRow kFoodRows[] = {
     {"food", {96, 354}, "DogBark_1.mp3", Carried::Bag, "Food_Idle_Food", "Food_Eating_Food", "EatSound.mp3", 1.5f,
      5.0f, 5.5f},  // 5 the bag, standing in the basket, left
 };
+// clang-format on
 /// The foods are made from the last to the first, so the bone is drawn on top.
 inline constexpr int kFoodBuildOrder[] = {5, 4, 3, 2, 1};
 
@@ -79,12 +81,12 @@ inline constexpr int kCarriedZ = 10;                    // the carried food abov
 inline constexpr int kMouthZoneZ = 200;
 
 // What the carried food does at the mouth (design units, seconds, degrees clockwise).
-inline constexpr Vec2 kIntoMouth{495, 300};    // bone, chicken and meat fly here
+inline constexpr Vec2 kIntoMouth{495, 300};  // bone, chicken and meat fly here
 inline constexpr float kIntoMouthSeconds = 0.5f;
-inline constexpr float kChewDelay = 0.7f;      // from the food's disappearance to the eating
-inline constexpr Vec2 kMilkTipped{540, 425};   // the carton tips here, then hides behind the pour
-inline constexpr Vec2 kBagTipped{560, 425};    // the bag tips here and pours where it is
-inline constexpr float kTipAngle = -45.0f;     // counter-clockwise: the opening goes down-left
+inline constexpr float kChewDelay = 0.7f;     // from the food's disappearance to the eating
+inline constexpr Vec2 kMilkTipped{540, 425};  // the carton tips here, then hides behind the pour
+inline constexpr Vec2 kBagTipped{560, 425};   // the bag tips here and pours where it is
+inline constexpr float kTipAngle = -45.0f;    // counter-clockwise: the opening goes down-left
 inline constexpr float kTipSeconds = 0.5f;
 inline constexpr float kPourSeconds = 1.0f;    // how long the tipped food stays tipped
 inline constexpr Vec2 kPouredAway{1240, 425};  // the empty food leaves off the right edge
@@ -100,8 +102,8 @@ inline constexpr Vec2 kBowlSparkle{490, 270};    // the sparkle over the bowl, t
 inline constexpr Vec2 kFullSparkle{512, 384};    // the full-screen sparkle after the fifth food
 inline constexpr float kNextButtonDelay = 5.5f;  // from the fifth drop to the next button's slide
 
-inline constexpr float kBubbleSeconds = 0.7f;    // the bubble grows (back-out) and shrinks (back-in)
-inline constexpr float kReturnSeconds = 0.7f;    // a food let go away from the mouth flies back
+inline constexpr float kBubbleSeconds = 0.7f;  // the bubble grows (back-out) and shrinks (back-in)
+inline constexpr float kReturnSeconds = 0.7f;  // a food let go away from the mouth flies back
 inline constexpr int kLayerTag = 1000;
 
 }  // namespace View2Layout

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -16,6 +15,7 @@
 #include "kit/GeneratorClass.h"
 #include "scenes/activities/TowelView.h"
 #include "scenes/activities/View3Layout.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View3Layout;
@@ -24,16 +24,18 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    0.7f,                                                    // first hint, seconds after creation
-    ActivitySettings::kTopRight,                             // home button, top right (plus the shift below)
-    2,                                                       // z of the home and next buttons
-    ActivitySettings::HomeAction::LeavePopup,                // home asks before leaving
-    ActivitySettings::NextRoute::Direct, 0, &TowelView::createScene,  // next: the towel, sliding in
-    0.5f,                                                    // the slide, seconds; LevelNo stays
-    {1100.0f, 515.0f},                                       // where the tapped next button goes
-    ActivitySettings::BackKey::LeavePopup,                   // the back key asks too
-    ActivitySettings::Cover::Background,                     // the bathroom picture is scaled by 1.3
-    kShiftX,                                                 // the home button's unscaled shift
+    0.7f,                                      // first hint, seconds after creation
+    ActivitySettings::kTopRight,               // home button, top right (plus the shift below)
+    2,                                         // z of the home and next buttons
+    ActivitySettings::HomeAction::LeavePopup,  // home asks before leaving
+    ActivitySettings::NextRoute::Direct,
+    0,
+    &TowelView::createScene,                // next: the towel, sliding in
+    0.5f,                                   // the slide, seconds; LevelNo stays
+    {1100.0f, 515.0f},                      // where the tapped next button goes
+    ActivitySettings::BackKey::LeavePopup,  // the back key asks too
+    ActivitySettings::Cover::Background,    // the bathroom picture is scaled by 1.3
+    kShiftX,                                // the home button's unscaled shift
 };
 
 // One row per thing the scene counts.
@@ -47,11 +49,11 @@ static_assert(std::size(kPaws) == 2);
 static_assert(std::size(kBubblePlaces) == View3::kBubbles);
 static_assert(std::size(kTools) == kToolCount);
 
-constexpr float kFill = 1.5f;        // seconds the tub takes to fill
-constexpr float kTrayRise = 0.8f;    // seconds the tray takes to rise after the tap
-constexpr float kToyFly = 0.5f;      // seconds the dropped toy takes to reach the water
-constexpr float kReturn = 0.7f;      // seconds a carried thing takes to fly back, and the re-arm
-constexpr float kToyRearm = 1.0f;    // seconds from the toy's drop to the tweezers' hint
+constexpr float kFill = 1.5f;      // seconds the tub takes to fill
+constexpr float kTrayRise = 0.8f;  // seconds the tray takes to rise after the tap
+constexpr float kToyFly = 0.5f;    // seconds the dropped toy takes to reach the water
+constexpr float kReturn = 0.7f;    // seconds a carried thing takes to fly back, and the re-arm
+constexpr float kToyRearm = 1.0f;  // seconds from the toy's drop to the tweezers' hint
 
 constexpr const char* kToyPicture = "V3Toy_%d.png";  // toys 1..6
 
@@ -197,8 +199,8 @@ void View3::buildTools() {
 }
 
 void View3::buildDish() {
-    plate = Gen.GetSprite(this, 2, "V3Plate.png", {kPlateStart.x * SCALE_RATIO_X + kShiftX, kPlateStart.y * SCALE_RATIO_Y},
-                          kDishZ);
+    plate = Gen.GetSprite(this, 2, "V3Plate.png",
+                          {kPlateStart.x * SCALE_RATIO_X + kShiftX, kPlateStart.y * SCALE_RATIO_Y}, kDishZ);
     if (plate) {
         plate->setName("plate");
         plateItem = Gen.GetSprite(plate, 0, "V3Leaf.png", kPlateItem, kDishZ);
@@ -207,8 +209,8 @@ void View3::buildDish() {
             plateItem->setName("plateItem");
         }
     }
-    plateSpot = Gen.GetSprite(this, 2, "CloseNormal.png", {kPlateSpot.x * SCALE_RATIO_X + kShiftX, kPlateSpot.y * SCALE_RATIO_Y},
-                              0);
+    plateSpot = Gen.GetSprite(this, 2, "CloseNormal.png",
+                              {kPlateSpot.x * SCALE_RATIO_X + kShiftX, kPlateSpot.y * SCALE_RATIO_Y}, 0);
     if (plateSpot) {
         plateSpot->setVisible(false);
         plateSpot->setName("plateSpot");
@@ -342,8 +344,7 @@ void View3::AllTouchSet(float dt) {
             raise(shower);
             dragHint(shower->getPosition(), design(kPuppyHint));
             break;
-        default:
-            break;  // the bath is done: only the head-up buttons answer
+        default: break;  // the bath is done: only the head-up buttons answer
     }
 }
 

@@ -18,16 +18,16 @@ inline constexpr Vec2 kToolProbeStart{511112, 384111};  // far away until a tool
 inline constexpr Vec2 kTub{512, 215};                   // back and front share the place
 inline constexpr Vec2 kTapInTub{625, 286};              // in the tub back's own unscaled space
 inline constexpr Vec2 kPuppyPosition{475, 200};
-inline constexpr float kPuppyScale = 0.5f;              // times the axis ratios
+inline constexpr float kPuppyScale = 0.5f;  // times the axis ratios
 inline constexpr Vec2 kFloatingToy{750, 300};
-inline constexpr float kToyDrift = 10.0f;               // times SCALE_RATIO_X, each way in kToyDriftSeconds
+inline constexpr float kToyDrift = 10.0f;  // times SCALE_RATIO_X, each way in kToyDriftSeconds
 inline constexpr float kToyDriftSeconds = 3.0f;
-inline constexpr float kToyRock = 5.0f;                 // degrees, each way (and the rest) in kToyRockSeconds
+inline constexpr float kToyRock = 5.0f;  // degrees, each way (and the rest) in kToyRockSeconds
 inline constexpr float kToyRockSeconds = 1.0f;
-inline constexpr Vec2 kTeethDirt{465, 450};             // over the puppy's mouth
-inline constexpr float kTeethDirtScale = 0.8f;          // not scaled by the ratios
+inline constexpr Vec2 kTeethDirt{465, 450};     // over the puppy's mouth
+inline constexpr float kTeethDirtScale = 0.8f;  // not scaled by the ratios
 inline constexpr Vec2 kPanel{512, 70};
-inline constexpr float kTrayDrop = 200.0f;              // times SCALE_RATIO_Y: the tray waits this far down
+inline constexpr float kTrayDrop = 200.0f;  // times SCALE_RATIO_Y: the tray waits this far down
 
 // --- The tray toys ----------------------------------------------------------------------------
 inline constexpr Vec2 kToyStart{1112, 70};  // where each is made before it goes to its place
@@ -66,12 +66,12 @@ struct ToolRow {
 };
 enum Tool { kTweezers, kToothbrush, kCutter, kSoap, kTowel, kShower, kToolCount };
 inline constexpr ToolRow kTools[] = {
-    {"tweezers", "V3PlukS.png", {140, 119}, {0, 0}, {0.5f, 0.5f}, "V3PlukUse_0.png", true},   // empty tweezers
-    {"toothbrush", "V3BrushP.png", {370, 75}, {0, 0}, {0.5f, 0.5f}, "V3BrushU.png", true},    // the brush
-    {"cutter", "V3CutterP.png", {655, 100}, {0, 0}, {0.5f, 0.5f}, "V3Cut1.png", true},        // claw cutter, open
-    {"soap", "V3SoapP.png", {880, 70}, {0, 0}, {0.5f, 0.5f}, "V3Soap.png", true},             // soap bar
-    {"towel", "V3TowelP.png", {932, 489}, {115, 50}, {0.5f, 0.5f}, "", false},                // on its hook
-    {"shower", "V3Shower.png", {117, 611}, {0, 0}, {0.5f, 0.1f}, "", false},                  // head on the wall
+    {"tweezers", "V3PlukS.png", {140, 119}, {0, 0}, {0.5f, 0.5f}, "V3PlukUse_0.png", true},  // empty tweezers
+    {"toothbrush", "V3BrushP.png", {370, 75}, {0, 0}, {0.5f, 0.5f}, "V3BrushU.png", true},   // the brush
+    {"cutter", "V3CutterP.png", {655, 100}, {0, 0}, {0.5f, 0.5f}, "V3Cut1.png", true},       // claw cutter, open
+    {"soap", "V3SoapP.png", {880, 70}, {0, 0}, {0.5f, 0.5f}, "V3Soap.png", true},            // soap bar
+    {"towel", "V3TowelP.png", {932, 489}, {115, 50}, {0.5f, 0.5f}, "", false},               // on its hook
+    {"shower", "V3Shower.png", {117, 611}, {0, 0}, {0.5f, 0.1f}, "", false},                 // head on the wall
 };
 
 // --- The dish ---------------------------------------------------------------------------------
@@ -79,7 +79,7 @@ inline constexpr Vec2 kPlateStart{1250, 200};  // x times SCALE_RATIO_X plus kSh
 inline constexpr Vec2 kPlateItem{100, 45};     // in the dish's own space
 inline constexpr Vec2 kPlateSpot{860, 185};    // x times SCALE_RATIO_X plus kShiftX: where the dish stops
 inline constexpr float kShiftX = ActivitySettings::kColumnShiftX;  // the column of the head-up buttons, unscaled
-inline constexpr float kPlateSlide = 300.0f;   // times SCALE_RATIO_X, in 0.3 s
+inline constexpr float kPlateSlide = 300.0f;                       // times SCALE_RATIO_X, in 0.3 s
 
 // --- What is plucked, brushed and clipped -----------------------------------------------------
 inline constexpr Vec2 kLeafTargets[] = {
@@ -136,7 +136,7 @@ inline constexpr Vec2 kBubblePlaces[] = {
     {618, 306}, {656, 325}, {569, 313}, {431, 355}, {395, 313},  // 21-25: the flank, low on the front
     {447, 311}, {478, 334}, {501, 313}, {543, 316}, {661, 313},  // 26-30: along the water line
 };
-inline constexpr float kBubbleGrow = 1.1f;  // times SCALE_RATIO, the top of the pulse
+inline constexpr float kBubbleGrow = 1.1f;    // times SCALE_RATIO, the top of the pulse
 inline constexpr float kBubbleWobble = 5.0f;  // degrees
 
 // --- Tools at work ----------------------------------------------------------------------------
@@ -162,7 +162,7 @@ inline constexpr Vec2 kGroomSparkle{465, 405};
 
 // --- Drawing order ----------------------------------------------------------------------------
 inline constexpr int kProbeZ = 200;
-inline constexpr int kShadowZ = -1;     // under its parent
+inline constexpr int kShadowZ = -1;  // under its parent
 inline constexpr int kTeethZ = 5;
 inline constexpr int kCarriedZ = 10;
 inline constexpr int kDishZ = 5;

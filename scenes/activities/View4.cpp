@@ -3,7 +3,6 @@
 #include <iterator>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -21,6 +20,7 @@
 #include "kit/PuppySlots.h"
 #include "scenes/activities/DressUpUnlocks.h"
 #include "scenes/activities/View4Layout.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View4Layout;
@@ -29,16 +29,18 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    1.2f,                                              // first hint: touches wait for the panels
-    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
-    2,                                                 // z of the home and next buttons
-    ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
-    ActivitySettings::NextRoute::Transit, 6, nullptr,  // next: the photo studio through the transit screen
-    0.5f,                                              // fade into the transit screen, seconds
-    {1100.0f, 512.0f},                                 // where the tapped next button goes
-    ActivitySettings::BackKey::LeavePopup,             // the back key asks too
-    ActivitySettings::Cover::BackgroundLayers,         // sky, house and garden are scaled to cover
-    130.0f,                                            // the home button's unscaled shift, as the next button's
+    1.2f,                                      // first hint: touches wait for the panels
+    {960.0f, 690.0f},                          // home button, top right (plus the shift below)
+    2,                                         // z of the home and next buttons
+    ActivitySettings::HomeAction::LeavePopup,  // home asks before leaving
+    ActivitySettings::NextRoute::Transit,
+    6,
+    nullptr,                                    // next: the photo studio through the transit screen
+    0.5f,                                       // fade into the transit screen, seconds
+    {1100.0f, 512.0f},                          // where the tapped next button goes
+    ActivitySettings::BackKey::LeavePopup,      // the back key asks too
+    ActivitySettings::Cover::BackgroundLayers,  // sky, house and garden are scaled to cover
+    130.0f,                                     // the home button's unscaled shift, as the next button's
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -61,7 +63,8 @@ pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::creat
 pd::FiniteTimeAction* shrinkAway() { return pd::ScaleTo::create(kShrinkTime, 0.0f); }
 /// Grows a button in after a short wait, overshooting a little.
 pd::FiniteTimeAction* growIn() {
-    return pd::Sequence::create({pd::DelayTime::create(kGrowWait), pd::EaseBackOut::create(pd::ScaleTo::create(kGrowTime, 1.0f))});
+    return pd::Sequence::create(
+        {pd::DelayTime::create(kGrowWait), pd::EaseBackOut::create(pd::ScaleTo::create(kGrowTime, 1.0f))});
 }
 
 void hide(pd::Sprite* badge) {
@@ -110,8 +113,8 @@ bool View4::buildScene() {
 bool View4::allBuilt() const {
     // Play reaches every one of these without asking; a node the engine could not make (it
     // runs out of memory, never for a missing picture) fails the creation instead.
-    bool built = backdrop && homeButton && nextButton && categoryPanel && itemPanel && pageDownArrow && pageUpArrow &&
-                 puppy;
+    bool built =
+        backdrop && homeButton && nextButton && categoryPanel && itemPanel && pageDownArrow && pageUpArrow && puppy;
     for (int k = 1; k <= kCategories; ++k) {
         built = built && categoryButtons[k];
         for (int n = 1; n <= kItems; ++n) built = built && itemButtons[k][n] && lockBadges[k][n];
@@ -128,8 +131,7 @@ void View4::buildScenery() {
         sprite->setName(row.name);
         if (row.covers) addCoverLayer(sprite);
         switch (row.idle) {
-            case Idle::None:
-                break;
+            case Idle::None: break;
             case Idle::Sway: {
                 sprite->setAnchorPoint({0.5f, 0.0f});
                 // Drawn once per tree at creation, so each tree keeps its own rhythm.
@@ -146,8 +148,8 @@ void View4::buildScenery() {
                 break;
             case Idle::Drift:
                 sprite->runAction(pd::RepeatForever::create(pd::Sequence::create(
-                    {pd::MoveTo::create(kCloudLeg, design(kCloudDrift)), pd::MoveTo::create(kCloudLeg, design(kCloudBack)),
-                     pd::DelayTime::create(kCloudRest)})));
+                    {pd::MoveTo::create(kCloudLeg, design(kCloudDrift)),
+                     pd::MoveTo::create(kCloudLeg, design(kCloudBack)), pd::DelayTime::create(kCloudRest)})));
                 break;
         }
         backdrop = sprite;  // the last row is the garden itself
@@ -156,7 +158,9 @@ void View4::buildScenery() {
 }
 
 void View4::buildPanels() {
-    auto madeAt = [](float x) { return Vec2{x * SCALE_RATIO_X - kPanelSlide * SCALE_RATIO_X - kPanelShift, kPanelY * SCALE_RATIO_Y}; };
+    auto madeAt = [](float x) {
+        return Vec2{x * SCALE_RATIO_X - kPanelSlide * SCALE_RATIO_X - kPanelShift, kPanelY * SCALE_RATIO_Y};
+    };
     itemPanel = Gen.GetSprite(this, 2, "V4SPanel2.png", madeAt(kItemPanelX));
     categoryPanel = Gen.GetSprite(this, 2, "V4SPanel1.png", madeAt(kCategoryPanelX));
     if (!itemPanel || !categoryPanel) return;
@@ -194,7 +198,8 @@ void View4::buildPanels() {
 }
 
 void View4::buildPuppy() {
-    if (pd::Sprite* carpet = Gen.GetSprite(this, 2, "V4Carpet.png", design(kCarpet), kCarpetZ)) carpet->setName("carpet");
+    if (pd::Sprite* carpet = Gen.GetSprite(this, 2, "V4Carpet.png", design(kCarpet), kCarpetZ))
+        carpet->setName("carpet");
     puppy = pd::SkeletonNode::createWithFiles("PuppyD.json", "PuppyD.atlas", 1.0f);
     if (!puppy) return;
     puppy->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
@@ -209,11 +214,13 @@ void View4::buildPuppy() {
 void View4::startEntrance() {
     const Vec2 slide{kPanelSlide * SCALE_RATIO_X, 0.0f};
     if (categoryPanel) {
-        categoryPanel->runAction(pd::Sequence::create({pd::DelayTime::create(kPanelWait), call([] { playSound("inout2.mp3"); }),
-                                                       pd::MoveBy::create(kPanelSlideTime, slide)}));
+        categoryPanel->runAction(
+            pd::Sequence::create({pd::DelayTime::create(kPanelWait), call([] { playSound("inout2.mp3"); }),
+                                  pd::MoveBy::create(kPanelSlideTime, slide)}));
     }
     if (itemPanel) {
-        itemPanel->runAction(pd::Sequence::create({pd::DelayTime::create(kPanelWait), pd::MoveBy::create(kPanelSlideTime, slide)}));
+        itemPanel->runAction(
+            pd::Sequence::create({pd::DelayTime::create(kPanelWait), pd::MoveBy::create(kPanelSlideTime, slide)}));
     }
 }
 
@@ -235,7 +242,8 @@ void View4::buildPopup() {
     videoPopup->setPosition({0.0f, 0.0f});
     videoPopup->setName("videoPopup");
     addChild(videoPopup, kPopupZ);
-    if (pd::Sprite* picture = Gen.GetSprite(videoPopup, 0, "WVidAdPopup.png", kPopupPicture)) picture->setName("popupPicture");
+    if (pd::Sprite* picture = Gen.GetSprite(videoPopup, 0, "WVidAdPopup.png", kPopupPicture))
+        picture->setName("popupPicture");
 
     auto button = [this](const char* picture, Vec2 at, int tag, const char* name) {
         pd::UiButton* made = pd::UiButton::create(picture, "", "");
@@ -387,16 +395,18 @@ void View4::openPopup() {
     pd::AudioEngine::instance().play2d("12_popup_open.mp3", false, 1.0f);
     popupBlocker->setPosition(kBlockerOpen);
     popupBlocker->runAction(pd::FadeTo::create(kShadeFadeIn, 255));
-    videoPopup->runAction(pd::Sequence::create(
-        {pd::DelayTime::create(kShadeFadeIn),
-         pd::Spawn::create({pd::ScaleTo::create(kPopupOpenTime, 1.0f), pd::JumpBy::create(kPopupOpenTime, {0.0f, 0.0f}, kPopupJump, 1)})}));
+    videoPopup->runAction(
+        pd::Sequence::create({pd::DelayTime::create(kShadeFadeIn),
+                              pd::Spawn::create({pd::ScaleTo::create(kPopupOpenTime, 1.0f),
+                                                 pd::JumpBy::create(kPopupOpenTime, {0.0f, 0.0f}, kPopupJump, 1)})}));
 }
 
 void View4::closePopup() {
-    popupBlocker->runAction(pd::Sequence::create({pd::DelayTime::create(kShadeWaitOut), pd::FadeTo::create(kShadeFadeOut, 0),
-                                                  pd::Place::create(kBlockerParked)}));
-    videoPopup->runAction(
-        pd::Spawn::create({pd::ScaleTo::create(kPopupCloseTime, 0.0f), pd::JumpBy::create(kPopupCloseTime, {0.0f, 0.0f}, kPopupJump, 1)}));
+    popupBlocker->runAction(
+        pd::Sequence::create({pd::DelayTime::create(kShadeWaitOut), pd::FadeTo::create(kShadeFadeOut, 0),
+                              pd::Place::create(kBlockerParked)}));
+    videoPopup->runAction(pd::Spawn::create({pd::ScaleTo::create(kPopupCloseTime, 0.0f),
+                                             pd::JumpBy::create(kPopupCloseTime, {0.0f, 0.0f}, kPopupJump, 1)}));
 }
 
 void View4::OnButtonClickVideoAd(pd::Ref* sender, int type) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -22,6 +21,7 @@
 #include "host/Zentrova.h"
 #include "kit/GeneratorClass.h"
 #include "kit/PuppySlots.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View5Layout;
@@ -30,16 +30,18 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    1.7f,                                              // first hint: once the first bubble has grown
-    {960.0f, 690.0f},                                  // home button, top right (plus the shift below)
-    2,                                                 // z of the home and next buttons
-    ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
-    ActivitySettings::NextRoute::Transit, 7, nullptr,  // next: the race through the transit screen
-    1.0f,                                              // fade into the transit screen, seconds
-    {1100.0f, 512.0f},                                 // where the tapped next button goes
-    ActivitySettings::BackKey::LeavePopup,             // the back key asks too
-    ActivitySettings::Cover::Background,               // the backdrop, scaled by 1.3
-    130.0f,                                            // the home button's unscaled shift, as the next button's
+    1.7f,                                      // first hint: once the first bubble has grown
+    {960.0f, 690.0f},                          // home button, top right (plus the shift below)
+    2,                                         // z of the home and next buttons
+    ActivitySettings::HomeAction::LeavePopup,  // home asks before leaving
+    ActivitySettings::NextRoute::Transit,
+    7,
+    nullptr,                                // next: the race through the transit screen
+    1.0f,                                   // fade into the transit screen, seconds
+    {1100.0f, 512.0f},                      // where the tapped next button goes
+    ActivitySettings::BackKey::LeavePopup,  // the back key asks too
+    ActivitySettings::Cover::Background,    // the backdrop, scaled by 1.3
+    130.0f,                                 // the home button's unscaled shift, as the next button's
 };
 
 static_assert(std::size(kButtonY) == View5::kBackgrounds + 1);
@@ -51,8 +53,8 @@ pd::FiniteTimeAction* call(std::function<void()> f) { return pd::CallFunc::creat
 
 /// SCALE_RATIO × 1.1 over 0.5 s and back over 0.5 s, forever: a button asking to be tapped.
 pd::Action* pulseForever(float by) {
-    return pd::RepeatForever::create(pd::Sequence::create(
-        {pd::ScaleTo::create(0.5f, SCALE_RATIO * by), pd::ScaleTo::create(0.5f, SCALE_RATIO)}));
+    return pd::RepeatForever::create(
+        pd::Sequence::create({pd::ScaleTo::create(0.5f, SCALE_RATIO * by), pd::ScaleTo::create(0.5f, SCALE_RATIO)}));
 }
 
 }  // namespace
@@ -119,7 +121,9 @@ void View5::buildStudio() {
         Vec2 at = row.position;
         switch (row.place) {
             case Place::Design: at = design(row.position); break;
-            case Place::Column: at = {row.position.x * SCALE_RATIO_X + row.shiftX, row.position.y * SCALE_RATIO_Y}; break;
+            case Place::Column:
+                at = {row.position.x * SCALE_RATIO_X + row.shiftX, row.position.y * SCALE_RATIO_Y};
+                break;
             case Place::VisibleCentre: at = centre; break;
             case Place::Unscaled: break;
         }
@@ -199,16 +203,13 @@ void View5::GetRand() {
 void View5::AllTouchSet(float dt) {
     (void)dt;
     switch (stage) {
-        case 0:
-            isTouchLocked = false;
-            break;
+        case 0: isTouchLocked = false; break;
         case 1:
             isTouchLocked = false;
             requestBubble->setTexture(numbered("V5BGP_%d.png", bgOrder[requestIndex]));
             requestBubble->runAction(showRequest());
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -321,7 +322,9 @@ void View5::createScreenshot(float dt) {
         setScale(scale.x, scale.y);
         setPosition(livePosition);
         setPosition(livePosition + (middle - convertToWorldSpace(kPhotoCentre)));
-        if (target && target->begin()) {
+        // Cleared opaque: the backdrop covers the whole capture, and a photo known to be opaque
+        // hides what lies under its frame (a renderer that only counts keeps its clear colour).
+        if (target && target->begin(pd::Color4F{0.0f, 0.0f, 0.0f, 1.0f})) {
             target->drawNode(this);
             target->end();
         }
@@ -356,7 +359,8 @@ float View5::liveAspect() const {
     const pd::Size surface = director.getSurfaceSize();
     const pd::Size design = director.getDesignResolutionSize();
     const float squeeze = getScaleY() > 0.0f ? getScaleX() / getScaleY() : 1.0f;
-    if (surface.width <= 0.0f || surface.height <= 0.0f || design.width <= 0.0f || design.height <= 0.0f) return squeeze;
+    if (surface.width <= 0.0f || surface.height <= 0.0f || design.width <= 0.0f || design.height <= 0.0f)
+        return squeeze;
     return squeeze * (surface.width / surface.height) / (design.width / design.height);
 }
 
@@ -380,8 +384,8 @@ bool View5::isPictureSaved() {
             pd::TextureCache& cache = pd::TextureCache::instance();
             if (cache.contains(path)) cache.getTexture(path)->setReloadable(true);
         } else {
-            pd::log(pd::LogLevel::Warning, "View5", "%s could not be saved in the writable directory; showing it unsaved",
-                    pictureName(SNAP).c_str());
+            pd::log(pd::LogLevel::Warning, "View5",
+                    "%s could not be saved in the writable directory; showing it unsaved", pictureName(SNAP).c_str());
         }
     }
     return pictureSaved_;
@@ -394,7 +398,10 @@ void View5::keepPictureShown(const std::string& path, const std::vector<uint8_t>
     if (shown.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4u) {
         shown.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
     }
+    bool opaque = !shown.empty();
+    for (size_t i = 3; i < shown.size() && opaque; i += 4) opaque = shown[i] == 255;
     pd::Texture* texture = pd::Texture::createWithPixels(path, width, height, std::move(shown));
+    if (texture && opaque) texture->setParts({{0, 0, width, height, true}});  // drawn without blending
     if (texture) {
         pd::TextureCache::instance().addTexture(path, texture);
     } else {
@@ -421,7 +428,8 @@ void View5::setFrame(float dt) {
         photo->setTexture(path);
     }
     // One picture at a time stays in memory: the one shown.
-    if (!shownPicturePath_.empty() && shownPicturePath_ != path) pd::TextureCache::instance().removeTexture(shownPicturePath_);
+    if (!shownPicturePath_.empty() && shownPicturePath_ != path)
+        pd::TextureCache::instance().removeTexture(shownPicturePath_);
     shownPicturePath_ = path;
 
     for (pd::Sprite* node : {photo, photoFrame}) {
@@ -459,8 +467,8 @@ void View5::sharePicture() {
 void View5::closePicture() {
     isPhotoShown = false;
     photoShade->setVisible(false);
-    cameraButton->runAction(pd::Sequence::create({pd::DelayTime::create(kCloseWait), pd::FadeIn::create(0.0f),
-                                                  call([this] { holdHeadUpButtons(false); })}));
+    cameraButton->runAction(pd::Sequence::create(
+        {pd::DelayTime::create(kCloseWait), pd::FadeIn::create(0.0f), call([this] { holdHeadUpButtons(false); })}));
     stage = 1;
     scheduleAllTouchSet(kCloseWait);
     playSound("closecamera.mp3");

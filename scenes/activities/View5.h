@@ -47,14 +47,14 @@ public:
     pd::Sprite* backdrop = nullptr;
     pd::Sprite* bgButtons[kBackgrounds + 1] = {};  // from 1
     pd::Sprite* requestBubble = nullptr;
-    pd::SkeletonNode* puppy = nullptr;              // its opacity 254: the next button came back once
-    pd::Sprite* cameraButton = nullptr;             // its opacity is the mode: 255 normal, 254 photo
+    pd::SkeletonNode* puppy = nullptr;   // its opacity 254: the next button came back once
+    pd::Sprite* cameraButton = nullptr;  // its opacity is the mode: 255 normal, 254 photo
     pd::Sprite* photoShade = nullptr;
     pd::Sprite* photoFrame = nullptr;
-    pd::Sprite* closeButton = nullptr;              // child of photoFrame
-    pd::Sprite* shareButton = nullptr;              // child of photoFrame
+    pd::Sprite* closeButton = nullptr;  // child of photoFrame
+    pd::Sprite* shareButton = nullptr;  // child of photoFrame
     pd::Sprite* flash = nullptr;
-    pd::Sprite* photo = nullptr;                    // null until the first picture, then reused
+    pd::Sprite* photo = nullptr;  // null until the first picture, then reused
 
     // --- Play state --------------------------------------------------------------------------
     int bgOrder[kBackgrounds + 1] = {};  // from 1: a permutation of 1..4
@@ -110,7 +110,7 @@ private:
     /// the surface's shape against the design's.
     float liveAspect() const;
 
-    std::string shownPicturePath_;  // the picture the photo sprite shows, released when replaced
+    std::string shownPicturePath_;     // the picture the photo sprite shows, released when replaced
     std::future<bool> pictureSaving_;  // the latest picture's save while it runs
     bool pictureSaved_ = false;
 };

@@ -39,6 +39,7 @@ struct StudioRow {
     int z;
     bool onFrame;
 };
+// clang-format off
 inline constexpr StudioRow kStudio[] = {
     {Part::Camera, "cameraButton", "camera.png", 1, Place::Column, {120, 690}, -130, 8, false},  // top left, hidden until a right pick
     {Part::Shade, "photoShade", "backbglandscape.png", 2, Place::VisibleCentre, {}, 0, 99, false},  // dims the scene behind the photo
@@ -47,6 +48,7 @@ inline constexpr StudioRow kStudio[] = {
     {Part::Share, "shareButton", "share.png", 2, Place::Unscaled, {655, 15}, 0, 0, true},        // the middle of the frame's foot
     {Part::Flash, "flash", "flash.png", 2, Place::VisibleCentre, {}, 0, 150, false},             // over everything, clear until a picture
 };
+// clang-format on
 inline constexpr float kShadeScale = 1.3f;   // the shade still covers the squeezed screen
 inline constexpr float kCameraPulse = 1.1f;  // times SCALE_RATIO, 0.5 s up and 0.5 s back
 
@@ -55,7 +57,7 @@ inline constexpr Vec2 kPuppyPosition{525, 50};
 
 /// The background buttons: made in the middle, then moved to a column at the left edge.
 inline constexpr Vec2 kButtonsMadeAt{512, 384};
-inline constexpr float kButtonColumnX = 90;       // times SCALE_RATIO_X, plus the shift
+inline constexpr float kButtonColumnX = 90;         // times SCALE_RATIO_X, plus the shift
 inline constexpr float kButtonColumnShiftX = -130;  // unscaled
 inline constexpr float kButtonY[kBackgrounds + 1] = {
     0,    // numbers start at 1
@@ -73,12 +75,12 @@ inline constexpr Vec2 kBubblePosition{600, 500};
 inline constexpr float kFirstRequestWait = 1.0f;  // from creation until the first bubble grows
 inline constexpr float kBubbleGrow = 0.7f;
 inline constexpr float kBubbleShrink = 0.5f;
-inline constexpr float kPickRearm = 1.0f;         // AllTouchSet after a pick, right or wrong
-inline constexpr float kVoiceWait = 0.3f;         // the voice line after a right pick
+inline constexpr float kPickRearm = 1.0f;  // AllTouchSet after a pick, right or wrong
+inline constexpr float kVoiceWait = 0.3f;  // the voice line after a right pick
 inline constexpr float kButtonsLeaveWait = 0.2f;
 inline constexpr float kButtonsSlide = 0.5f;
-inline constexpr float kMoodWait = 1.0f;          // "Happy_EB" or "Think" after the pick's reaction
-inline constexpr float kNextRevealWait = 1.0f;    // the next button after the first right pick
+inline constexpr float kMoodWait = 1.0f;        // "Happy_EB" or "Think" after the pick's reaction
+inline constexpr float kNextRevealWait = 1.0f;  // the next button after the first right pick
 
 /// The camera: a target of 1310 × 768 pixels, as wide as the backdrop under the squeeze.
 inline constexpr int kCaptureWidth = 1310;
@@ -86,14 +88,14 @@ inline constexpr int kCaptureHeight = 768;
 inline constexpr int kFlashOpacity = 250;
 inline constexpr float kFlashHold = 0.3f;
 inline constexpr float kFlashFade = 0.2f;
-inline constexpr float kFrameWait = 0.5f;         // from the capture until the picture shows
-inline constexpr int kPhotoZ = 100;               // between the shade (99) and the frame (101)
-inline constexpr Vec2 kPhotoCentre{512, 384};     // unscaled: the photo and its frame
-inline constexpr float kPhotoStartScale = 1.2f;   // grows in from here, bouncing to kPhotoScale
+inline constexpr float kFrameWait = 0.5f;        // from the capture until the picture shows
+inline constexpr int kPhotoZ = 100;              // between the shade (99) and the frame (101)
+inline constexpr Vec2 kPhotoCentre{512, 384};    // unscaled: the photo and its frame
+inline constexpr float kPhotoStartScale = 1.2f;  // grows in from here, bouncing to kPhotoScale
 inline constexpr float kPhotoScale = 0.8f;
 inline constexpr float kPhotoGrow = 0.5f;
 inline constexpr float kPhotoShrink = 0.5f;
-inline constexpr float kCloseWait = 0.5f;         // camera back, next request, buttons back
+inline constexpr float kCloseWait = 0.5f;  // camera back, next request, buttons back
 inline constexpr float kButtonsReturn = 0.5f;
 
 inline constexpr int kLayerTag = 1000;

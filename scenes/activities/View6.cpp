@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
@@ -17,9 +16,10 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "kit/GeneratorClass.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/activities/View6Layout.h"
 #include "scenes/front/LevelScreen.h"
-#include "scenes/ScenePictures.h"
+#include "state/Globals.h"
 
 using pd::Vec2;
 using namespace View6Layout;
@@ -28,16 +28,18 @@ namespace {
 
 // How this scene's frame differs from the others'.
 constexpr ActivitySettings kSettings{
-    ActivitySettings::kNoFirstHint,                    // no stages, so AllTouchSet is never scheduled
-    kHomeButton,                                       // home button, top right (plus the shift below)
-    kButtonZ,                                          // over the result shade and panel
-    ActivitySettings::HomeAction::LeavePopup,          // home asks before leaving
-    ActivitySettings::NextRoute::Transit, 1, nullptr,  // never revealed: the race is left by its panel
-    1.0f,                                              // (the fade it would take)
-    {1100.0f, 512.0f},                                 // (where it would go when tapped)
-    ActivitySettings::BackKey::LeavePopup,             // the back key asks too
-    ActivitySettings::Cover::Nothing,                  // the meadow is drawn wide enough
-    kShiftX,                                           // the home button's unscaled shift
+    ActivitySettings::kNoFirstHint,            // no stages, so AllTouchSet is never scheduled
+    kHomeButton,                               // home button, top right (plus the shift below)
+    kButtonZ,                                  // over the result shade and panel
+    ActivitySettings::HomeAction::LeavePopup,  // home asks before leaving
+    ActivitySettings::NextRoute::Transit,
+    1,
+    nullptr,                                // never revealed: the race is left by its panel
+    1.0f,                                   // (the fade it would take)
+    {1100.0f, 512.0f},                      // (where it would go when tapped)
+    ActivitySettings::BackKey::LeavePopup,  // the back key asks too
+    ActivitySettings::Cover::Nothing,       // the meadow is drawn wide enough
+    kShiftX,                                // the home button's unscaled shift
 };
 
 // One row per number, from 1 (row 0 is unused, as index 0 of the scene's arrays).
@@ -85,8 +87,8 @@ bool View6::allBuilt() const {
     const bool built = track && trackBackgrounds[0] && trackBackgrounds[1] && startLine && finishLine && startBanner &&
                        finishBanner && obstacles && playerPuppy && rivalPuppy && rivalDouble && playerSensor &&
                        rivalSensor && jumpButton && countNumber && countStart && jumpHint && resultShade &&
-                       resultPanel && resultText && rematchButton && panelHomeButton && panelNextButton &&
-                       homeButton && nextButton;
+                       resultPanel && resultText && rematchButton && panelHomeButton && panelNextButton && homeButton &&
+                       nextButton;
     if (!built) pd::log(pd::LogLevel::Error, "View6", "the race could not be built");
     return built;
 }
@@ -124,8 +126,10 @@ void View6::buildTrack() {
         sprite->setName(name);
         return sprite;
     };
-    for (int k = 1; k <= kObstacles; ++k) stones[k] = obstacle("V6Stone.png", kObstacleRows[k].stone, numbered("stones%d", k));
-    for (int k = 1; k <= kObstacles; ++k) sticks[k] = obstacle("V6Stick.png", kObstacleRows[k].stick, numbered("sticks%d", k));
+    for (int k = 1; k <= kObstacles; ++k)
+        stones[k] = obstacle("V6Stone.png", kObstacleRows[k].stone, numbered("stones%d", k));
+    for (int k = 1; k <= kObstacles; ++k)
+        sticks[k] = obstacle("V6Stick.png", kObstacleRows[k].stick, numbered("sticks%d", k));
 }
 
 void View6::buildPuppies() {
@@ -168,9 +172,9 @@ void View6::buildPuppies() {
 
 void View6::buildControls() {
     const float average = (SCALE_RATIO_X + SCALE_RATIO_Y) * 0.5f;
-    jumpButton = Gen.GetSprite(this, 0, "Jumpbutton.png",
-                               {kJumpButtonX * SCALE_RATIO_X + kShiftX, kJumpButtonY * SCALE_RATIO_Y}, kJumpButtonZ,
-                               kJumpOff);
+    jumpButton =
+        Gen.GetSprite(this, 0, "Jumpbutton.png", {kJumpButtonX * SCALE_RATIO_X + kShiftX, kJumpButtonY * SCALE_RATIO_Y},
+                      kJumpButtonZ, kJumpOff);
     if (jumpButton) {
         jumpButton->setScale(average);
         jumpButton->setName("jumpButton");
@@ -186,14 +190,15 @@ void View6::buildControls() {
     scheduleOnce(&View6::delay, kCountdownAfter);
 
     // The bubble over the jump button comes and goes before the countdown.
-    jumpHint = Gen.GetSprite(this, 2, "R6JumpPop.png", {kJumpHintX * SCALE_RATIO_X + kShiftX, kJumpHintY * SCALE_RATIO_Y});
+    jumpHint =
+        Gen.GetSprite(this, 2, "R6JumpPop.png", {kJumpHintX * SCALE_RATIO_X + kShiftX, kJumpHintY * SCALE_RATIO_Y});
     if (!jumpHint) return;
     jumpHint->setName("jumpHint");
     jumpHint->setScale(0.0f);
     jumpHint->runAction(pd::Sequence::create(
         {pd::DelayTime::create(kJumpHint.wait), call([] { playSound("inout2.mp3"); }),
-         pd::EaseBackOut::create(pd::ScaleTo::create(kJumpHint.grow, SCALE_RATIO)), pd::DelayTime::create(kJumpHint.stay),
-         pd::EaseBackIn::create(pd::ScaleTo::create(kJumpHint.shrink, 0.0f))}));
+         pd::EaseBackOut::create(pd::ScaleTo::create(kJumpHint.grow, SCALE_RATIO)),
+         pd::DelayTime::create(kJumpHint.stay), pd::EaseBackIn::create(pd::ScaleTo::create(kJumpHint.shrink, 0.0f))}));
 }
 
 void View6::drawRivalPlan() {
@@ -242,10 +247,9 @@ void View6::extra_idle() { loop(rivalDouble, "Idle"); }
 
 void View6::runJumpArc(pd::Node* node) {
     const float height = kJumpArc.height * SCALE_RATIO_Y;
-    node->runAction(pd::Sequence::create({pd::DelayTime::create(kJumpArc.crouch),
-                                          pd::MoveBy::create(kJumpArc.rise, Vec2{0.0f, height}),
-                                          pd::DelayTime::create(kJumpArc.top),
-                                          pd::MoveBy::create(kJumpArc.fall, Vec2{0.0f, -height})}));
+    node->runAction(pd::Sequence::create(
+        {pd::DelayTime::create(kJumpArc.crouch), pd::MoveBy::create(kJumpArc.rise, Vec2{0.0f, height}),
+         pd::DelayTime::create(kJumpArc.top), pd::MoveBy::create(kJumpArc.fall, Vec2{0.0f, -height})}));
 }
 
 void View6::tripOver(pd::Sprite* obstacle) {
@@ -257,10 +261,9 @@ void View6::tripOver(pd::Sprite* obstacle) {
 
 void View6::delay(float dt) {
     (void)dt;
-    auto* pass = pd::Sequence::create(
-        {call([this] { playSound(numbered("123S_%d.mp3", countValue)); }),
-         pd::ScaleTo::create(kCountGrow, SCALE_RATIO_X, SCALE_RATIO_Y), pd::FadeOut::create(kCountFade),
-         call([this] { countStep(); })});
+    auto* pass = pd::Sequence::create({call([this] { playSound(numbered("123S_%d.mp3", countValue)); }),
+                                       pd::ScaleTo::create(kCountGrow, SCALE_RATIO_X, SCALE_RATIO_Y),
+                                       pd::FadeOut::create(kCountFade), call([this] { countStep(); })});
     countNumber->runAction(pd::Repeat::create(pass, kCountPasses));
 }
 
@@ -295,8 +298,10 @@ void View6::start_auto() {
     const Vec2 run{kRunLength * SCALE_RATIO_X - kRunShort, 0.0f};
     rivalPuppy->runAction(pd::MoveBy::create(kRunSeconds, run));
     track->runAction(pd::MoveBy::create(kRunSeconds, -run));
-    playerSensor->runAction(pd::Sequence::create({pd::MoveBy::create(kRunSeconds, run), call([this] { end_finish_main(); })}));
-    rivalSensor->runAction(pd::Sequence::create({pd::MoveBy::create(kRunSeconds, run), call([this] { end_finish_other(); })}));
+    playerSensor->runAction(
+        pd::Sequence::create({pd::MoveBy::create(kRunSeconds, run), call([this] { end_finish_main(); })}));
+    rivalSensor->runAction(
+        pd::Sequence::create({pd::MoveBy::create(kRunSeconds, run), call([this] { end_finish_other(); })}));
     other_runnnig(0.0f);
     main_runnnig(0.0f);
 }
@@ -416,17 +421,18 @@ void View6::showResult(bool won) {
     homeButton->setScale(0.0f);
     playSound("inout2.mp3");
     trackBackgrounds[0]->runAction(pd::Sequence::create({pd::DelayTime::create(kResultCheer), call([this, won] {
-        if (!won) {
-            playSound("gameover1.mp3");
-            return;
-        }
-        playSound("base_welldone.mp3");
-        if (pd::ParticleSystem* stars = pd::ParticleSystem::create("SPar6.plist")) {
-            stars->setScale(SCALE_RATIO);
-            stars->setPosition(design(kWinSparkleAt));
-            addChild(stars, kWinSparkleZ);
-        }
-    })}));
+                                                             if (!won) {
+                                                                 playSound("gameover1.mp3");
+                                                                 return;
+                                                             }
+                                                             playSound("base_welldone.mp3");
+                                                             if (pd::ParticleSystem* stars =
+                                                                     pd::ParticleSystem::create("SPar6.plist")) {
+                                                                 stars->setScale(SCALE_RATIO);
+                                                                 stars->setPosition(design(kWinSparkleAt));
+                                                                 addChild(stars, kWinSparkleZ);
+                                                             }
+                                                         })}));
     jumpButton->setOpacity(kTapped);
 }
 

@@ -82,10 +82,10 @@ public:
     pd::Sprite* panelNextButton = nullptr;
 
     // --- Race state --------------------------------------------------------------------------
-    int countValue = 0;                   // the count shown; 1 at creation
-    int rivalPlan[kObstacles + 1] = {};   // upper-lane obstacle k: 1 the rival trips, 0 it jumps
-    bool isJumping = false;               // the player cannot trip while set
-    int raceOver = 0;                     // 1 once a sensor has reached the finish line
+    int countValue = 0;                  // the count shown; 1 at creation
+    int rivalPlan[kObstacles + 1] = {};  // upper-lane obstacle k: 1 the rival trips, 0 it jumps
+    bool isJumping = false;              // the player cannot trip while set
+    int raceOver = 0;                    // 1 once a sensor has reached the finish line
 
     /// The lower-lane (player's) obstacle k: stone k when k is odd, stick k when even.
     pd::Sprite* playerObstacle(int k) const { return k % 2 == 1 ? stones[k] : sticks[k]; }

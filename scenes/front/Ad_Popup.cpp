@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -15,9 +14,10 @@
 #include "host/Zentrova.h"
 #include "host/rectangleBannerPostion.h"
 #include "kit/ScreenKit.h"
+#include "scenes/ScenePictures.h"
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/LevelScreen.h"
-#include "scenes/ScenePictures.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -26,16 +26,16 @@ using Row = FrontEndKit::SpriteRow;
 
 // In the order they are built and drawn.
 constexpr Row kLayout[] = {
-    {"background", "blur_bg.png", {512.0f, 384.0f}, Rule::Ratios, 1.0f, 0},        // the blurred room
-    {"overlay", "blur_transport.png", {512.0f, 384.0f}, Rule::Ratios, 1.0f, 0},    // the dimming veil
-    {"textPanel", "blur_txt.png", {512.0f, 100.0f}, Rule::Ratios, 1.0f, 0},        // the question
-    {"yesButton", "blur_yes.png", {1050.0f, 534.0f}, Rule::Uniform, 1.0f, 0},      // right edge, top
-    {"noButton", "blur_no.png", {1050.0f, 234.0f}, Rule::Uniform, 1.0f, 0},        // right edge, bottom
-    {"moreGames", "More_games.png", {1050.0f, 384.0f}, Rule::Uniform, 1.0f, 0},    // between yes and no
+    {"background", "blur_bg.png", {512.0f, 384.0f}, Rule::Ratios, 1.0f, 0},      // the blurred room
+    {"overlay", "blur_transport.png", {512.0f, 384.0f}, Rule::Ratios, 1.0f, 0},  // the dimming veil
+    {"textPanel", "blur_txt.png", {512.0f, 100.0f}, Rule::Ratios, 1.0f, 0},      // the question
+    {"yesButton", "blur_yes.png", {1050.0f, 534.0f}, Rule::Uniform, 1.0f, 0},    // right edge, top
+    {"noButton", "blur_no.png", {1050.0f, 234.0f}, Rule::Uniform, 1.0f, 0},      // right edge, bottom
+    {"moreGames", "More_games.png", {1050.0f, 384.0f}, Rule::Uniform, 1.0f, 0},  // between yes and no
 };
 enum { kBackground, kOverlay, kTextPanel, kYes, kNo, kMoreGames };
 
-constexpr float kLeaveFade = 0.5f;   // seconds, to the level map
+constexpr float kLeaveFade = 0.5f;  // seconds, to the level map
 
 }  // namespace
 
@@ -99,8 +99,8 @@ void Ad_Popup::answerYes() {
     background->setOpacity(kAnswered);
     // Muted, the music still runs (at volume 0), as it would after a launch with sound on.
     audio.play2d("BGFSSound.mp3", true, static_cast<float>(MUSIC));
-    yesButton->runAction(pd::Sequence::create(
-        {pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
+    yesButton->runAction(
+        pd::Sequence::create({pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
     if (pd::Scene* map = LevelScreen::createScene()) {
         // The activity under the popup is never shown again: release it with the popup.
         pd::Director::instance().replaceAllScenes(map, pd::Transition::fade(kLeaveFade));
@@ -115,8 +115,8 @@ void Ad_Popup::answerNo() {
     Zentrova::hideRectangleBanner();
     ScreenKit::playSound("Click1.mp3");
     background->setOpacity(kAnswered);
-    noButton->runAction(pd::Sequence::create(
-        {pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
+    noButton->runAction(
+        pd::Sequence::create({pd::ScaleTo::create(0.2f, 1.1f * SCALE_RATIO), pd::ScaleTo::create(0.2f, SCALE_RATIO)}));
     pd::AudioEngine::instance().resumeAll();
     ScenePictures::forget("LevelScreen");  // the pictures the activity shows stay
     pd::Director::instance().popScene();

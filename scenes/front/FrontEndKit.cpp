@@ -1,6 +1,5 @@
 #include "scenes/front/FrontEndKit.h"
 
-#include "state/Globals.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -12,15 +11,16 @@
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
 #include "kit/GeneratorClass.h"
+#include "state/Globals.h"
 
 namespace {
 
-constexpr float kPulseStep = 0.5f;      // seconds per half of a pulse
-constexpr float kHopTime = 1.0f;        // seconds for the two hops
-constexpr float kHopHeight = 5.0f;      // design units
+constexpr float kPulseStep = 0.5f;  // seconds per half of a pulse
+constexpr float kHopTime = 1.0f;    // seconds for the two hops
+constexpr float kHopHeight = 5.0f;  // design units
 constexpr int kHops = 2;
-constexpr float kSquashStep = 0.3f;     // seconds per squash, stretch and settle
-constexpr float kHopRest = 1.5f;        // seconds between hop rounds
+constexpr float kSquashStep = 0.3f;  // seconds per squash, stretch and settle
+constexpr float kHopRest = 1.5f;     // seconds between hop rounds
 
 }  // namespace
 

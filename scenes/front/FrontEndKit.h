@@ -70,8 +70,7 @@ public:
     static void tapSponsorVideo();
     /// Shows the icon advert over `frame` moved to `framePosition` (design units) when the
     /// SDK has one loaded; otherwise hides it. `advert` is the centre and size handed to the SDK.
-    static void placeIconAdvert(pd::Sprite* frame, pd::Vec2 framePosition, pd::Vec2 advertCentre,
-                                pd::Vec2 advertSize);
+    static void placeIconAdvert(pd::Sprite* frame, pd::Vec2 framePosition, pd::Vec2 advertCentre, pd::Vec2 advertSize);
 
     /// True when `worldPoint` lies in `node`'s bounding box (in the space of node's parent
     /// `layer`). Null nodes are never hit.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/action/Animate.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -25,13 +24,14 @@
 #include "scenes/front/FrontEndKit.h"
 #include "scenes/front/HelloWorld.h"
 #include "scenes/front/WaitingScreen.h"
+#include "state/Globals.h"
 
 namespace {
 
 struct SplashRow {
     const char* name;
-    const char* asset;   // picture, or the font of a label; "" for none
-    pd::Vec2 position;   // design units
+    const char* asset;  // picture, or the font of a label; "" for none
+    pd::Vec2 position;  // design units
     pd::Vec2 scale;
 };
 
@@ -39,17 +39,18 @@ enum Row { kBackground, kTimer, kBarBack, kBar, kNumber, kPercent, kLoadingText 
 
 // In the order the splash is built and drawn.
 constexpr SplashRow kLayout[] = {
-    {"background", "blur_bg.png", {512.0f, 384.0f}, {1.0f, 1.5f}},                  // stretched to cover
-    {"timer", "", {247.0f, 933.0f}, {1.0f, 1.0f}},                                  // carries the start-up delay
-    {"barBack", "PVLoading_ProgressBack.png", {690.0f, -826.0f}, {1.0f, 1.0f}},     // below the screen at first
-    {"bar", "PVLoading_Progressup.png", {540.0f, 174.0f}, {1.0f, 1.0f}},            // fills from the left
-    {"number", "arial.ttf", {510.0f, 244.0f}, {0.0f, 0.0f}},                        // unseen until the first tick
-    {"percent", "arial.ttf", {575.0f, 244.0f}, {0.0f, 0.0f}},                       // the "%" beside the number
-    {"loadingText", "GVLS_L_Text_1.png", {550.0f, 104.0f}, {1.5f, 1.5f}},           // the animated word
+    {"background", "blur_bg.png", {512.0f, 384.0f}, {1.0f, 1.5f}},               // stretched to cover
+    {"timer", "", {247.0f, 933.0f}, {1.0f, 1.0f}},                               // carries the start-up delay
+    {"barBack", "PVLoading_ProgressBack.png", {690.0f, -826.0f}, {1.0f, 1.0f}},  // below the screen at first
+    {"bar", "PVLoading_Progressup.png", {540.0f, 174.0f}, {1.0f, 1.0f}},         // fills from the left
+    {"number", "arial.ttf", {510.0f, 244.0f}, {0.0f, 0.0f}},                     // unseen until the first tick
+    {"percent", "arial.ttf", {575.0f, 244.0f}, {0.0f, 0.0f}},                    // the "%" beside the number
+    {"loadingText", "GVLS_L_Text_1.png", {550.0f, 104.0f}, {1.5f, 1.5f}},        // the animated word
 };
 
 // The loading text's frames, in the order they show.
-constexpr const char* kTextFrames[] = {"GVLS_L_Text_4.png", "GVLS_L_Text_3.png", "GVLS_L_Text_2.png", "GVLS_L_Text_1.png"};
+constexpr const char* kTextFrames[] = {"GVLS_L_Text_4.png", "GVLS_L_Text_3.png", "GVLS_L_Text_2.png",
+                                       "GVLS_L_Text_1.png"};
 
 constexpr pd::Vec2 kBarBackRest{540.0f, 174.0f};  // where the bar's back slides up to
 constexpr float kBarBackSlide = 0.5f;             // seconds
@@ -59,7 +60,7 @@ constexpr float kNumberFontSize = 50.0f;
 constexpr float kPercentFontSize = 60.0f;
 constexpr pd::Color4B kOutline{0, 0, 255, 255};
 constexpr int kOutlineWidth = 3;
-constexpr float kLabelsOut = 0.5f;                // seconds for the labels to shrink away
+constexpr float kLabelsOut = 0.5f;  // seconds for the labels to shrink away
 constexpr int kFull = 100;
 
 // The start-up wait: 1 s, then three 0.5 s scalings of the invisible timer node (2.5 s).
@@ -157,7 +158,8 @@ bool lodingscreen_Landscape_Vellmoor::init() {
 
     if (timerNode) {
         std::vector<pd::FiniteTimeAction*> wait{pd::DelayTime::create(kStartWait)};
-        for (const TimerStep& step : kTimerSteps) wait.push_back(pd::ScaleTo::create(step.seconds, step.scale.x, step.scale.y));
+        for (const TimerStep& step : kTimerSteps)
+            wait.push_back(pd::ScaleTo::create(step.seconds, step.scale.x, step.scale.y));
         wait.push_back(pd::CallFunc::create([this] { progressbar_fill_start(); }));
         timerNode->runAction(pd::Sequence::create(wait));
     }

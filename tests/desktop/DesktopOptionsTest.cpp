@@ -39,9 +39,11 @@ TEST(DesktopOptions, ReadsEveryOption) {
 
 TEST(DesktopOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window"}, {"--window", "1024"}, {"--window", "x768"}, {"--window", "10x10"}, {"--window", "-5x700"},
-        {"--window", "99999x768"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "12ab"},
-        {"--data-dir"}, {"--share-dir"}, {"--record"}, {"--volume", "3"},
+        {"--window"},          {"--window", "1024"},     {"--window", "x768"},
+        {"--window", "10x10"}, {"--window", "-5x700"},   {"--window", "99999x768"},
+        {"--seed", "-1"},      {"--seed", "4294967296"}, {"--seed", "12ab"},
+        {"--data-dir"},        {"--share-dir"},          {"--record"},
+        {"--volume", "3"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.empty() ? "" : args[0] + (args.size() > 1 ? " " + args[1] : ""));

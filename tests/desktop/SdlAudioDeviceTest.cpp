@@ -95,7 +95,8 @@ TEST_F(SdlAudioDeviceTest, UnplayableFilesGiveNoVoiceAndOneLogLine) {
 
 TEST_F(SdlAudioDeviceTest, ManySoundsAtOnce) {
     std::vector<uint32_t> voices;
-    for (int i = 0; i < SdlAudioDevice::kChannels; ++i) voices.push_back(device->start("tone_44k_mono_cbr.mp3", true, 1.0f));
+    for (int i = 0; i < SdlAudioDevice::kChannels; ++i)
+        voices.push_back(device->start("tone_44k_mono_cbr.mp3", true, 1.0f));
     for (uint32_t v : voices) EXPECT_NE(v, 0u);
     lines.clear();
     EXPECT_EQ(device->start("tone_44k_mono_cbr.mp3", false, 1.0f), 0u) << "every channel is busy";
@@ -157,8 +158,8 @@ protected:
     // Plays the half-second mono tone once and returns every sample the device wrote.
     std::vector<int16_t> play(float volume, bool muted, bool pauseAtOnce = false) {
         // The process id keeps test programs run side by side out of each other's files.
-        const std::string file = ::testing::TempDir() + "/mixed-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(++runs) + ".raw";
+        const std::string file =
+            ::testing::TempDir() + "/mixed-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".raw";
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         std::string error;
         std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::create(muted, error);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ protected:
     }
     void TearDown() override { FileSystem::setInstance(std::move(previous)); }
     void save(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(FileSystem::instance().writeWritableAtomically(name, std::vector<uint8_t>(text.begin(), text.end())));
+        ASSERT_TRUE(
+            FileSystem::instance().writeWritableAtomically(name, std::vector<uint8_t>(text.begin(), text.end())));
     }
     std::string shelf() const { return pictures.path() + "/puppyday"; }
 
@@ -52,6 +54,22 @@ TEST_F(SharedPictureFolderTest, CopiesUnderItsNameAndNeverOverAnEarlierCopy) {
     EXPECT_EQ(second, shelf() + "/screenshot1-2.png") << error;
     EXPECT_EQ(readAll(first), "first picture");
     EXPECT_EQ(readAll(second), "a later run's first picture");
+}
+
+TEST_F(SharedPictureFolderTest, LeavesOnlyWholePicturesTheUserCanOpen) {
+    SharedPictureFolder folder(shelf());
+    std::string error;
+    ASSERT_NE(folder.share("screenshot1.png", error), "") << error;
+    ASSERT_NE(folder.share("screenshot1.png", error), "") << error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shelf())) {
+        names.push_back(entry.path().filename().string());
+        const auto perms = entry.status().permissions();
+        EXPECT_NE(perms & std::filesystem::perms::owner_read, std::filesystem::perms::none) << names.back();
+        EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none) << names.back();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"screenshot1-2.png", "screenshot1.png"})) << "no partial copy left";
 }
 
 TEST_F(SharedPictureFolderTest, RefusesWhatItCannotShare) {
@@ -86,8 +104,14 @@ TEST(SharedPictureFolderDefault, IsInTheUsersPictures) {
     EXPECT_EQ(SharedPictureFolder::defaultFolder(), "/media/photos/puppyday");
     ::setenv("XDG_PICTURES_DIR", "relative", 1);
     EXPECT_EQ(SharedPictureFolder::defaultFolder(), "/home/child/Pictures/puppyday");
-    if (home) ::setenv("HOME", saved[0].c_str(), 1); else ::unsetenv("HOME");
-    if (xdg) ::setenv("XDG_PICTURES_DIR", saved[1].c_str(), 1); else ::unsetenv("XDG_PICTURES_DIR");
+    if (home)
+        ::setenv("HOME", saved[0].c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (xdg)
+        ::setenv("XDG_PICTURES_DIR", saved[1].c_str(), 1);
+    else
+        ::unsetenv("XDG_PICTURES_DIR");
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_P(CountedRepeatTest, ChainsOfCountedRepeatsRunEveryCycleOnceWhateverTheFram
     auto cycle = [](int* counter) {
         return pd::Sequence::create({pd::DelayTime::create(0.1f), pd::CallFunc::create([counter] { ++*counter; })});
     };
-    node->runAction(pd::Sequence::create({pd::Repeat::create(cycle(&first), 5), pd::Repeat::create(cycle(&second), 5)}));
+    node->runAction(
+        pd::Sequence::create({pd::Repeat::create(cycle(&first), 5), pd::Repeat::create(cycle(&second), 5)}));
     const float dt = GetParam().dt;
     const int steps = static_cast<int>(0.55f / dt);
     frames(1 + steps, dt);
@@ -208,8 +209,8 @@ TEST_F(ActionTest, SpawnRunsPartsTogetherAndInstantPartsOnce) {
 
 TEST_F(ActionTest, CallbackThatStopsItsNodeEndsTheSequenceThere) {
     int after = 0;
-    node->runAction(pd::Sequence::create({pd::CallFunc::create([this] { node->stopAllActions(); }),
-                                          pd::CallFunc::create([&] { ++after; })}));
+    node->runAction(pd::Sequence::create(
+        {pd::CallFunc::create([this] { node->stopAllActions(); }), pd::CallFunc::create([&] { ++after; })}));
     frames(3);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -220,7 +221,8 @@ TEST_F(ActionTest, RemoveSelfInsideASequenceKeepsTheNodeAliveUntilThePassEnds) {
     pd::Node* child = pd::Node::create();
     layer->addChild(child);
     child->retain();  // the test keeps looking at it
-    child->runAction(pd::Sequence::create({pd::RemoveSelf::create(), pd::CallFunc::create([&] { ranAfterRemoval = true; })}));
+    child->runAction(
+        pd::Sequence::create({pd::RemoveSelf::create(), pd::CallFunc::create([&] { ranAfterRemoval = true; })}));
     frames(2);
     EXPECT_EQ(child->getParent(), nullptr);
     EXPECT_FALSE(ranAfterRemoval);  // removal with clean-up stopped the rest

@@ -21,8 +21,8 @@ constexpr float kFrame = 1.0f / 60.0f;  // the headless host's tick
 class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(
-            std::string(PUPPYDAY_TEST_DATA_DIR) + "/engine/data", dir / "data"));
+        previous = pd::FileSystem::setInstance(
+            std::make_unique<pd::DiskFileSystem>(std::string(PUPPYDAY_TEST_DATA_DIR) + "/engine/data", dir / "data"));
         auto headless = std::make_unique<pd::HeadlessAudioDevice>();
         device = headless.get();
         audio.setDevice(std::move(headless));
@@ -46,8 +46,8 @@ protected:
     pd::HeadlessAudioDevice* device = nullptr;
 };
 
-constexpr const char* kHalfSecond = "tone_44k_mono_cbr.mp3";   // 0.5 s
-constexpr const char* kQuarter = "tone_22k_stereo_vbr.mp3";     // 0.25 s
+constexpr const char* kHalfSecond = "tone_44k_mono_cbr.mp3";  // 0.5 s
+constexpr const char* kQuarter = "tone_22k_stereo_vbr.mp3";   // 0.25 s
 
 TEST_F(AudioEngineTest, IdsStartAtOneAndAreNeverReused) {
     pdtest::LogCapture quiet;
@@ -87,11 +87,14 @@ TEST_F(AudioEngineTest, AFileThatCannotPlayIsLoggedOnceAndItsIdIsHarmless) {
 }
 
 TEST_F(AudioEngineTest, ACutShortFilePlaysWhatItHasAndIsLoggedOnceByName) {
-    const std::vector<uint8_t> whole = pdtest::readFileBytes(std::string(PUPPYDAY_TEST_DATA_DIR) + "/engine/data/" + kHalfSecond);
+    const std::vector<uint8_t> whole =
+        pdtest::readFileBytes(std::string(PUPPYDAY_TEST_DATA_DIR) + "/engine/data/" + kHalfSecond);
     ASSERT_GT(whole.size(), 1000u);
     pdtest::TempDir assets;
     pdtest::writeFileBytes(assets / "whole.mp3", whole);
-    pdtest::writeFileBytes(assets / "cut.mp3", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 6 / 10)));
+    pdtest::writeFileBytes(
+        assets / "cut.mp3",
+        std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 6 / 10)));
     auto disk = pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(assets.path(), dir / "data"));
     audio.setDevice(std::make_unique<pd::HeadlessAudioDevice>());
     pdtest::LogCapture log;
@@ -112,14 +115,10 @@ struct PauseCase {
     State voice;
 };
 constexpr PauseCase kPauseCases[] = {
-    {"", State::Paused, State::Playing},
-    {"P", State::Paused, State::Paused},
-    {"R", State::Playing, State::Playing},
-    {"PRP", State::Paused, State::Paused},  // going to the background
-    {"PRPR", State::Playing, State::Playing},
-    {"RP", State::Paused, State::Paused},
-    {"PP", State::Paused, State::Paused},
-    {"RR", State::Playing, State::Playing},
+    {"", State::Paused, State::Playing},      {"P", State::Paused, State::Paused},
+    {"R", State::Playing, State::Playing},    {"PRP", State::Paused, State::Paused},  // going to the background
+    {"PRPR", State::Playing, State::Playing}, {"RP", State::Paused, State::Paused},
+    {"PP", State::Paused, State::Paused},     {"RR", State::Playing, State::Playing},
 };
 
 TEST_F(AudioEngineTest, PauseAllAndResumeAllMoveEverySound) {
@@ -215,7 +214,8 @@ TEST_F(AudioEngineTest, VolumeIsClamped) {
     const struct {
         float given;
         float kept;
-    } cases[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.5f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    } cases[] = {
+        {0.0f, 0.0f}, {1.0f, 1.0f}, {2.5f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const auto& c : cases) {
         const int id = audio.play2d(kQuarter, true, c.given);
         EXPECT_FLOAT_EQ(audio.activeSounds().back().volume, c.kept) << c.given;

@@ -108,16 +108,19 @@ TEST_F(DirectorTest, FadeKeepsTheSceneBeingLeftUntilItEnds) {
     EXPECT_FALSE(Director::instance().isInTransition());
 }
 
-// A fade to black darkens the scene's own quads (the same picture as a black quad over it,
-// without a screen of pixels filled for it); a fade to another colour covers the scene.
-TEST_F(DirectorTest, AFadeToBlackDarkensTheSceneInsteadOfCoveringIt) {
+// A fade darkens the scene's own quads (the same picture as a black quad over it, without a
+// screen of pixels filled for it); a fade to another colour maps the scene's colours towards
+// it in their draw call, which fills no pixels either.
+TEST_F(DirectorTest, AFadeChangesTheScenesColoursInsteadOfCoveringIt) {
     struct Case {
         const char* what;
         pd::Color3B colour;
-        size_t quads;       // the scene's one quad, and the cover when there is one
-        uint8_t sceneRed;   // the scene's quad a quarter into the fade (halfway out)
+        uint8_t sceneRed;  // the scene's quad a quarter into the fade (halfway out)
+        float keep;        // the map of its draw call
+        float addRed;
     };
-    const Case cases[] = {{"to black", pd::Color3B{0, 0, 0}, 1, 127}, {"to white", pd::Color3B{255, 255, 255}, 2, 255}};
+    const Case cases[] = {{"to black", pd::Color3B{0, 0, 0}, 127, 1.0f, 0.0f},
+                          {"to white", pd::Color3B{255, 255, 255}, 255, 0.5f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pd::Layer* layer = runNewScene();
@@ -127,11 +130,14 @@ TEST_F(DirectorTest, AFadeToBlackDarkensTheSceneInsteadOfCoveringIt) {
         Director::instance().replaceScene(newScene(), Transition{Transition::Kind::Fade, 1.0f, c.colour});
         frames(16);  // 15 frames into the fade: a quarter of it
         const pd::QuadBatch& drawn = renderer.batch();
-        ASSERT_EQ(drawn.quads().size(), c.quads);
+        ASSERT_EQ(drawn.quads().size(), 1u);
         EXPECT_NEAR(drawn.quads()[0].bl.color.r, c.sceneRed, 1);
         EXPECT_EQ(drawn.quads()[0].bl.color.a, 255);
-        // The placeholder is small; a cover fills the whole screen.
-        EXPECT_NEAR(renderer.lastFrameStats().overdraw(), c.quads == 2 ? 1.0 : 0.0, 0.01);
+        ASSERT_EQ(drawn.runs().size(), 1u);
+        EXPECT_NEAR(drawn.runs()[0].shade.keep, c.keep, 0.01);
+        EXPECT_NEAR(drawn.runs()[0].shade.add[0], c.addRed, 0.01);
+        EXPECT_NEAR(drawn.belowAll().add[0], c.addRed, 0.01);          // the clear colour too
+        EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 0.0, 0.01);  // the placeholder is small
         frames(60);
     }
 }

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
-#include <filesystem>
 #include <optional>
 
 #include "tests/engine/TestSupport.h"
@@ -210,8 +210,7 @@ TEST(DiskFileSystemTest, DefaultWritableDirectoryFollowsTheUsersDataHome) {
     for (const Case& c : cases) {
         ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(pd::DiskFileSystem::defaultWritableDirectory(), c.expected)
-            << (c.dataHome ? c.dataHome : "(unset)");
+        EXPECT_EQ(pd::DiskFileSystem::defaultWritableDirectory(), c.expected) << (c.dataHome ? c.dataHome : "(unset)");
     }
 }
 

@@ -31,9 +31,7 @@ protected:
         Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, node);
         return node;
     }
-    static void touch(TouchPhase phase, int id = 1) {
-        Director::instance().handleTouch(phase, id, {100.0f, 100.0f});
-    }
+    static void touch(TouchPhase phase, int id = 1) { Director::instance().handleTouch(phase, id, {100.0f, 100.0f}); }
     pd::Layer* layer = nullptr;
     std::vector<std::string> heard;
 };
@@ -53,8 +51,8 @@ TEST_F(EventDispatcherTest, DeclinedOrNonSwallowingTouchesPassDown) {
     listening("front", 2, false, true);
     touch(TouchPhase::Began);
     touch(TouchPhase::Ended);
-    EXPECT_EQ(heard, (std::vector<std::string>{"front began", "middle began", "back began", "middle ended",
-                                               "back ended"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"front began", "middle began", "back began", "middle ended", "back ended"}));
 }
 
 TEST_F(EventDispatcherTest, OneFingerAtATime) {

@@ -41,7 +41,9 @@ protected:
 
     std::string path(const std::string& name) const { return dir / ("data/" + name); }
     std::vector<uint8_t> fileBytes() const { return pdtest::readFileBytes(path(pd::KeyValueStore::kFileName)); }
-    void plant(const std::vector<uint8_t>& bytes) const { pdtest::writeFileBytes(path(pd::KeyValueStore::kFileName), bytes); }
+    void plant(const std::vector<uint8_t>& bytes) const {
+        pdtest::writeFileBytes(path(pd::KeyValueStore::kFileName), bytes);
+    }
 
     // A store as the next launch of the app would see it.
     static std::map<std::string, std::string> readFresh() {
@@ -139,8 +141,8 @@ TEST_F(KeyValueStoreTest, ACutOffWriteLeavesTheOldOrTheNewContents) {
     size_t newSize = 0;
     {
         TempDir scratch;
-        std::unique_ptr<pd::FileSystem> mine = pd::FileSystem::setInstance(
-            std::make_unique<pd::DiskFileSystem>(scratch / "a", scratch / "d"));
+        std::unique_ptr<pd::FileSystem> mine =
+            pd::FileSystem::setInstance(std::make_unique<pd::DiskFileSystem>(scratch / "a", scratch / "d"));
         pd::KeyValueStore store;
         store.setBoolForKey("FirstTimeRateUs", true);
         store.setIntegerForKey(dressUpKey(1, 1), 1);
@@ -381,8 +383,10 @@ struct FaultCase {
 };
 
 std::vector<FaultCase> faultCases() {
-    const std::pair<Operation, const char*> operations[] = {
-        {Operation::Write, "write"}, {Operation::Sync, "sync"}, {Operation::Rename, "rename"}, {Operation::Close, "close"}};
+    const std::pair<Operation, const char*> operations[] = {{Operation::Write, "write"},
+                                                            {Operation::Sync, "sync"},
+                                                            {Operation::Rename, "rename"},
+                                                            {Operation::Close, "close"}};
     std::vector<FaultCase> cases;
     for (const FaultBatch& batch : kFaultBatches) {
         for (const auto& [operation, name] : operations) cases.push_back({batch, operation, name});

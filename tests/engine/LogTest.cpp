@@ -66,7 +66,8 @@ TEST(Log, ManyProblemsOfOneFileMakeOneLineWithTheFirst) {
     logProblems(LogLevel::Warning, "atlas", "room.atlas", "bad lines", {"line 3: no size", "line 9: no size"},
                 "they are left out");
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(capture.lines()[0], "atlas: room.atlas: 2 bad lines skipped, the first line 3: no size; they are left out");
+    EXPECT_EQ(capture.lines()[0],
+              "atlas: room.atlas: 2 bad lines skipped, the first line 3: no size; they are left out");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MipChainSizes,
 // A level pixel is the rounded mean of the four above it, channel by channel, alpha included.
 TEST(MipChain, EachPixelIsTheMeanOfItsFour) {
     const std::vector<uint8_t> pixels = {
-        0,   0,  0,  0,    255, 10, 20, 255,  // row 0
-        100, 30, 40, 255,  1,   50, 60, 255,  // row 1
+        0,   0,  0,  0,   255, 10, 20, 255,  // row 0
+        100, 30, 40, 255, 1,   50, 60, 255,  // row 1
     };
     const std::vector<MipChain::Level> levels = MipChain::build(pixels, 2, 2);
     ASSERT_EQ(levels.size(), 1u);

@@ -35,9 +35,11 @@ Bytes frames(const FrameKind& kind, int count) {
 }
 
 Bytes id3v2(size_t bodySize, bool footer = false) {
+    // clang-format off
     Bytes tag = {'I', 'D', '3', 4, 0, static_cast<uint8_t>(footer ? 0x10 : 0),
                  static_cast<uint8_t>((bodySize >> 21) & 0x7F), static_cast<uint8_t>((bodySize >> 14) & 0x7F),
                  static_cast<uint8_t>((bodySize >> 7) & 0x7F), static_cast<uint8_t>(bodySize & 0x7F)};
+    // clang-format on
     tag.resize(tag.size() + bodySize + (footer ? 10 : 0), 0x41);
     return tag;
 }
@@ -78,8 +80,13 @@ TEST(Mp3InfoTest, CountsTheFramesOfAStream) {
          44100, 2},
         {"after zero padding", id3v2(8) + Bytes(64, 0) + frames(kMpeg1Layer3, 3), 3, 1152, 44100, 2},
         {"before an ID3v1 tag", frames(kMpeg1Layer3, 6) + text("TAG") + Bytes(125, 0x20), 6, 1152, 44100, 2},
-        {"with a cut last frame", [] { Bytes b = frames(kMpeg1Layer3, 10); b.resize(b.size() - 100); return b; }(), 9,
-         1152, 44100, 2},
+        {"with a cut last frame",
+         [] {
+             Bytes b = frames(kMpeg1Layer3, 10);
+             b.resize(b.size() - 100);
+             return b;
+         }(),
+         9, 1152, 44100, 2},
         {"with garbage after the stream", frames(kMpeg1Layer3, 8) + text("garbage after"), 8, 1152, 44100, 2},
         {"another stream after this one", frames(kMpeg1Layer3, 4) + frames(kMpeg2Layer3, 4), 4, 1152, 44100, 2},
         {"an Info frame is not audio", infoFrame() + frames(kMpeg1Layer3, 10), 10, 1152, 44100, 2},
@@ -87,7 +94,12 @@ TEST(Mp3InfoTest, CountsTheFramesOfAStream) {
         {"text", text("This is a text file named like a sound.\n"), std::nullopt, 0, 0, 0},
         {"a picture", text("\x89PNG\r\n\x1a\n") + Bytes(600, 0xFF), std::nullopt, 0, 0, 0},
         {"only an ID3v2 tag", id3v2(100), std::nullopt, 0, 0, 0},
-        {"an ID3v2 tag larger than the file", [] { Bytes b = id3v2(500) + frames(kMpeg1Layer3, 2); b.resize(300); return b; }(),
+        {"an ID3v2 tag larger than the file",
+         [] {
+             Bytes b = id3v2(500) + frames(kMpeg1Layer3, 2);
+             b.resize(300);
+             return b;
+         }(),
          std::nullopt, 0, 0, 0},
         {"a frame not confirmed by the next header", frames(kMpeg1Layer3, 1) + text("no frame here"), std::nullopt, 0,
          0, 0},

@@ -107,8 +107,9 @@ TEST_F(NodeTest, NestedParentsComposeAndConvertBothWays) {
 TEST_F(NodeTest, SqueezedLayerShowsLayerXAroundTheScreenCentre) {
     pd::Layer* layer = runNewScene();
     layer->setScaleX(0.8f);
-    struct { float layerX, screenX; } const cases[] = {{512.0f, 512.0f}, {-128.0f, 0.0f}, {1152.0f, 1024.0f},
-                                                       {1200.0f, 1062.4f}};
+    struct {
+        float layerX, screenX;
+    } const cases[] = {{512.0f, 512.0f}, {-128.0f, 0.0f}, {1152.0f, 1024.0f}, {1200.0f, 1062.4f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(layer->convertToWorldSpace({c.layerX, 300.0f}).x, c.screenX, 1e-3) << c.layerX;
         EXPECT_NEAR(layer->convertToNodeSpace({c.screenX, 300.0f}).x, c.layerX, 1e-3) << c.screenX;

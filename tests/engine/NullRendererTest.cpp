@@ -44,8 +44,7 @@ TEST_P(NullRendererTest, CountsQuadsAndDrawCalls) {
     for (const Submission& s : c.submissions) {
         std::vector<Quad> q(s.count);
         const Texture* texture = s.texture < 0 ? nullptr : textures[s.texture].get();
-        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(),
-                             q.size());
+        renderer.submitQuads(texture, s.additive ? BlendFunc::additive() : BlendFunc::alphaBlend(), q.data(), q.size());
         quads += s.count;
     }
     renderer.endFrame();
@@ -67,7 +66,9 @@ const BatchCase kBatchCases[] = {
     {"split across submissions", {{0, false, QuadBatch::kMaxQuadsPerDraw - 1}, {0, false, 3}}, 2, 1},
 };
 
-std::string caseName(const ::testing::TestParamInfo<BatchCase>& param) {
+// Each table's cases are named by their `what`.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& param) {
     std::string name;
     for (const char* p = param.param.what; *p; ++p) {
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -75,7 +76,7 @@ std::string caseName(const ::testing::TestParamInfo<BatchCase>& param) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Batching, NullRendererTest, ::testing::ValuesIn(kBatchCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Batching, NullRendererTest, ::testing::ValuesIn(kBatchCases), caseName<BatchCase>);
 
 TEST(NullRendererOffscreen, KeepsFrameAndOffscreenQuadsApartAndFillsTheClearColour) {
     NullRenderer renderer;
@@ -143,7 +144,9 @@ const FillCase kFillCases[] = {
     {"stacked layers each count", {kWholeArea, kWholeArea, kWholeArea}, {100, 50}, 15000.0},
     {"design units stretched to the surface", {kWholeArea}, {200, 200}, 40000.0},
     {"a background larger than the screen counts the screen only",
-     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}}, {100, 50}, 5000.0},
+     {{Vec2{-20, -10}, Vec2{130, -10}, Vec2{-20, 70}, Vec2{130, 70}}},
+     {100, 50},
+     5000.0},
     {"half off the right edge", {{Vec2{80, 0}, Vec2{120, 0}, Vec2{80, 10}, Vec2{120, 10}}}, {100, 50}, 200.0},
     {"wholly off screen", {{Vec2{200, 0}, Vec2{300, 0}, Vec2{200, 10}, Vec2{300, 10}}}, {100, 50}, 0.0},
     {"mirrored quads count as much", {{Vec2{10, 0}, Vec2{0, 0}, Vec2{10, 10}, Vec2{0, 10}}}, {100, 50}, 100.0},
@@ -151,13 +154,7 @@ const FillCase kFillCases[] = {
     {"a rotated quad across a corner", {{Vec2{0, 40}, Vec2{10, 50}, Vec2{-10, 50}, Vec2{0, 60}}}, {100, 50}, 50.0},
 };
 
-std::string fillCaseName(const ::testing::TestParamInfo<FillCase>& param) {
-    std::string name;
-    for (const char* p = param.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Fill, NullRendererFill, ::testing::ValuesIn(kFillCases), fillCaseName);
+INSTANTIATE_TEST_SUITE_P(Fill, NullRendererFill, ::testing::ValuesIn(kFillCases), caseName<FillCase>);
 
 TEST(NullRendererFill, LeavesOffscreenPassesOutOfTheFrame) {
     NullRenderer renderer;
@@ -171,5 +168,177 @@ TEST(NullRendererFill, LeavesOffscreenPassesOutOfTheFrame) {
     EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 1.0, 1e-9);
 }
 
+// What later opaque quads hide is cut away before the fill is counted: the pixels drawn stay
+// the same, so the frame fills only what shows.
+struct CoverCase {
+    const char* what;
+    std::array<Vec2, 4> below;  // bl, br, tl, tr in design units (100 x 50 design area)
+    bool belowEven;             // one colour at every corner
+    BlendFunc topBlend;
+    size_t quads;  // drawn after the cut
+    double pixelsFilled;
+};
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
+
+// The top quad: an opaque picture over the middle, 40 x 30 from (30, 10).
+const std::array<Vec2, 4> kMiddle = {Vec2{30, 10}, Vec2{70, 10}, Vec2{30, 40}, Vec2{70, 40}};
+
+const CoverCase kCoverCases[] = {
+    {"wholly under an opaque quad goes",
+     {Vec2{40, 20}, Vec2{60, 20}, Vec2{40, 30}, Vec2{60, 30}},
+     true,
+     BlendFunc::opaque(),
+     1,
+     1200.0},
+    {"a background under a picture keeps the ring that shows", kWholeArea, true, BlendFunc::opaque(), 5, 5000.0},
+    {"a mirrored quad is cut the same",
+     {Vec2{100, 0}, Vec2{0, 0}, Vec2{100, 50}, Vec2{0, 50}},
+     true,
+     BlendFunc::opaque(),
+     5,
+     5000.0},
+    {"partly under keeps what sticks out",
+     {Vec2{50, 0}, Vec2{90, 0}, Vec2{50, 20}, Vec2{90, 20}},
+     true,
+     BlendFunc::opaque(),
+     3,
+     1200.0 + 800.0 - 200.0},
+    {"a blended top hides nothing", kWholeArea, true, BlendFunc::alphaBlend(), 2, 6200.0},
+    {"uneven colours are drawn whole", kWholeArea, false, BlendFunc::opaque(), 2, 6200.0},
+    // A diamond around the middle of the top quad, wholly inside it, and one reaching out of it.
+    {"a rotated quad inside goes",
+     {Vec2{50, 15}, Vec2{60, 25}, Vec2{40, 25}, Vec2{50, 35}},
+     true,
+     BlendFunc::opaque(),
+     1,
+     1200.0},
+    {"a rotated quad reaching out is drawn whole",
+     {Vec2{50, 0}, Vec2{75, 25}, Vec2{25, 25}, Vec2{50, 50}},
+     true,
+     BlendFunc::opaque(),
+     2,
+     1200.0 + 1250.0},
+};
+
+class NullRendererCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(NullRendererCover, CountsOnlyWhatShows) {
+    const CoverCase& c = GetParam();
+    NullRenderer renderer;
+    renderer.beginFrame({100, 50}, {100, 50}, Color4F{0, 0, 0, 1});
+    Quad below = quadAt(c.below);
+    below.bl.u = below.tl.u = 0.0f;
+    below.br.u = below.tr.u = 1.0f;
+    if (!c.belowEven) below.tr.color = Color4B{255, 0, 0, 255};
+    const Quad top = quadAt(kMiddle);
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &below, 1);
+    renderer.submitQuads(nullptr, c.topBlend, &top, 1);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.lastFrameStats().quads, c.quads);
+    EXPECT_NEAR(renderer.lastFrameStats().pixelsFilled, c.pixelsFilled, 1e-3);
+    // The top quad is drawn last and as it was.
+    const QuadSpan drawn = renderer.batch().quads();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().bl.x, 30.0f);
+    EXPECT_EQ(drawn.back().tr.y, 40.0f);
+    // Each piece of an upright quad keeps the texture coordinate its place had in the whole.
+    if (c.below[0].y == c.below[1].y && c.belowEven) {
+        const float left = c.below[0].x, width = c.below[1].x - c.below[0].x;
+        for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+            for (const QuadVertex* v : {&drawn[i].bl, &drawn[i].br, &drawn[i].tl, &drawn[i].tr}) {
+                EXPECT_NEAR(v->u, (v->x - left) / width, 1e-5) << "piece " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, NullRendererCover, ::testing::ValuesIn(kCoverCases), caseName<CoverCase>);
+
+// A shade (plain colour over the whole area, partly transparent) is folded into the colours of
+// what was drawn before it, the clear colour included, and fills nothing; anything else that
+// looks like one is drawn.
+struct ShadeCase {
+    const char* what;
+    std::array<Vec2, 4> corners;
+    Color4B colour;
+    float clearAlpha;
+    BlendFunc belowBlend;
+    bool offscreenFirst;  // an off-screen pass earlier in the frame
+    bool folded;
+};
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.what; }
+
+const std::array<Vec2, 4> kOverTheEdges = {Vec2{-30, -15}, Vec2{130, -15}, Vec2{-30, 65}, Vec2{130, 65}};
+const BlendFunc kScreen{BlendFactor::One, BlendFactor::OneMinusSrcColor};
+
+const ShadeCase kShadeCases[] = {
+    {"a shade over the whole screen", kWholeArea, {73, 52, 38, 153}, 1.0f, BlendFunc::alphaBlend(), false, true},
+    {"a shade scaled past the edges", kOverTheEdges, {73, 52, 38, 153}, 1.0f, BlendFunc::opaque(), false, true},
+    {"short of an edge",
+     {Vec2{0, 0}, Vec2{99, 0}, Vec2{0, 50}, Vec2{99, 50}},
+     {0, 0, 0, 128},
+     1.0f,
+     BlendFunc::alphaBlend(),
+     false,
+     false},
+    {"opaque plain colour is a background", kWholeArea, {0, 0, 0, 255}, 1.0f, BlendFunc::alphaBlend(), false, false},
+    {"over a transparent clear", kWholeArea, {0, 0, 0, 128}, 0.0f, BlendFunc::alphaBlend(), false, false},
+    {"over a blend that reads colours", kWholeArea, {0, 0, 0, 128}, 1.0f, kScreen, false, false},
+    {"after an off-screen pass", kWholeArea, {0, 0, 0, 128}, 1.0f, BlendFunc::alphaBlend(), true, false},
+};
+
+class NullRendererShade : public ::testing::TestWithParam<ShadeCase> {};
+
+TEST_P(NullRendererShade, FoldsOnlyAShadeOverEverything) {
+    const ShadeCase& c = GetParam();
+    NullRenderer renderer;
+    renderer.beginFrame({100, 50}, {100, 50}, Color4F{0.2f, 0.2f, 0.2f, c.clearAlpha});
+    const Quad below = quadAt({Vec2{10, 10}, Vec2{20, 10}, Vec2{10, 20}, Vec2{20, 20}});
+    renderer.submitQuads(nullptr, c.belowBlend, &below, 1);
+    if (c.offscreenFirst) {
+        ASSERT_TRUE(renderer.beginOffscreen({10, 10}, 0, 0, {10, 10}, {}));
+        renderer.endOffscreen();
+    }
+    Quad shade = quadAt(c.corners);
+    shade.bl.color = shade.br.color = shade.tl.color = shade.tr.color = c.colour;
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &shade, 1);
+    const Quad above = quadAt({Vec2{50, 10}, Vec2{60, 10}, Vec2{50, 20}, Vec2{60, 20}});
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &above, 1);
+    renderer.endFrame();
+    const QuadBatch& batch = renderer.batch();
+    ASSERT_EQ(batch.quads().size(), c.folded ? 2u : 3u);
+    EXPECT_NEAR(renderer.lastFrameStats().pixelsFilled, c.folded ? 200.0 : 5200.0, 60.0);
+    const float alpha = static_cast<float>(c.colour.a) / 255.0f;
+    const ColourMap& first = batch.runs().front().shade;
+    const ColourMap& last = batch.runs().back().shade;
+    EXPECT_NEAR(first.keep, c.folded ? 1.0f - alpha : 1.0f, 1e-6);
+    EXPECT_NEAR(first.add[0], c.folded ? static_cast<float>(c.colour.r) / 255.0f * alpha : 0.0f, 1e-6);
+    EXPECT_EQ(batch.belowAll(), first);
+    EXPECT_TRUE(last.isIdentity());  // what is drawn over the shade is not dimmed
+}
+
+INSTANTIATE_TEST_SUITE_P(Shades, NullRendererShade, ::testing::ValuesIn(kShadeCases), caseName<ShadeCase>);
+
+TEST(QuadBatchShades, TwoShadesDimTwiceAndAFadeDarkensTheShadesToo) {
+    QuadBatch batch;
+    batch.setShadeArea({100, 50});
+    Quad below = quadAt({Vec2{10, 10}, Vec2{20, 10}, Vec2{10, 20}, Vec2{20, 20}});
+    batch.add(nullptr, BlendFunc::alphaBlend(), &below, 1);
+    Quad shade = quadAt(kWholeArea);
+    shade.bl.color = shade.br.color = shade.tl.color = shade.tr.color = Color4B{255, 255, 255, 51};  // a fifth of white
+    batch.add(nullptr, BlendFunc::alphaBlend(), &shade, 1);
+    batch.add(nullptr, BlendFunc::alphaBlend(), &below, 1);
+    batch.add(nullptr, BlendFunc::alphaBlend(), &shade, 1);
+    ASSERT_EQ(batch.runs().size(), 2u);
+    // Twice: c × 0.8 × 0.8 + 0.2 × 0.8 + 0.2; once: c × 0.8 + 0.2.
+    EXPECT_NEAR(batch.runs()[0].shade.keep, 0.64f, 1e-5);
+    EXPECT_NEAR(batch.runs()[0].shade.add[1], 0.36f, 1e-5);
+    EXPECT_NEAR(batch.runs()[1].shade.keep, 0.8f, 1e-5);
+    EXPECT_NEAR(batch.runs()[1].shade.add[2], 0.2f, 1e-5);
+    ASSERT_TRUE(batch.scaleColours(0.5f));
+    EXPECT_NEAR(batch.runs()[0].shade.add[0], 0.18f, 1e-5);
+    EXPECT_NEAR(batch.belowAll().add[0], 0.18f, 1e-5);
+    EXPECT_NEAR(batch.runs()[1].shade.keep, 0.8f, 1e-5);  // the quads' own colours take the half
+}
 }  // namespace
 }  // namespace pd

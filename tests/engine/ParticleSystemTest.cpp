@@ -71,7 +71,10 @@ PlistValue emitterDict(std::initializer_list<std::pair<const char*, double>> num
 }
 
 TEST(ParticleConfigTest, MapsGLBlendNumbers) {
-    struct Row { double src, dst; BlendFunc expected; };
+    struct Row {
+        double src, dst;
+        BlendFunc expected;
+    };
     const Row rows[] = {
         {770, 771, BlendFunc::alphaBlend()},
         {770, 1, BlendFunc::additive()},
@@ -81,14 +84,18 @@ TEST(ParticleConfigTest, MapsGLBlendNumbers) {
         {0x0304, 0x0305, {BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha}},
     };
     for (const Row& row : rows) {
-        const auto r = ParticleConfig::fromPlist(emitterDict({{"blendFuncSource", row.src}, {"blendFuncDestination", row.dst}}), "b.plist");
+        const auto r = ParticleConfig::fromPlist(
+            emitterDict({{"blendFuncSource", row.src}, {"blendFuncDestination", row.dst}}), "b.plist");
         ASSERT_TRUE(r.ok()) << r.error;
         EXPECT_EQ(r.config->blend, row.expected) << row.src << " " << row.dst;
     }
 }
 
 TEST(ParticleConfigTest, RefusesValuesOutsideTheFormatAndCapsTheBudget) {
-    struct Row { PlistValue root; const char* message; };
+    struct Row {
+        PlistValue root;
+        const char* message;
+    };
     PlistValue wrongType = PlistValue::dict();
     wrongType.insert("speed", PlistValue::string("fast"));
     PlistValue texture = PlistValue::dict();
@@ -110,7 +117,8 @@ TEST(ParticleConfigTest, RefusesValuesOutsideTheFormatAndCapsTheBudget) {
         EXPECT_NE(r.error.find("bad.plist"), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(row.message), std::string::npos) << r.error;
     }
-    const auto big = ParticleConfig::fromPlist(emitterDict({{"maxParticles", 1e8}, {"particleLifespan", 1}}), "big.plist");
+    const auto big =
+        ParticleConfig::fromPlist(emitterDict({{"maxParticles", 1e8}, {"particleLifespan", 1}}), "big.plist");
     ASSERT_TRUE(big.ok());
     EXPECT_EQ(big.config->maxParticles, ParticleConfig::kMaxParticles);
     EXPECT_NE(big.warning.find("capped"), std::string::npos);
@@ -120,8 +128,12 @@ TEST(ParticleEmitterTest, AFiniteBurstRisesAndDiesOut) {
     ParticleEmitter emitter(configFromFixture("Burst.plist"));
     // 10 per second for 0.45 s gives four particles (at about 0.12, 0.22, 0.32, 0.42 s),
     // each living one second.
-    struct Sample { int frame; size_t live; bool active; };
-    const Sample samples[] = {{3, 0, true}, {10, 1, true}, {16, 2, true}, {40, 4, false},
+    struct Sample {
+        int frame;
+        size_t live;
+        bool active;
+    };
+    const Sample samples[] = {{3, 0, true},   {10, 1, true},  {16, 2, true},  {40, 4, false},
                               {62, 4, false}, {70, 3, false}, {100, 0, false}};
     int frame = 0;
     for (const Sample& s : samples) {
@@ -218,7 +230,8 @@ protected:
         files.files().assets["Burst.plist"] = pdtest::fixtureBytes("particles/Burst.plist");
         files.files().assets["Ring.plist"] = pdtest::fixtureBytes("particles/Ring.plist");
         files.files().assets["spark.png"] = pdtest::solidPng(8, 8, 255, 255, 255, 255);
-        files.files().assets["Broken.plist"] = pdtest::bytesOf("<plist>\n<dict><key>a</key><data>x</data></dict></plist>");
+        files.files().assets["Broken.plist"] =
+            pdtest::bytesOf("<plist>\n<dict><key>a</key><data>x</data></dict></plist>");
         ParticleConfigCache::instance().clear();
         TextureCache::instance().releaseAll();
         SceneTest::SetUp();
@@ -298,8 +311,8 @@ TEST_F(ParticleSystemTest, APausedSystemHoldsStill) {
 
 struct PositionTypeCase {
     ParticlePositionType type;
-    bool moveHolder;   // move the parent rather than the system
-    float expectedX;   // where the particle shows after the move (it was born at x = 150)
+    bool moveHolder;  // move the parent rather than the system
+    float expectedX;  // where the particle shows after the move (it was born at x = 150)
 };
 void PrintTo(const PositionTypeCase& c, std::ostream* os) {
     const char* const kTypes[] = {"Free", "Relative", "Grouped"};
@@ -321,8 +334,10 @@ TEST_P(ParticlePositionTypeTest, LiveParticlesFollowWhatTheirTypeSays) {
     ASSERT_EQ(system->getParticleCount(), 1u);
     ASSERT_EQ(drawnCentres().size(), 1u);
     EXPECT_NEAR(drawnCentres()[0].x, 150.0f, 1e-3);
-    if (GetParam().moveHolder) holder->setPosition(Vec2{300.0f, 0.0f});
-    else system->setPosition(Vec2{250.0f, 80.0f});
+    if (GetParam().moveHolder)
+        holder->setPosition(Vec2{300.0f, 0.0f});
+    else
+        system->setPosition(Vec2{250.0f, 80.0f});
     frames(1);
     ASSERT_EQ(drawnCentres().size(), 1u);
     EXPECT_NEAR(drawnCentres()[0].x, GetParam().expectedX, 1e-3);
@@ -330,12 +345,9 @@ TEST_P(ParticlePositionTypeTest, LiveParticlesFollowWhatTheirTypeSays) {
 }
 
 const PositionTypeCase kPositionTypeCases[] = {
-    {ParticlePositionType::Free, true, 150.0f},
-    {ParticlePositionType::Free, false, 150.0f},
-    {ParticlePositionType::Relative, true, 350.0f},
-    {ParticlePositionType::Relative, false, 150.0f},
-    {ParticlePositionType::Grouped, true, 350.0f},
-    {ParticlePositionType::Grouped, false, 350.0f},
+    {ParticlePositionType::Free, true, 150.0f},     {ParticlePositionType::Free, false, 150.0f},
+    {ParticlePositionType::Relative, true, 350.0f}, {ParticlePositionType::Relative, false, 150.0f},
+    {ParticlePositionType::Grouped, true, 350.0f},  {ParticlePositionType::Grouped, false, 350.0f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, ParticlePositionTypeTest, ::testing::ValuesIn(kPositionTypeCases));

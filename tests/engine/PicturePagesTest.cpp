@@ -87,7 +87,8 @@ TEST_P(PictureTableBadLine, IsSkippedWithItsLineNumber) {
 
 TEST(PictureTable, ReadsTheParts) {
     std::vector<std::string> problems;
-    const PictureTable table = PictureTable::parse("parts sky.png 2 0 0 64 32 1 32 32 32 16 0\nparts hidden.png 0\n", problems);
+    const PictureTable table =
+        PictureTable::parse("parts sky.png 2 0 0 64 32 1 32 32 32 16 0\nparts hidden.png 0\n", problems);
     EXPECT_TRUE(problems.empty());
     const std::vector<PictureTable::Part>* sky = table.partsOf("sky.png");
     ASSERT_NE(sky, nullptr);
@@ -98,7 +99,7 @@ TEST(PictureTable, ReadsTheParts) {
     EXPECT_FALSE((*sky)[1].opaque);
     ASSERT_NE(table.partsOf("hidden.png"), nullptr);  // wholly hidden: drawn as nothing
     EXPECT_TRUE(table.partsOf("hidden.png")->empty());
-    EXPECT_EQ(table.partsOf("other.png"), nullptr);   // drawn whole
+    EXPECT_EQ(table.partsOf("other.png"), nullptr);  // drawn whole
 }
 
 // A later line of a picture is a copy: one of its size, on a page that holds no other copy.
@@ -124,23 +125,22 @@ TEST(PictureTable, ACopyMustMatchItsHomeOnAnotherPage) {
     EXPECT_EQ(ok->copies[0].x, 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, PictureTableBadLine,
-    ::testing::Values(BadLine{"RectangleOutsideThePage", "picture bad.png P.png 60 0 8 8"},
-                      BadLine{"UnlistedPage", "picture bad.png Q.png 0 0 8 8"},
-                      BadLine{"MissingNumbers", "picture bad.png P.png 0 0"},
-                      BadLine{"NegativeCorner", "picture bad.png P.png -1 0 8 8"},
-                      BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"},
-                      BadLine{"PageWithoutSize", "page R.png"},
-                      BadLine{"UnknownKind", "sprite bad.png"},
-                      BadLine{"WhiteOutsideThePage", "white P.png 60 60 8 8"},
-                      BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"},
-                      BadLine{"PartsFewerThanCounted", "parts bad.png 2 0 0 8 8 1"},
-                      BadLine{"PartsMoreThanCounted", "parts bad.png 1 0 0 8 8 1 8 0 8 8 0"},
-                      BadLine{"PartOfNoSize", "parts bad.png 1 0 0 0 8 1"},
-                      BadLine{"PartOpaqueNeitherZeroNorOne", "parts bad.png 1 0 0 8 8 2"},
-                      BadLine{"PartsCountNegative", "parts bad.png -1"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, PictureTableBadLine,
+                         ::testing::Values(BadLine{"RectangleOutsideThePage", "picture bad.png P.png 60 0 8 8"},
+                                           BadLine{"UnlistedPage", "picture bad.png Q.png 0 0 8 8"},
+                                           BadLine{"MissingNumbers", "picture bad.png P.png 0 0"},
+                                           BadLine{"NegativeCorner", "picture bad.png P.png -1 0 8 8"},
+                                           BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"},
+                                           BadLine{"PageWithoutSize", "page R.png"},
+                                           BadLine{"UnknownKind", "sprite bad.png"},
+                                           BadLine{"WhiteOutsideThePage", "white P.png 60 60 8 8"},
+                                           BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"},
+                                           BadLine{"PartsFewerThanCounted", "parts bad.png 2 0 0 8 8 1"},
+                                           BadLine{"PartsMoreThanCounted", "parts bad.png 1 0 0 8 8 1 8 0 8 8 0"},
+                                           BadLine{"PartOfNoSize", "parts bad.png 1 0 0 0 8 1"},
+                                           BadLine{"PartOpaqueNeitherZeroNorOne", "parts bad.png 1 0 0 8 8 2"},
+                                           BadLine{"PartsCountNegative", "parts bad.png -1"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // --- The cache ------------------------------------------------------------------------------
 
@@ -179,6 +179,9 @@ protected:
         resetLogOnce();
         oldSink = setLogSink([this](LogLevel, const std::string&, const std::string& m) { lines.push_back(m); });
         TextureCache::instance().releaseAll();
+        // As with a renderer that uploads pixels; a test before this one in the same process may
+        // have paired the cache with a counting renderer, which turns the levels off.
+        TextureCache::instance().setBuildsMipLevels(true);
         std::vector<uint8_t> page(16 * 8 * 4);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 16; ++x) {
@@ -284,12 +287,16 @@ struct DamagedTable {
 };
 
 const DamagedTable kDamagedTables[] = {
-    {"two_hundred_junk_lines", [] {
+    {"two_hundred_junk_lines",
+     [] {
          std::string text;
          for (int i = 0; i < 200; ++i) text += "picture \x1b[2Jjunk" + std::to_string(i) + "\n";
          return text;
-     }, "200 bad lines skipped, the first line 6: a picture needs a name, a page and a rectangle (\"picture \\x1B[2Jjunk0\")"},
-    {"a_font_in_its_place", [] {
+     },
+     "200 bad lines skipped, the first line 6: a picture needs a name, a page and a rectangle (\"picture "
+     "\\x1B[2Jjunk0\")"},
+    {"a_font_in_its_place",
+     [] {
          // Binary bytes with the odd newline, as a font file read as text looks.
          std::string text;
          uint32_t state = 7;
@@ -298,7 +305,8 @@ const DamagedTable kDamagedTables[] = {
              text += static_cast<char>(state >> 24);
          }
          return text;
-     }, "bad lines skipped, the first line 6"},
+     },
+     "bad lines skipped, the first line 6"},
 };
 
 void PrintTo(const DamagedTable& c, std::ostream* out) { *out << c.name; }

@@ -64,7 +64,8 @@ TEST_P(PlistRefusalTest, NamesFileAndLine) {
 const BrokenPlist kBrokenPlists[] = {
     {"empty", "", ":1: expected <plist>"},
     {"no plist element", "<dict></dict>", "expected <plist>"},
-    {"data element", "<plist>\n<dict>\n<key>a</key><data>AAAA</data></dict></plist>", ":3: element <data> is not supported"},
+    {"data element", "<plist>\n<dict>\n<key>a</key><data>AAAA</data></dict></plist>",
+     ":3: element <data> is not supported"},
     {"date element", "<plist><date>2020-01-01T00:00:00Z</date></plist>", "<date> is not supported"},
     {"attribute on a value", "<plist><string id=\"1\">x</string></plist>", "has attributes"},
     {"unknown entity", "<plist><string>&nbsp;</string></plist>", "unknown entity"},
@@ -73,7 +74,8 @@ const BrokenPlist kBrokenPlists[] = {
     {"wrong closing tag", "<plist><string>a</real></plist>", "expected </string>"},
     {"key outside a dict", "<plist><key>a</key></plist>", "<key> outside"},
     {"value where a key belongs", "<plist><dict><string>a</string></dict></plist>", "expected <key>"},
-    {"duplicate key", "<plist><dict><key>a</key><true/>\n<key>a</key><true/></dict></plist>", ":2: key 'a' appears twice"},
+    {"duplicate key", "<plist><dict><key>a</key><true/>\n<key>a</key><true/></dict></plist>",
+     ":2: key 'a' appears twice"},
     {"bad real", "<plist><real>1.2.3</real></plist>", "not a finite number"},
     {"real out of range", "<plist><real>1e999</real></plist>", "not a finite number"},
     {"bad integer", "<plist><integer>12a</integer></plist>", "not a whole number"},
@@ -83,9 +85,10 @@ const BrokenPlist kBrokenPlists[] = {
     {"CDATA", "<plist><string><![CDATA[x]]></string></plist>", "CDATA sections are not supported"},
     {"internal DTD subset", "<!DOCTYPE plist [<!ENTITY a \"b\">]><plist><true/></plist>", "internal subset"},
     {"unterminated comment", "<plist><!-- <true/></plist>", "unterminated comment"},
-    {"too deep", "<plist><array><array><array><array><array><array><array><array><array><array><array>"
-                 "<array><array><array><array><array><array><array><array><array><array><array><array>"
-                 "<array><array><array><array><array><array><array><array><array><array><array>",
+    {"too deep",
+     "<plist><array><array><array><array><array><array><array><array><array><array><array>"
+     "<array><array><array><array><array><array><array><array><array><array><array><array>"
+     "<array><array><array><array><array><array><array><array><array><array><array>",
      "nested deeper"},
 };
 

@@ -100,9 +100,7 @@ TEST_F(ProgressTimerDraw, HalfBarsCoverHalfThePictureWithMatchingTextureCoordina
     EXPECT_FLOAT_EQ(q[0].bl.v, 1.0f);
 }
 
-TEST_F(ProgressTimerDraw, NullSpriteGivesNoTimer) {
-    EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
-}
+TEST_F(ProgressTimerDraw, NullSpriteGivesNoTimer) { EXPECT_EQ(ProgressTimer::create(nullptr), nullptr); }
 
 }  // namespace
 }  // namespace pd

@@ -172,8 +172,8 @@ TEST_F(PhotoFaultTest, AFailureAtAnyWriteSyncRenameOrCloseLeavesTheOldOrTheNewPi
     for (const bool earlier : {false, true}) {
         for (const auto& [operation, operationName] : operations) {
             for (int n = 1;; ++n) {
-                SCOPED_TRACE(std::string(earlier ? "over an earlier picture, " : "the first picture, ") + operationName +
-                             " number " + std::to_string(n) + " fails");
+                SCOPED_TRACE(std::string(earlier ? "over an earlier picture, " : "the first picture, ") +
+                             operationName + " number " + std::to_string(n) + " fails");
                 std::filesystem::remove(writable / kName);
                 const std::optional<std::vector<uint8_t>> older =
                     earlier ? std::optional<std::vector<uint8_t>>(savedPicture(6)) : std::nullopt;

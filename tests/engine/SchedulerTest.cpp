@@ -48,7 +48,7 @@ TEST_F(SchedulerTest, SchedulingTheSameRoutineAgainReplacesThePendingOne) {
     frames(20);
     counter->scheduleOnce(&Counter::AllTouchSet, 0.5f);
     counter->scheduleOnce(&Counter::other, 0.1f);  // another routine is its own key
-    frames(30);  // the first 0.5 s would have ended here
+    frames(30);                                    // the first 0.5 s would have ended here
     EXPECT_EQ(counter->runs, 0);
     EXPECT_EQ(counter->otherRuns, 1);
     frames(1);

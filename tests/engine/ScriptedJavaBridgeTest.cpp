@@ -76,11 +76,9 @@ TEST(ScriptedJavaBridgeTest, AnswersFromTheScript) {
         std::optional<std::string> stringAnswer;  // no value: lookup failed
     };
     const Case cases[] = {
-        {"isIconLoaded", "YES"},
-        {"bannerHeight", "50px"},
-        {"isLoadinterstitialAd", ""},  // Java null reads as an empty string
-        {"moreApps", std::nullopt},
-        {"notScripted", ""},            // the default: found, returning null
+        {"isIconLoaded", "YES"},      {"bannerHeight", "50px"},
+        {"isLoadinterstitialAd", ""},                       // Java null reads as an empty string
+        {"moreApps", std::nullopt},   {"notScripted", ""},  // the default: found, returning null
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bridge.callStaticString(kAds, c.method, kStringResult, {}), c.stringAnswer) << c.method;

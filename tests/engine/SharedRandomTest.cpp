@@ -55,7 +55,8 @@ TEST(SharedRandomTest, UniformIntBoundsAreInclusive) {
         }
         const double expected = 4000.0 / static_cast<double>(seen.size());
         for (size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_NEAR(seen[i], expected, expected * 0.25) << r.low << ".." << r.high << " value " << r.low + static_cast<int>(i);
+            EXPECT_NEAR(seen[i], expected, expected * 0.25)
+                << r.low << ".." << r.high << " value " << r.low + static_cast<int>(i);
         }
     }
     // At the ends of int: no overflow on the way, both signs over the whole range.

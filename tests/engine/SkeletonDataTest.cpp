@@ -62,11 +62,14 @@ TEST(SkeletonDataTest, SetupPoseWorldTransformsAndQuads) {
     EXPECT_NEAR(arm.a, 0.0f, 1e-6);
     EXPECT_NEAR(arm.c, 1.0f, 1e-6);
 
-    struct QuadCase { int slot; float corners[8]; };
+    struct QuadCase {
+        int slot;
+        float corners[8];
+    };
     const QuadCase cases[] = {
-        {0, {0, 15, 20, 15, 0, 25, 20, 25}},   // body: 20 × 10 around the body bone at (10, 20)
-        {1, {42, 20, 42, 28, 38, 20, 38, 28}}, // arm: 8 × 4 along the upward arm bone
-        {2, {4, 25, 14, 25, 4, 35, 14, 35}},   // trimmed dirt: 10 × 10 of a 16 × 16 picture, offset (2, 3)
+        {0, {0, 15, 20, 15, 0, 25, 20, 25}},    // body: 20 × 10 around the body bone at (10, 20)
+        {1, {42, 20, 42, 28, 38, 20, 38, 28}},  // arm: 8 × 4 along the upward arm bone
+        {2, {4, 25, 14, 25, 4, 35, 14, 35}},    // trimmed dirt: 10 × 10 of a 16 × 16 picture, offset (2, 3)
     };
     for (const QuadCase& c : cases) {
         float q[8];
@@ -160,7 +163,8 @@ const PoseCase kPoseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Timelines, SkeletonPoseTest, ::testing::ValuesIn(kPoseCases),
                          [](const ::testing::TestParamInfo<PoseCase>& p) {
-                             return pdtest::caseName(std::string(p.param.animation) + (p.param.loop ? "_loop_" : "_once_") +
+                             return pdtest::caseName(std::string(p.param.animation) +
+                                                     (p.param.loop ? "_loop_" : "_once_") +
                                                      std::to_string(static_cast<int>(p.param.time * 100.0f)) + "cs_" +
                                                      std::to_string(p.index));
                          });
@@ -173,7 +177,8 @@ TEST(SkeletonDataTest, NewerKeyAndCurveFormsMatchTheOlderOnes) {
         "\"root\":{\"rotate\":[{\"value\":0,\"curve\":[0.25,0,0.75,100]},{\"time\":1,\"value\":100}],"
         "\"translatex\":[{\"value\":5},{\"time\":2,\"value\":25}],"
         "\"scaley\":[{\"value\":2}]},"
-        "\"child\":{\"translate\":[{\"x\":0,\"y\":0,\"curve\":[0.5,0,1.5,20, 0.5,0,1.5,-20]},{\"time\":2,\"x\":20,\"y\":-20}]}"
+        "\"child\":{\"translate\":[{\"x\":0,\"y\":0,\"curve\":[0.5,0,1.5,20, "
+        "0.5,0,1.5,-20]},{\"time\":2,\"x\":20,\"y\":-20}]}"
         "}}}");
     std::string v4 = json;
     v4.replace(v4.find("3.8.99"), 6, "4.1.23");
@@ -210,7 +215,10 @@ TEST(SkeletonDataTest, SlotColourAndAttachmentTimelines) {
 
     state.setAnimation(0, "hat_blink", true);
     const Slot& hat = skeleton.slots()[3];
-    struct Step { float advance; bool shown; };
+    struct Step {
+        float advance;
+        bool shown;
+    };
     // Looping over 1.5 s: hidden, shown from 0.5, hidden again after the wrap.
     const Step steps[] = {{0.25f, false}, {0.25f, true}, {0.5f, true}, {0.6f, false}, {0.5f, true}};
     for (const Step& s : steps) {
@@ -227,7 +235,10 @@ TEST(SkeletonDataTest, SlotColourAndAttachmentTimelines) {
 
 TEST(SkeletonDataTest, DurationIsTheLargestKeyTimeOfAnyTimeline) {
     const auto data = rigData();
-    struct Row { const char* animation; float duration; };
+    struct Row {
+        const char* animation;
+        float duration;
+    };
     const Row rows[] = {
         {"rotate_linear", 1.0f}, {"translate_stepped", 1.0f}, {"scale_bezier", 2.0f},
         {"hat_blink", 1.5f},     {"with_events", 3.0f},       {"low", 0.0f},
@@ -378,30 +389,43 @@ const BrokenSkeleton kBrokenSkeletons[] = {
     {"not an object", "[1, 2]", "not a JSON object"},
     {"no bones", rigWith("\"slots\":[]"), "'bones'"},
     {"bone without name", rigWith("\"bones\":[{\"x\":1}]"), "bones[0].name"},
-    {"parent listed later", rigWith("\"bones\":[{\"name\":\"a\",\"parent\":\"b\"},{\"name\":\"b\"}]"), "bones[0].parent"},
+    {"parent listed later", rigWith("\"bones\":[{\"name\":\"a\",\"parent\":\"b\"},{\"name\":\"b\"}]"),
+     "bones[0].parent"},
     {"same bone twice", rigWith("\"bones\":[{\"name\":\"a\"},{\"name\":\"a\"}]"), "bones[1].name"},
     {"number as text", rigWith("\"bones\":[{\"name\":\"a\",\"x\":\"3\"}]"), "bones[0].x"},
     {"unknown inheritance", rigWith("\"bones\":[{\"name\":\"a\",\"transform\":\"odd\"}]"), "bones[0].transform"},
     {"slot on a missing bone", rigWith(kRoot + ",\"slots\":[{\"name\":\"s\",\"bone\":\"nope\"}]"), "slots[0].bone"},
-    {"bad slot colour", rigWith(kRoot + ",\"slots\":[{\"name\":\"s\",\"bone\":\"root\",\"color\":\"fff\"}]"), "slots[0].color"},
-    {"unknown blend", rigWith(kRoot + ",\"slots\":[{\"name\":\"s\",\"bone\":\"root\",\"blend\":\"glow\"}]"), "slots[0].blend"},
-    {"skin for a missing slot", rigWith(kRoot + ",\"skins\":[{\"name\":\"default\",\"attachments\":{\"nope\":{}}}]"), "skins[0].attachments.nope"},
+    {"bad slot colour", rigWith(kRoot + ",\"slots\":[{\"name\":\"s\",\"bone\":\"root\",\"color\":\"fff\"}]"),
+     "slots[0].color"},
+    {"unknown blend", rigWith(kRoot + ",\"slots\":[{\"name\":\"s\",\"bone\":\"root\",\"blend\":\"glow\"}]"),
+     "slots[0].blend"},
+    {"skin for a missing slot", rigWith(kRoot + ",\"skins\":[{\"name\":\"default\",\"attachments\":{\"nope\":{}}}]"),
+     "skins[0].attachments.nope"},
     {"skins of the wrong type", rigWith(kRoot + ",\"skins\":3"), "'skins'"},
-    {"animation of a missing bone", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"nope\":{}}}}"), "animations.a.bones.nope"},
-    {"animation of a missing slot", rigWith(kRoot + ",\"animations\":{\"a\":{\"slots\":{\"nope\":{}}}}"), "animations.a.slots.nope"},
-    {"negative time", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":-1}]}}}}"), "negative"},
-    {"angle as text", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"angle\":\"x\"}]}}}}"),
+    {"animation of a missing bone", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"nope\":{}}}}"),
+     "animations.a.bones.nope"},
+    {"animation of a missing slot", rigWith(kRoot + ",\"animations\":{\"a\":{\"slots\":{\"nope\":{}}}}"),
+     "animations.a.slots.nope"},
+    {"negative time", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":-1}]}}}}"),
+     "negative"},
+    {"angle as text",
+     rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"angle\":\"x\"}]}}}}"),
      "rotate[0].angle"},
-    {"unknown curve", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"curve\":\"wobbly\"}]}}}}"),
+    {"unknown curve",
+     rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"curve\":\"wobbly\"}]}}}}"),
      "rotate[0].curve"},
-    {"short curve array", rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"curve\":[0.1,0.2]}]}}}}"),
+    {"short curve array",
+     rigWith(kRoot + ",\"animations\":{\"a\":{\"bones\":{\"root\":{\"rotate\":[{\"curve\":[0.1,0.2]}]}}}}"),
      "rotate[0].curve"},
     {"number too large", rigWith("\"bones\":[{\"name\":\"a\",\"x\":1e300}]"), "bones[0].x"},
-    {"nesting too deep", rigWith(kRoot + ",\"extra\":" + std::string(200, '[') + std::string(200, ']')), "nested deeper"},
+    {"nesting too deep", rigWith(kRoot + ",\"extra\":" + std::string(200, '[') + std::string(200, ']')),
+     "nested deeper"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Broken, SkeletonRefusalTest, ::testing::ValuesIn(kBrokenSkeletons),
-                         [](const ::testing::TestParamInfo<BrokenSkeleton>& p) { return pdtest::caseName(p.param.what); });
+                         [](const ::testing::TestParamInfo<BrokenSkeleton>& p) {
+                             return pdtest::caseName(p.param.what);
+                         });
 
 }  // namespace
 }  // namespace pd

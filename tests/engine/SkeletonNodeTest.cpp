@@ -26,7 +26,8 @@ protected:
         files.files().assets["TestRig.json"] = pdtest::fixtureBytes("skeleton/TestRig.json");
         files.files().assets["TestRig.atlas"] = pdtest::fixtureBytes("skeleton/TestRig.atlas");
         files.files().assets["TestRig.png"] = pdtest::solidPng(64, 64, 255, 255, 255, 255);
-        files.files().assets["Broken.json"] = pdtest::bytesOf("{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"s\"}]}");
+        files.files().assets["Broken.json"] =
+            pdtest::bytesOf("{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"s\"}]}");
         SkeletonDataCache::instance().clear();
         TextureCache::instance().releaseAll();
         resetLogOnce();

@@ -49,7 +49,8 @@ TEST_P(SkeletonTurnTest, BonePointsAsExpected) {
     const std::string angle = std::string(c.version)[0] == '4' ? "value" : "angle";
     std::string keys = c.keys;
     for (size_t at = keys.find("A"); at != std::string::npos; at = keys.find("A")) keys.replace(at, 1, angle);
-    const auto data = read(skeletonWith(kOneBone + ",\"animations\":{\"a\":{\"bones\":{\"b\":{\"rotate\":" + keys + "}}}}", c.version));
+    const auto data = read(
+        skeletonWith(kOneBone + ",\"animations\":{\"a\":{\"bones\":{\"b\":{\"rotate\":" + keys + "}}}}", c.version));
     ASSERT_NE(data, nullptr);
     Skeleton skeleton(data);
     AnimationState state(data);
@@ -124,9 +125,9 @@ TEST(SkeletonSetupBeforeFirstKeyTest, BonesAndSlotsShowTheirSetupPoseUntilTheFir
 }
 
 TEST(SkeletonSetupBeforeFirstKeyTest, AHigherTrackBeforeItsFirstKeyLeavesTheLowerTracksPose) {
-    const auto data = read(skeletonWith(kOneBone +
-                                        ",\"animations\":{\"low\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":40}]}}},"
-                                        "\"high\":{\"bones\":{\"b\":{\"rotate\":[{\"time\":0.5,\"angle\":80}]}}}}"));
+    const auto data =
+        read(skeletonWith(kOneBone + ",\"animations\":{\"low\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":40}]}}},"
+                                     "\"high\":{\"bones\":{\"b\":{\"rotate\":[{\"time\":0.5,\"angle\":80}]}}}}"));
     ASSERT_NE(data, nullptr);
     Skeleton skeleton(data);
     AnimationState state(data);
@@ -160,8 +161,8 @@ TEST_P(SkeletonCurveTest, EaseInFromZeroToAHundred) {
     const std::string key0 = v4 ? "{\"value\":0,\"curve\":[0.3333333,0,0.6666667,0]}"
                                 : "{\"angle\":0,\"curve\":0.3333333,\"c2\":0,\"c3\":0.6666667,\"c4\":0}";
     const std::string key1 = v4 ? "{\"time\":1,\"value\":100}" : "{\"time\":1,\"angle\":100}";
-    const auto data = read(skeletonWith(kOneBone + ",\"animations\":{\"a\":{\"bones\":{\"b\":{\"rotate\":[" + key0 + "," + key1 + "]}}}}",
-                                        c.version));
+    const auto data = read(skeletonWith(
+        kOneBone + ",\"animations\":{\"a\":{\"bones\":{\"b\":{\"rotate\":[" + key0 + "," + key1 + "]}}}}", c.version));
     ASSERT_NE(data, nullptr);
     Skeleton skeleton(data);
     AnimationState state(data);
@@ -171,7 +172,7 @@ TEST_P(SkeletonCurveTest, EaseInFromZeroToAHundred) {
 }
 
 const CurveCase kCurveCases[] = {
-    {"3.8 before the first point", "3.8.99", 0.05f, 100.0f * 0.001f * 0.5f},               // (0,0) to (0.1, 0.001)
+    {"3.8 before the first point", "3.8.99", 0.05f, 100.0f * 0.001f * 0.5f},                // (0,0) to (0.1, 0.001)
     {"3.8 between points", "3.8.99", 0.25f, 100.0f * (0.008f + 0.5f * (0.027f - 0.008f))},  // 1.75, exact 1.5625
     {"3.8 on a point", "3.8.99", 0.5f, 12.5f},
     {"3.8 between later points", "3.8.99", 0.55f, 100.0f * (0.125f + 0.5f * (0.216f - 0.125f))},  // 17.05
@@ -187,10 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Curves, SkeletonCurveTest, ::testing::ValuesIn(kCurveCa
 
 TEST(SkeletonTwoColorTest, LightTintsAsColourDoesAndTheDarkColourIsKept) {
     const auto data = read(skeletonWith(
-        kOneBone + ",\"slots\":[{\"name\":\"smoke\",\"bone\":\"b\",\"color\":\"ffffffff\",\"dark\":\"102030\"},"
-                   "{\"name\":\"plain\",\"bone\":\"b\"}],"
-                   "\"animations\":{\"puff\":{\"slots\":{\"smoke\":{\"twoColor\":["
-                   "{\"light\":\"ff000000\",\"dark\":\"00ff00\"},{\"time\":1,\"light\":\"0000ffff\",\"dark\":\"0000ff\"}]}}}}"));
+        kOneBone +
+        ",\"slots\":[{\"name\":\"smoke\",\"bone\":\"b\",\"color\":\"ffffffff\",\"dark\":\"102030\"},"
+        "{\"name\":\"plain\",\"bone\":\"b\"}],"
+        "\"animations\":{\"puff\":{\"slots\":{\"smoke\":{\"twoColor\":["
+        "{\"light\":\"ff000000\",\"dark\":\"00ff00\"},{\"time\":1,\"light\":\"0000ffff\",\"dark\":\"0000ff\"}]}}}}"));
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->slots()[0].hasDarkColor);
     EXPECT_FALSE(data->slots()[1].hasDarkColor);
@@ -213,9 +215,9 @@ TEST(SkeletonTwoColorTest, LightTintsAsColourDoesAndTheDarkColourIsKept) {
 
 // --- Draw order -----------------------------------------------------------------------------
 
-const std::string kFourSlots =
-    kOneBone + ",\"slots\":[{\"name\":\"a\",\"bone\":\"b\"},{\"name\":\"b\",\"bone\":\"b\"},"
-               "{\"name\":\"c\",\"bone\":\"b\"},{\"name\":\"d\",\"bone\":\"b\"}]";
+const std::string kFourSlots = kOneBone +
+                               ",\"slots\":[{\"name\":\"a\",\"bone\":\"b\"},{\"name\":\"b\",\"bone\":\"b\"},"
+                               "{\"name\":\"c\",\"bone\":\"b\"},{\"name\":\"d\",\"bone\":\"b\"}]";
 
 struct OrderCase {
     const char* what;
@@ -242,7 +244,10 @@ TEST_P(SkeletonDrawOrderTest, SlotsDrawInTheKeyedOrder) {
 
 const OrderCase kOrderCases[] = {
     {"before the first key the setup order", ",\"offsets\":[{\"slot\":\"a\",\"offset\":1}]", 0.25f, {0, 1, 2, 3}},
-    {"two slots swapped", ",\"offsets\":[{\"slot\":\"a\",\"offset\":1},{\"slot\":\"b\",\"offset\":-1}]", 1.0f, {1, 0, 2, 3}},
+    {"two slots swapped",
+     ",\"offsets\":[{\"slot\":\"a\",\"offset\":1},{\"slot\":\"b\",\"offset\":-1}]",
+     1.0f,
+     {1, 0, 2, 3}},
     // a goes two places on; b, c and d fill the other places in their setup order.
     {"one slot moved, the rest in setup order", ",\"offsets\":[{\"slot\":\"a\",\"offset\":2}]", 1.0f, {1, 2, 0, 3}},
     {"moved to the back", ",\"offsets\":[{\"slot\":\"d\",\"offset\":-3}]", 1.0f, {3, 0, 1, 2}},
@@ -253,9 +258,10 @@ INSTANTIATE_TEST_SUITE_P(DrawOrder, SkeletonDrawOrderTest, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<OrderCase>& p) { return pdtest::caseName(p.param.what); });
 
 TEST(SkeletonDrawOrderTest, AnAnimationWithoutDrawOrderKeysDrawsInTheSetupOrder) {
-    const auto data = read(skeletonWith(kFourSlots + ",\"animations\":{\"swap\":{\"drawOrder\":[{\"offsets\":"
-                                                     "[{\"slot\":\"c\",\"offset\":1},{\"slot\":\"d\",\"offset\":-1}]}]},"
-                                                     "\"still\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":1}]}}}}"));
+    const auto data =
+        read(skeletonWith(kFourSlots + ",\"animations\":{\"swap\":{\"drawOrder\":[{\"offsets\":"
+                                       "[{\"slot\":\"c\",\"offset\":1},{\"slot\":\"d\",\"offset\":-1}]}]},"
+                                       "\"still\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":1}]}}}}"));
     ASSERT_NE(data, nullptr);
     Skeleton skeleton(data);
     AnimationState state(data);
@@ -283,8 +289,9 @@ class SkeletonInheritTest : public ::testing::TestWithParam<InheritCase> {};
 // The child sits 10 along its parent with no turn or scale of its own.
 TEST_P(SkeletonInheritTest, ChildKeepsWhatItsModeTakes) {
     const InheritCase& c = GetParam();
-    const auto data = read(skeletonWith("\"bones\":[{\"name\":\"root\"},{\"name\":\"p\",\"parent\":\"root\"," + std::string(c.parent) +
-                                        "},{\"name\":\"child\",\"parent\":\"p\",\"x\":10,\"transform\":\"" + c.mode + "\"}]"));
+    const auto data = read(
+        skeletonWith("\"bones\":[{\"name\":\"root\"},{\"name\":\"p\",\"parent\":\"root\"," + std::string(c.parent) +
+                     "},{\"name\":\"child\",\"parent\":\"p\",\"x\":10,\"transform\":\"" + c.mode + "\"}]"));
     ASSERT_NE(data, nullptr);
     Skeleton skeleton(data);
     const Bone& child = skeleton.bones()[2];
@@ -344,10 +351,12 @@ TEST(SkeletonInheritTest, NoScaleChildKeepsItsOwnSizeAndTurnAsTheParentAnimates)
 
 // --- Events ---------------------------------------------------------------------------------
 
-const std::string kEventFile = skeletonWith(
-    kOneBone + ",\"events\":{\"step\":{},\"bark\":{\"int\":3,\"float\":1.5,\"string\":\"woof\"}},"
-               "\"animations\":{\"walk\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":0},{\"time\":1,\"angle\":10}]}},"
-               "\"events\":[{\"name\":\"step\"},{\"time\":0.5,\"name\":\"bark\",\"float\":2.5},{\"time\":1,\"name\":\"step\",\"int\":7}]}}");
+const std::string kEventFile =
+    skeletonWith(kOneBone +
+                 ",\"events\":{\"step\":{},\"bark\":{\"int\":3,\"float\":1.5,\"string\":\"woof\"}},"
+                 "\"animations\":{\"walk\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":0},{\"time\":1,\"angle\":10}]}},"
+                 "\"events\":[{\"name\":\"step\"},{\"time\":0.5,\"name\":\"bark\",\"float\":2.5},{\"time\":1,\"name\":"
+                 "\"step\",\"int\":7}]}}");
 
 struct Heard {
     std::vector<std::string> names;
@@ -385,7 +394,8 @@ TEST(SkeletonEventTest, EachKeyFiresOncePerPassIncludingAcrossTheLoop) {
     heard.names.clear();
     state.setAnimation(2, "walk", true);
     state.update(2.2f);
-    EXPECT_EQ(heard.names, (std::vector<std::string>{"step@0", "bark@5", "step@10", "step@0", "bark@5", "step@10", "step@0"}));
+    EXPECT_EQ(heard.names,
+              (std::vector<std::string>{"step@0", "bark@5", "step@10", "step@0", "bark@5", "step@10", "step@0"}));
 }
 
 TEST(SkeletonEventTest, PlayedOnceEachKeyFiresOnceAndAQueuedEntryFiresItsOwn) {
@@ -422,9 +432,11 @@ class SkeletonSurvivedFaultTest : public ::testing::TestWithParam<SurvivedFault>
 
 TEST_P(SkeletonSurvivedFaultTest, OneLineNamesFileAndFieldAndTheRestPlays) {
     const SurvivedFault& c = GetParam();
-    const std::string json = skeletonWith(kFourSlots + ",\"events\":{\"step\":{}},\"animations\":{"
-                                                       "\"ok\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":0},{\"time\":1,\"angle\":90}]}}}," +
-                                          c.animations + "}");
+    const std::string json =
+        skeletonWith(kFourSlots +
+                     ",\"events\":{\"step\":{}},\"animations\":{"
+                     "\"ok\":{\"bones\":{\"b\":{\"rotate\":[{\"angle\":0},{\"time\":1,\"angle\":90}]}}}," +
+                     c.animations + "}");
     const SkeletonDataResult r = SkeletonJsonReader::parse(json, "Faulty.json", rigAtlas());
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.warning.find("Faulty.json"), 0u) << r.warning;
@@ -449,8 +461,10 @@ TEST_P(SkeletonSurvivedFaultTest, OneLineNamesFileAndFieldAndTheRestPlays) {
 const std::string kSoundRotate = "\"b\":{\"rotate\":[{\"angle\":20}]";
 
 const SurvivedFault kSurvivedFaults[] = {
-    {"unknown bone timeline", "\"odd\":{\"bones\":{" + kSoundRotate + ",\"wobble\":[{\"time\":1}]}}}", "animations.odd.bones.b.wobble"},
-    {"unknown slot timeline", "\"odd\":{\"bones\":{" + kSoundRotate + "}},\"slots\":{\"a\":{\"glitter\":[{}]}}}", "animations.odd.slots.a.glitter"},
+    {"unknown bone timeline", "\"odd\":{\"bones\":{" + kSoundRotate + ",\"wobble\":[{\"time\":1}]}}}",
+     "animations.odd.bones.b.wobble"},
+    {"unknown slot timeline", "\"odd\":{\"bones\":{" + kSoundRotate + "}},\"slots\":{\"a\":{\"glitter\":[{}]}}}",
+     "animations.odd.slots.a.glitter"},
     {"unknown section", "\"odd\":{\"bones\":{" + kSoundRotate + "}},\"squash\":{\"a\":1}}", "animations.odd.squash"},
     {"keys out of time order",
      "\"odd\":{\"bones\":{" + kSoundRotate + ",\"translate\":[{\"time\":1,\"x\":5},{\"time\":0.5,\"x\":9}]}}}",
@@ -465,22 +479,27 @@ const SurvivedFault kSurvivedFaults[] = {
      "\"odd\":{\"bones\":{" + kSoundRotate + "}},\"drawOrder\":[{\"offsets\":[{\"slot\":\"zz\",\"offset\":1}]}]}",
      "animations.odd.drawOrder[0].offsets[0].slot"},
     {"draw order of two slots to one place",
-     "\"odd\":{\"bones\":{" + kSoundRotate + "}},\"drawOrder\":[{\"offsets\":[{\"slot\":\"a\",\"offset\":1},{\"slot\":\"c\",\"offset\":-1}]}]}",
+     "\"odd\":{\"bones\":{" + kSoundRotate +
+         "}},\"drawOrder\":[{\"offsets\":[{\"slot\":\"a\",\"offset\":1},{\"slot\":\"c\",\"offset\":-1}]}]}",
      "animations.odd.drawOrder[0].offsets[1]"},
     {"undeclared event",
-     "\"odd\":{\"bones\":{" + kSoundRotate + "}},\"events\":[{\"time\":0.2,\"name\":\"step\"},{\"time\":0.4,\"name\":\"meow\"}]}",
+     "\"odd\":{\"bones\":{" + kSoundRotate +
+         "}},\"events\":[{\"time\":0.2,\"name\":\"step\"},{\"time\":0.4,\"name\":\"meow\"}]}",
      "animations.odd.events[1].name"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SkeletonSurvivedFaultTest, ::testing::ValuesIn(kSurvivedFaults),
-                         [](const ::testing::TestParamInfo<SurvivedFault>& p) { return pdtest::caseName(p.param.what); });
+                         [](const ::testing::TestParamInfo<SurvivedFault>& p) {
+                             return pdtest::caseName(p.param.what);
+                         });
 
 TEST(SkeletonSurvivedFaultTest, TheSoundKeysOfAFaultyTimelineListStillPlay) {
     // The offset past the list leaves out its own key only; the undeclared event its own key.
-    const auto data = read(skeletonWith(kFourSlots + ",\"events\":{\"step\":{}},\"animations\":{\"a\":{"
-                                                     "\"drawOrder\":[{\"offsets\":[{\"slot\":\"d\",\"offset\":4}]},"
-                                                     "{\"time\":0.5,\"offsets\":[{\"slot\":\"a\",\"offset\":3}]}],"
-                                                     "\"events\":[{\"time\":0.1,\"name\":\"meow\"},{\"time\":0.3,\"name\":\"step\"}]}}"));
+    const auto data = read(
+        skeletonWith(kFourSlots + ",\"events\":{\"step\":{}},\"animations\":{\"a\":{"
+                                  "\"drawOrder\":[{\"offsets\":[{\"slot\":\"d\",\"offset\":4}]},"
+                                  "{\"time\":0.5,\"offsets\":[{\"slot\":\"a\",\"offset\":3}]}],"
+                                  "\"events\":[{\"time\":0.1,\"name\":\"meow\"},{\"time\":0.3,\"name\":\"step\"}]}}"));
     ASSERT_NE(data, nullptr);
     Skeleton skeleton(data);
     AnimationState state(data);

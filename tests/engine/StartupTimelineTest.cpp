@@ -15,7 +15,7 @@ constexpr int64_t kSecond = 1'000'000'000;
 
 struct ClockCase {
     const char* name;
-    std::string text;   // "NOW" is replaced by the current clock, "NOW-N" by N seconds before it
+    std::string text;  // "NOW" is replaced by the current clock, "NOW-N" by N seconds before it
     bool accepted;
 };
 void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
@@ -41,18 +41,20 @@ TEST_P(LaunchClock, IsTakenOnlyWhenItIsARecentTimeOfThisBoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartupTimeline, LaunchClock,
-                         ::testing::Values(ClockCase{"now", "NOW", true},                       //
-                                           ClockCase{"aSecondAgo", "NOW-1", true},              //
-                                           ClockCase{"aMinuteAgo", "NOW-60", true},             //
-                                           ClockCase{"longerAgo", "NOW-61", false},             // an old shell's variable
-                                           ClockCase{"inTheFuture", "NOW+1", false},            // another clock
-                                           ClockCase{"empty", "", false},                       //
-                                           ClockCase{"letters", "12ab", false},                 //
-                                           ClockCase{"negative", "-5", false},                  //
-                                           ClockCase{"blank", " 12", false},                    //
+                         ::testing::Values(ClockCase{"now", "NOW", true},             //
+                                           ClockCase{"aSecondAgo", "NOW-1", true},    //
+                                           ClockCase{"aMinuteAgo", "NOW-60", true},   //
+                                           ClockCase{"longerAgo", "NOW-61", false},   // an old shell's variable
+                                           ClockCase{"inTheFuture", "NOW+1", false},  // another clock
+                                           ClockCase{"empty", "", false},             //
+                                           ClockCase{"letters", "12ab", false},       //
+                                           ClockCase{"negative", "-5", false},        //
+                                           ClockCase{"blank", " 12", false},          //
                                            ClockCase{"tooLong", "99999999999999999999", false}  // past 64 bits
                                            ),
-                         [](const ::testing::TestParamInfo<ClockCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<ClockCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(StartupTimeline, AnUnsetVariableIsRefused) {
     EXPECT_EQ(pd::StartupTimeline::parseLaunchClock(nullptr, kSecond), -1);

@@ -23,8 +23,8 @@ TEST_F(SystemRandomTest, ASeedGivesTheSameNumbersOnEveryHost) {
     // The generator is PCG32 on stream 54; seed 42 there is the generator's published demo.
     pd::SystemRandom::seed(42);
     EXPECT_TRUE(pd::SystemRandom::isSeeded());
-    EXPECT_EQ(draws(6), (std::vector<uint32_t>{0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu,
-                                               0xcbed606eu}));
+    EXPECT_EQ(draws(6),
+              (std::vector<uint32_t>{0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu}));
     pd::SystemRandom::seed(42);
     const std::vector<uint32_t> again = draws(100);
     pd::SystemRandom::seed(42);

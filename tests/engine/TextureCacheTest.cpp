@@ -6,7 +6,6 @@
 #include <iterator>
 #include <memory>
 
-
 #include "AssetTestSupport.h"
 #include "engine/base/Crc32.h"
 #include "engine/base/Log.h"
@@ -79,12 +78,12 @@ struct BadPicture {
 TEST_F(TextureCacheTest, BadPicturesBecomeSizedPlaceholdersLoggedOnce) {
     const BadPicture cases[] = {
         {"missing.png", {}, false, 64, 64},
-        {"V3BG.png", {}, false, 1024, 768},                     // a background: screen-sized
+        {"V3BG.png", {}, false, 1024, 768},  // a background: screen-sized
         {"backbglandscape.png", {}, false, 1024, 768},
-        {"V5BGBtn_1.png", {}, false, 64, 64},                   // a button on a background
+        {"V5BGBtn_1.png", {}, false, 64, 64},  // a button on a background
         {"garbage.png", {1, 2, 3, 4, 5, 6, 7, 8}, true, 64, 64},
         {"empty.png", {}, true, 64, 64},
-        {"../escape.png", {}, false, 64, 64},                    // never leaves the asset root
+        {"../escape.png", {}, false, 64, 64},  // never leaves the asset root
     };
     TextureCache& cache = TextureCache::instance();
     for (const BadPicture& c : cases) {
@@ -193,8 +192,9 @@ std::vector<uint8_t> redGreenPalettePng() {
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
-    appendChunk(png, "IDAT", {0x78, 0x01, 0x01, 3, 0, 0xFC, 0xFF, row[0], row[1], row[2], static_cast<uint8_t>(b >> 8),
-                              static_cast<uint8_t>(b), static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a)});
+    appendChunk(png, "IDAT",
+                {0x78, 0x01, 0x01, 3, 0, 0xFC, 0xFF, row[0], row[1], row[2], static_cast<uint8_t>(b >> 8),
+                 static_cast<uint8_t>(b), static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a)});
     appendChunk(png, "IEND", {});
     return png;
 }
@@ -210,40 +210,52 @@ void PrintTo(const HostilePicture& c, std::ostream* os) { *os << c.name; }
 
 const HostilePicture kHostilePictures[] = {
     {"flat_8192.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 8192, 8192); }, "too large"},
-    {"long_4096x2049.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 4096, 2049); }, "too large"},
+    {"long_4096x2049.png", [] { return withHeaderSize(pdtest::solidPng(1, 1, 0, 0, 0, 255), 4096, 2049); },
+     "too large"},
     {"empty_first_data.png", [] { return withEmptyFirstDataChunk(pdtest::solidPng(3, 2, 9, 8, 7, 255)); }, nullptr},
-    {"cut_short.png", [] {
+    {"cut_short.png",
+     [] {
          auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
          png.resize(png.size() - 20);
          return png;
-     }, "runs past the end"},
-    {"cut_before_end.png", [] {
+     },
+     "runs past the end"},
+    {"cut_before_end.png",
+     [] {
          auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
          png.resize(chunkAt(png, "IEND"));
          return png;
-     }, "no end chunk"},
-    {"huge_chunk.png", [] {
+     },
+     "no end chunk"},
+    {"huge_chunk.png",
+     [] {
          auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
          putBigEndian32(&png[chunkAt(png, "IDAT")], 0xFFFFFFF0u);
          return png;
-     }, "\"IDAT\" at byte 33 declares 4294967280 bytes"},
-    {"no_header.png", [] {
+     },
+     "\"IDAT\" at byte 33 declares 4294967280 bytes"},
+    {"no_header.png",
+     [] {
          auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
          png.erase(png.begin() + 8, png.begin() + 33);  // the header chunk
          return png;
-     }, "header chunk"},
+     },
+     "header chunk"},
     {"header_stale.png", [] { return withStaleChecksum(pdtest::solidPng(3, 2, 9, 8, 7, 255), "IHDR"); },
      "\"IHDR\" at byte 8 fails its checksum"},
-    {"palette_stale.png", [] { return withStaleChecksum(redGreenPalettePng(), "PLTE"); }, "\"PLTE\" at byte 33 fails its checksum"},
+    {"palette_stale.png", [] { return withStaleChecksum(redGreenPalettePng(), "PLTE"); },
+     "\"PLTE\" at byte 33 fails its checksum"},
     {"data_stale.png", [] { return withStaleChecksum(pdtest::solidPng(3, 2, 9, 8, 7, 255), "IDAT"); },
      "\"IDAT\" at byte 33 fails its checksum"},
     {"end_stale.png", [] { return withStaleChecksum(pdtest::solidPng(3, 2, 9, 8, 7, 255), "IEND"); },
      "\"IEND\" at byte 64 fails its checksum"},
-    {"type_garbled.png", [] {
+    {"type_garbled.png",
+     [] {
          auto png = pdtest::solidPng(3, 2, 9, 8, 7, 255);
          png[chunkAt(png, "IDAT") + 4] = 0x07;  // a control byte where a letter belongs
          return png;
-     }, "\"\\x07DAT\""},
+     },
+     "\"\\x07DAT\""},
     // Other formats never reach a decoder: a number reader overflowing on a short header was
     // how a 31-byte file once got past.
     {"portable_map.png", [] { return textBytes("P6\n99999999999 99999999999\n255\n\x01"); }, "not a PNG file"},

@@ -55,21 +55,28 @@ void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 const Damage kDamages[] = {
     {"cut_to_20722_bytes", [](Bytes& f) { f.resize(20722); }, "outside the file"},
-    {"thirteen_bytes_claiming_19_tables", [](Bytes& f) {
+    {"thirteen_bytes_claiming_19_tables",
+     [](Bytes& f) {
          f.resize(13);
          write16(f, 4, 19);
-     }, "table directory"},
+     },
+     "table directory"},
     {"table_offset_past_the_end", [](Bytes& f) { write32(f, recordOf(f, "hmtx") + 8, 0x7FFFFFF0u); }, "'hmtx'"},
     {"required_table_missing", [](Bytes& f) { std::memcpy(&f[recordOf(f, "loca")], "xxxx", 4); }, "'loca'"},
-    {"glyph_location_past_glyf", [](Bytes& f) {
+    {"glyph_location_past_glyf",
+     [](Bytes& f) {
          const size_t loca = tableOf(f, "loca");
          const bool shortFormat = f[tableOf(f, "head") + 51] == 0;
-         if (shortFormat) write16(f, loca + 2, 0xFFFF);
-         else write32(f, loca + 4, 0x00FFFFFFu);
-     }, "outside 'glyf'"},
+         if (shortFormat)
+             write16(f, loca + 2, 0xFFFF);
+         else
+             write32(f, loca + 4, 0x00FFFFFFu);
+     },
+     "outside 'glyf'"},
     {"units_per_em_zero", [](Bytes& f) { write16(f, tableOf(f, "head") + 18, 0); }, "units per em"},
     {"unknown_location_format", [](Bytes& f) { write16(f, tableOf(f, "head") + 50, 7); }, "location format"},
-    {"metrics_for_more_glyphs_than_hmtx_holds", [](Bytes& f) { write16(f, tableOf(f, "hhea") + 34, 0xFFFF); }, "'hmtx'"},
+    {"metrics_for_more_glyphs_than_hmtx_holds", [](Bytes& f) { write16(f, tableOf(f, "hhea") + 34, 0xFFFF); },
+     "'hmtx'"},
     {"more_glyphs_than_loca_holds", [](Bytes& f) { write16(f, tableOf(f, "maxp") + 4, 0xFFFF); }, "cut short"},
     {"character_map_records_past_the_table", [](Bytes& f) { write16(f, tableOf(f, "cmap") + 2, 0xFFFF); }, "'cmap'"},
 };
@@ -100,7 +107,7 @@ TEST_F(TrueTypeCheckTest, EveryCutOfTheFileIsRefused) {
 }
 
 TEST_F(TrueTypeCheckTest, ADamagedKerningTableIsDroppedNotTheFont) {
-    write16(font, tableOf(font, "GPOS") + 8, 0xFFF0);  // the lookup list past the table
+    write16(font, tableOf(font, "GPOS") + 8, 0xFFF0);   // the lookup list past the table
     write16(font, tableOf(font, "kern") + 10, 0xFFFF);  // more pairs than the table holds
     const TrueTypeCheck::Result r = TrueTypeCheck::check(font.data(), font.size());
     EXPECT_TRUE(r.ok()) << r.error;

@@ -69,6 +69,7 @@ struct TouchPath {
 };
 void PrintTo(const TouchPath& c, std::ostream* os) { *os << c.what; }
 
+// clang-format off
 const TouchPath kPaths[] = {
     {"tap", {{TouchPhase::Began, {512, 384}}, {TouchPhase::Ended, {512, 384}}}, {0, 2}, 0},
     {"drag off and release", {{TouchPhase::Began, {512, 384}}, {TouchPhase::Moved, {800, 384}}, {TouchPhase::Ended, {800, 384}}}, {0, 1, 3}, 0},
@@ -76,6 +77,7 @@ const TouchPath kPaths[] = {
     {"cancelled by the host", {{TouchPhase::Began, {512, 384}}, {TouchPhase::Cancelled, {512, 384}}}, {0, 3}, 0},
     {"begins beside it", {{TouchPhase::Began, {600, 384}}, {TouchPhase::Moved, {512, 384}}, {TouchPhase::Ended, {512, 384}}}, {}, 1},
 };
+// clang-format on
 
 class UiButtonPaths : public UiButtonTest, public ::testing::WithParamInterface<TouchPath> {};
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "kit/GeneratorClass.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "scenes/front/LevelScreen.h"
+#include "state/Globals.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -69,6 +69,7 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 pd::Scene* levelMapScene() { return LevelScreen::createScene(); }
 
+// clang-format off
 const FrameCase kFrames[] = {
     {"AsksBeforeLeavingAndGoesOnThroughTheTransitScreen",
      {1.5f, {1090, 690}, 6, Settings::HomeAction::LeavePopup, Settings::NextRoute::Transit, 3, nullptr, 1.0f,
@@ -83,6 +84,7 @@ const FrameCase kFrames[] = {
      {Settings::kNoFirstHint, {1090, 690}, 10, Settings::HomeAction::LeavePopup, Settings::NextRoute::Transit, 7,
       nullptr, 1.0f, {1100, 512}, Settings::BackKey::LeavePopup, Settings::Cover::Nothing}},
 };
+// clang-format on
 
 class ActivityFixture : public ::testing::Test {
 protected:
@@ -259,7 +261,9 @@ TEST_P(ActivitySceneTest, HeldButtonsDoNothingUntilReleasedWhileTheBackKeyStillA
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ActivitySceneTest, ::testing::ValuesIn(kFrames),
-                         [](const ::testing::TestParamInfo<FrameCase>& frame) { return std::string(frame.param.name); });
+                         [](const ::testing::TestParamInfo<FrameCase>& frame) {
+                             return std::string(frame.param.name);
+                         });
 
 // --- One frame, several situations ---------------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
@@ -19,6 +18,7 @@
 #include "kit/GeneratorClass.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "scenes/activities/ActivityScene.h"
+#include "state/Globals.h"
 
 namespace activity_test {
 

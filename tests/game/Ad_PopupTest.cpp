@@ -114,9 +114,8 @@ TEST_P(Ad_PopupSecondAnswer, IsRefused) {
     give(second);
     driver->advance(1.0);
     EXPECT_FALSE(driver->isEndRequested());
-    const std::vector<std::string> expected = first == Answer::Yes
-                                                  ? std::vector<std::string>{"LevelScreen"}
-                                                  : std::vector<std::string>{"StandInActivity"};
+    const std::vector<std::string> expected =
+        first == Answer::Yes ? std::vector<std::string>{"LevelScreen"} : std::vector<std::string>{"StandInActivity"};
     EXPECT_EQ(stack(), expected);
     EXPECT_EQ(calls("interstitialAd"), first == Answer::Yes ? 1 : 0);
 }

@@ -18,14 +18,14 @@
 
 #include "engine/audio/Mp3Info.h"
 #include "engine/core/Director.h"
-#include "engine/render/TrueTypeCheck.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
-#include "platform/headless/HeadlessDriver.h"
 #include "engine/particles/ParticleConfigCache.h"
 #include "engine/platform/DiskFileSystem.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TrueTypeCheck.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/spine/SkeletonDataCache.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace {
 
@@ -181,7 +181,8 @@ TEST_F(AssetPackTest, EveryPictureOnAPageIsServedFromItsPageAlone) {
     for (const auto& [name, entry] : table.entries()) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(names.count(name) || name.find('.') != std::string::npos) << "not a picture of the manifest";
-        EXPECT_FALSE(std::filesystem::exists(kAssets + "/" + name)) << "shipped twice: on the table and as its own file";
+        EXPECT_FALSE(std::filesystem::exists(kAssets + "/" + name))
+            << "shipped twice: on the table and as its own file";
         if (entry.flat) continue;
         std::vector<std::pair<std::string, std::pair<int, int>>> places = {{entry.page, {entry.x, entry.y}}};
         for (const pd::PictureTable::Copy& copy : entry.copies) places.push_back({copy.page, {copy.x, copy.y}});
@@ -189,7 +190,8 @@ TEST_F(AssetPackTest, EveryPictureOnAPageIsServedFromItsPageAlone) {
             const pd::PictureTable::Page* page = table.findPage(file);
             ASSERT_NE(page, nullptr) << file;
             const std::vector<uint8_t>& pixels = pagePixels(file);
-            ASSERT_EQ(pixels.size(), static_cast<size_t>(page->width) * page->height * 4u) << file << " does not decode";
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(page->width) * page->height * 4u)
+                << file << " does not decode";
             bool seen = false;
             for (int y = at.second; y < at.second + entry.height && !seen; ++y) {
                 for (int x = at.first; x < at.first + entry.width && !seen; ++x) {
@@ -362,7 +364,8 @@ TEST_F(AssetPackTest, SkeletonsHaveTheSlotsAndAnimationsTheScenesName) {
         const std::string file = s.file;
         const auto r = pd::SkeletonDataCache::instance().load(file + ".json", file + ".atlas");
         ASSERT_TRUE(r.ok()) << file << ": " << r.error;
-        for (const std::string& slot : s.slots) EXPECT_GE(r.data->findSlot(slot), 0) << file << " lacks slot '" << slot << "'";
+        for (const std::string& slot : s.slots)
+            EXPECT_GE(r.data->findSlot(slot), 0) << file << " lacks slot '" << slot << "'";
         for (const std::string& animation : s.animations) {
             EXPECT_NE(r.data->findAnimation(animation), nullptr) << file << " lacks animation '" << animation << "'";
         }

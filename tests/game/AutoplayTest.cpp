@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/render/PixelBuffers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "platform/autoplay/SoakProbe.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
 #include "platform/record/SessionRecorder.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "scenes/activities/View3.h"
 #include "scenes/activities/View6.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -98,10 +98,22 @@ TEST_P(AutoplaySeeds, PlaysEveryScreenInOrderAndComesBackToTheMap) {
     Watched watched;
     ASSERT_TRUE(driver.autoplay(player, 1, kLoopLimit, error, watcher(driver, watched))) << error;
 
-    const std::vector<std::string> order = {
-        "lodingscreen_Landscape_Vellmoor", "HelloWorld", "LevelScreen", "View1", "LoadingScreen", "View2",
-        "LoadingScreen", "View3", "TowelView", "LoadingScreen", "View4", "LoadingScreen", "View5",
-        "LoadingScreen", "View6", "LevelScreen"};
+    const std::vector<std::string> order = {"lodingscreen_Landscape_Vellmoor",
+                                            "HelloWorld",
+                                            "LevelScreen",
+                                            "View1",
+                                            "LoadingScreen",
+                                            "View2",
+                                            "LoadingScreen",
+                                            "View3",
+                                            "TowelView",
+                                            "LoadingScreen",
+                                            "View4",
+                                            "LoadingScreen",
+                                            "View5",
+                                            "LoadingScreen",
+                                            "View6",
+                                            "LevelScreen"};
     EXPECT_EQ(watched.screens, order);
     EXPECT_EQ(player.loopsDone(), 1);
     EXPECT_FALSE(player.isStuck());
@@ -193,7 +205,8 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameState) {
         std::string error;
         ASSERT_TRUE(driver.boot(error)) << error;
         pd::Autoplay player(9);
-        ASSERT_TRUE(driver.autoplay(player, 1, kLoopLimit, error)) << error;
+        // Two loops: the record of host calls starts again after the first, in the replay too.
+        ASSERT_TRUE(driver.autoplay(player, 2, kLoopLimit * 2, error)) << error;
         recorder.finish();
         played = driver.dump();
     }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "state/Globals.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
+#include "state/Globals.h"
 #include "tests/game/HostJavaScope.h"
 
 namespace {

@@ -9,19 +9,19 @@
 
 #include <unistd.h>
 
-#include "state/Globals.h"
 #include "host/HostClassNames.h"
 #include "scenes/front/Ad_Popup.h"
 #include "scenes/front/LevelScreen.h"
 #include "scenes/front/LoadingScreen.h"
+#include "state/Globals.h"
 #include "tests/game/FrontEndTestSupport.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace {
 
 struct GoldenCase {
-    const char* name;                                  // tests/golden/front/NAME.png
-    std::function<void(HeadlessDriver&)> reach;        // from launch to the moment of the picture
+    const char* name;                            // tests/golden/front/NAME.png
+    std::function<void(HeadlessDriver&)> reach;  // from launch to the moment of the picture
 };
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
@@ -33,16 +33,19 @@ void showNow(HeadlessDriver& driver, pd::Scene* scene) {
 const GoldenCase kScreens[] = {
     {"splash", [](HeadlessDriver& d) { d.advance(5.0); }},
     {"title", [](HeadlessDriver& d) { d.advance(12.0); }},
-    {"level_map", [](HeadlessDriver& d) {
+    {"level_map",
+     [](HeadlessDriver& d) {
          showNow(d, LevelScreen::createScene());
          d.advance(2.5);
      }},
-    {"transit", [](HeadlessDriver& d) {
+    {"transit",
+     [](HeadlessDriver& d) {
          LevelNo = 1;
          showNow(d, LoadingScreen::createScene());
          d.advance(2.5);
      }},
-    {"popup", [](HeadlessDriver& d) {
+    {"popup",
+     [](HeadlessDriver& d) {
          showNow(d, fronttest::StandInActivity::createScene());
          pd::Director::instance().pushScene(Ad_Popup::createScene());
          d.advance(2.5);
@@ -75,13 +78,14 @@ TEST_P(FrontEndGolden, LooksAsReviewed) {
     auto picture = pd::test::decodePng(*bytes);
     ASSERT_TRUE(picture);
     // A little slack for another GL driver's rounding; a moved or missing picture is far more.
-    const std::string problem =
-        pd::test::compareWithGolden(std::string("front/") + GetParam().name, *picture, 8, 500);
+    const std::string problem = pd::test::compareWithGolden(std::string("front/") + GetParam().name, *picture, 8, 500);
     EXPECT_TRUE(problem.empty()) << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndGolden, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<GoldenCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 

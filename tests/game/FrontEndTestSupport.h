@@ -13,9 +13,9 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "host/ZentrovaRewardListener.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/session/SimulatedAdNetwork.h"
 
 namespace fronttest {
 
@@ -84,9 +84,7 @@ protected:
 
     SimulatedAdNetwork& host() { return driver->host(); }
     std::string scene() const { return driver->runningSceneName(); }
-    pd::Node* node(const std::string& name) {
-        return findNode(pd::Director::instance().getRunningScene(), name);
-    }
+    pd::Node* node(const std::string& name) { return findNode(pd::Director::instance().getRunningScene(), name); }
     /// Taps the middle of the running scene's node `name` (which must exist).
     void tapNode(const std::string& name) {
         pd::Node* target = node(name);

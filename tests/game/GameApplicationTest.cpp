@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AppInit.h"
 #include "engine/render/TextureCache.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "state/Globals.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../engine/SceneTestSupport.h"
-#include "state/Globals.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ protected:
     pd::Sprite* hint(int index = 0) const {
         int seen = 0;
         for (const auto& child : layer->getChildren()) {
-            if (child->getTag() == GeneratorClass::kHintTag && seen++ == index) return static_cast<pd::Sprite*>(child.get());
+            if (child->getTag() == GeneratorClass::kHintTag && seen++ == index)
+                return static_cast<pd::Sprite*>(child.get());
         }
         return nullptr;
     }
@@ -180,8 +181,10 @@ TEST_F(GeneratorClassTest, TwoLegHintsTakeTheirCycleTime) {
     } const cases[] = {{false, 2.3f}, {true, 0.1f + 600.0f / 700.0f + 0.3f + 600.0f / 700.0f + 0.2f}};
     for (const Case& c : cases) {
         Gen.ClearInstruction(layer);
-        if (c.slow) Gen.SetDDoubleMoveInstruction(layer, {0, 0}, {600, 0}, {600, 600}, 0.0f);
-        else Gen.SetDoubleMoveInstruction(layer, {0, 0}, {600, 0}, {600, 600}, 0.0f);
+        if (c.slow)
+            Gen.SetDDoubleMoveInstruction(layer, {0, 0}, {600, 0}, {600, 600}, 0.0f);
+        else
+            Gen.SetDoubleMoveInstruction(layer, {0, 0}, {600, 0}, {600, 600}, 0.0f);
         frames(1);
         const int cycleFrames = static_cast<int>(c.cycle * 60.0f);
         frames(cycleFrames - 1);

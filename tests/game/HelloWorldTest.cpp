@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "state/Globals.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
+#include "state/Globals.h"
 #include "tests/game/FrontEndTestSupport.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ScriptedJavaBridge.h"
+#include "state/Globals.h"
 
 class HostJavaScope {
 public:

@@ -39,7 +39,8 @@ void tapNext(HeadlessDriver& driver) {
 
 void tapHome(HeadlessDriver& driver) {
     auto* activity = runningLayer<ActivityScene>();
-    if (activity && activity->homeButton) driver.tap(activity->convertToWorldSpace(activity->homeButton->getPosition()));
+    if (activity && activity->homeButton)
+        driver.tap(activity->convertToWorldSpace(activity->homeButton->getPosition()));
 }
 
 struct ChangeCase {
@@ -53,6 +54,7 @@ struct ChangeCase {
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const ChangeCase kCases[] = {
     {"TitlePlayFadesToTheMap", "HelloWorld", 0, 1.6, [](HeadlessDriver& d) { d.tap(kTitlePlay); }, 0.3, {"LevelScreen"}},
     {"MapBackFadesToTheTitle", "LevelScreen", 0, 0.5, [](HeadlessDriver& d) { d.keyReleased(pd::KeyCode::kBack); }, 0.2,
@@ -74,6 +76,7 @@ const ChangeCase kCases[] = {
     {"TransitFadesToTheMap", "LoadingScreen", 1, 5.0, [](HeadlessDriver&) {}, 0.3, {"LevelScreen"}},
     {"TransitFadesToTheTitle", "LoadingScreen", 0, 5.0, [](HeadlessDriver&) {}, 0.6, {"HelloWorld"}},
 };
+// clang-format on
 
 class KeysDuringSceneChange : public testing::TestWithParam<ChangeCase> {
 protected:
@@ -112,7 +115,8 @@ protected:
         while (pd::Director::instance().isSceneChangePending() && driver_->time() < giveUp) driver_->frames(1);
         out.settledAt = driver_->time() - startedAt;
         driver_->advance(kAfterwards);
-        for (const pd::Scene* s : pd::Director::instance().getSceneStack()) out.stack.push_back(HeadlessDriver::sceneName(s));
+        for (const pd::Scene* s : pd::Director::instance().getSceneStack())
+            out.stack.push_back(HeadlessDriver::sceneName(s));
         out.ended = driver_->isEndRequested();
         out.changing = pd::Director::instance().isSceneChangePending();
         return out;

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <tuple>
 
-#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
 #include "scenes/SceneRoutes.h"
+#include "state/Globals.h"
 #include "tests/game/FrontEndTestSupport.h"
 
 namespace {
 
 struct Activity {
-    int number;   // 1..6, as the pictures are numbered
+    int number;  // 1..6, as the pictures are numbered
     int levelNo;
 };
 void PrintTo(const Activity& c, std::ostream* os) { *os << "View" << c.number; }
@@ -59,7 +59,8 @@ TEST_F(LevelScreenTest, CreationClearsWhatTheActivityLeftBehind) {
     show(fresh);
 }
 
-class LevelScreenPick : public LevelScreenTest, public ::testing::WithParamInterface<std::tuple<Activity, const char*>> {};
+class LevelScreenPick : public LevelScreenTest,
+                        public ::testing::WithParamInterface<std::tuple<Activity, const char*>> {};
 
 TEST_P(LevelScreenPick, ButtonOrSignboardBurstsThenOpensTheActivityHalfASecondLater) {
     const Activity a = std::get<0>(GetParam());
@@ -209,7 +210,8 @@ TEST_F(LevelScreenTest, PuppiesShowCleanAndTreesSwayAsTheSeedSays) {
     // The same seed sways the trees the same way.
     auto rotations = [&] {
         std::vector<float> r;
-        for (int i = 1; i <= 6; ++i) r.push_back(fronttest::findNode(node("tree" + std::to_string(i)), "crown")->getRotation());
+        for (int i = 1; i <= 6; ++i)
+            r.push_back(fronttest::findNode(node("tree" + std::to_string(i)), "crown")->getRotation());
         return r;
     };
     auto swayAfterThreeSeconds = [&](uint32_t seed) {

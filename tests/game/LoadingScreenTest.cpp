@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "state/Globals.h"
 #include "scenes/SceneRoutes.h"
+#include "state/Globals.h"
 #include "tests/game/FrontEndTestSupport.h"
 
 namespace {
@@ -39,10 +39,17 @@ struct RouteCase {
 void PrintTo(const RouteCase& c, std::ostream* os) { *os << "LevelNo " << c.levelNo; }
 
 const RouteCase kRoutes[] = {
-    {0, "HelloWorld", 1.0},  {1, "LevelScreen", 1.0},     {2, "StandInActivity", 0.0},
-    {3, "StandInActivity", 0.0}, {4, "StandInActivity", 0.0}, {5, "StandInActivity", 0.0},
-    {6, "StandInActivity", 0.0}, {7, "StandInActivity", 0.0},
-    {-1, "", 0.0}, {8, "", 0.0}, {1000, "", 0.0},  // names no scene: nothing changes
+    {0, "HelloWorld", 1.0},
+    {1, "LevelScreen", 1.0},
+    {2, "StandInActivity", 0.0},
+    {3, "StandInActivity", 0.0},
+    {4, "StandInActivity", 0.0},
+    {5, "StandInActivity", 0.0},
+    {6, "StandInActivity", 0.0},
+    {7, "StandInActivity", 0.0},
+    {-1, "", 0.0},
+    {8, "", 0.0},
+    {1000, "", 0.0},  // names no scene: nothing changes
 };
 
 class LoadingScreenRoute : public LoadingScreenTest, public ::testing::WithParamInterface<RouteCase> {};

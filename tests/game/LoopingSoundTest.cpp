@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
+#include "state/Globals.h"
 
 namespace {
 

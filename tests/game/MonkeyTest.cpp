@@ -19,7 +19,8 @@ TEST(Monkey, ItsRecordOfHostCallsStaysBoundedOverALongRun) {
     options.hostCallsKept = 32;
     const Monkey::Result result = Monkey(game, options).run();
     ASSERT_TRUE(result.ok) << result.failure;
-    SCOPED_TRACE(std::to_string(result.hostCalls) + " calls, at most " + std::to_string(result.mostHostCallsKept) + " kept");
+    SCOPED_TRACE(std::to_string(result.hostCalls) + " calls, at most " + std::to_string(result.mostHostCallsKept) +
+                 " kept");
     // Long enough that a record kept whole would have outgrown the bound many times over.
     ASSERT_GT(result.hostCalls, 8 * options.hostCallsKept);
     EXPECT_LE(result.mostHostCallsKept, options.hostCallsKept + result.mostHostCallsOfACommand);

@@ -47,8 +47,8 @@ std::optional<double> blockAspect(const Picture& picture) {
 }
 
 std::optional<Picture> screenshot(HeadlessDriver& driver, const std::string& tag) {
-    const std::filesystem::path shot = std::filesystem::temp_directory_path() /
-                                       ("puppyday-photo-" + std::to_string(::getpid()) + "-" + tag + ".png");
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("puppyday-photo-" + std::to_string(::getpid()) + "-" + tag + ".png");
     std::string error;
     if (!driver.screenshot(shot.string(), error)) {
         ADD_FAILURE() << error;

@@ -10,7 +10,6 @@
 
 #include "ActivityTestSupport.h"
 #include "app/GameApplication.h"
-#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +18,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "scenes/activities/View2.h"
 #include "scenes/front/LevelScreen.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -33,10 +33,12 @@ struct Screen {
 void PrintTo(const Screen& c, std::ostream* os) { *os << c.name; }
 
 constexpr Screen kScreens[] = {
-    {"HelloWorld", "puppy", 0.8f},  {"LoadingScreen", "loadingAnimation", 0.7f}, {"View1", "puppy", 0.7f},
-    {"View2", "puppy", 0.7f},       {"View3", "puppy", 0.5f},  // the bath's tools and toys lie round it
+    {"HelloWorld", "puppy", 0.8f},  {"LoadingScreen", "loadingAnimation", 0.7f},
+    {"View1", "puppy", 0.7f},       {"View2", "puppy", 0.7f},
+    {"View3", "puppy", 0.5f},       // the bath's tools and toys lie round it
     {"TowelView", "puppy", 0.25f},  // its home button lies over the head
-    {"View4", "puppy", 0.7f},       {"View5", "puppy", 0.7f},    {"View6", "playerPuppy", 0.5f},
+    {"View4", "puppy", 0.7f},       {"View5", "puppy", 0.7f},
+    {"View6", "playerPuppy", 0.5f},
 };
 
 std::unique_ptr<HeadlessDriver> boot() {
@@ -190,13 +192,14 @@ TEST_F(PuppyReactionsTest, TheReactionEndsWhenTheScreenStartsToLeaveAndNoneStart
 // or the bones that carry the whole puppy.
 TEST(PuppyReactionSkeletons, EveryPuppyHasEveryReactionAndNoneMovesItsBody) {
     const char* const skeletons[] = {"Puppy", "PuppyD", "Loading", "Side_puppy_1", "Side_puppy_2"};
-    const std::vector<std::string> carried = {"root", "stage", "hop", "body", "leg-hl", "leg-hr", "leg-fl",
+    const std::vector<std::string> carried = {"root",   "stage",  "hop",    "body",   "leg-hl", "leg-hr", "leg-fl",
                                               "leg-fr", "leg-ff", "leg-hf", "leg-hn", "leg-fn", "head"};
     auto driver = boot();
     ASSERT_TRUE(driver);
     for (const char* file : skeletons) {
         SCOPED_TRACE(file);
-        const auto loaded = pd::SkeletonDataCache::instance().load(std::string(file) + ".json", std::string(file) + ".atlas");
+        const auto loaded =
+            pd::SkeletonDataCache::instance().load(std::string(file) + ".json", std::string(file) + ".atlas");
         ASSERT_TRUE(loaded.ok()) << loaded.error;
         for (const PuppyReactions::Reaction& r : PuppyReactions::kReactions) {
             const pd::Animation* animation = loaded.data->findAnimation(r.animation);

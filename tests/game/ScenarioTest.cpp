@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ScenarioBadLine, testing::ValuesIn(kBadLines)
 
 TEST_F(ScenarioTest, AQuotedHostAnswerKeepsItsBlanksQuotesAndHashes) {
     play("host answer AdsBridge bannerHeight \"  12 px # \\\"tall\\\" \\\\ \"  # a comment\n");
-    const auto answer =
-        pd::JavaBridge::instance().callStaticString(HostClassNames::kAdsBridge, "bannerHeight", "()Ljava/lang/String;", {});
+    const auto answer = pd::JavaBridge::instance().callStaticString(HostClassNames::kAdsBridge, "bannerHeight",
+                                                                    "()Ljava/lang/String;", {});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, "  12 px # \"tall\" \\ ");
 }
@@ -209,7 +209,8 @@ TEST_F(ScenarioTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
 }
 
 TEST_F(ScenarioTest, LimitsAtTheirEdgesStillRun) {
-    const Scenario::Result r = play("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
+    const Scenario::Result r =
+        play("frames 0\nwait 0\ndrag 0 0 10 10 1\nkey 65535\npress 5 5 1000\nrelease 5 5 1000\n");
     EXPECT_TRUE(r.ok) << r.message;
 }
 
@@ -219,15 +220,16 @@ TEST_F(ScenarioTest, ADumpStartsANewRecordOfHostCalls) {
     pdtest::TempDir out;
     Scenario scenario;
     std::string error;
-    ASSERT_TRUE(scenario.parse("start HelloWorld\n"
-                               "expect calls AdsBridge.showIconAd 1 exactly\n"
-                               "dump first.json\n"
-                               "expect calls AdsBridge.showIconAd 0 exactly\n"
-                               "dump empty.json\n"
-                               "start HelloWorld\n"
-                               "expect calls AdsBridge.showIconAd 1 exactly\n"
-                               "dump second.json\n",
-                               error))
+    ASSERT_TRUE(
+        scenario.parse("start HelloWorld\n"
+                       "expect calls AdsBridge.showIconAd 1 exactly\n"
+                       "dump first.json\n"
+                       "expect calls AdsBridge.showIconAd 0 exactly\n"
+                       "dump empty.json\n"
+                       "start HelloWorld\n"
+                       "expect calls AdsBridge.showIconAd 1 exactly\n"
+                       "dump second.json\n",
+                       error))
         << error;
     const Scenario::Result result = scenario.run(*driver, out.path());
     ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
@@ -263,7 +265,8 @@ TEST(ScenarioDump, WritesASettingsKeyThatIsNotUtf8EscapedAndGoesOn) {
     std::string error;
     ASSERT_TRUE(driver.boot(error)) << error;
     Scenario scenario;
-    ASSERT_TRUE(scenario.parse("frames 2\ndump state.json\nexpect scene lodingscreen_Landscape_Vellmoor\n", error)) << error;
+    ASSERT_TRUE(scenario.parse("frames 2\ndump state.json\nexpect scene lodingscreen_Landscape_Vellmoor\n", error))
+        << error;
     const Scenario::Result result = scenario.run(driver, data.path());
     ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
     std::ifstream file(data / "state.json");

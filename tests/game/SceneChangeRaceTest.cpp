@@ -46,13 +46,12 @@ struct RaceCase {
     Input second;
 };
 void PrintTo(const RaceCase& c, std::ostream* os) {
-    *os << c.screen << (c.onPopup ? " under the popup" : "") << ": " << nameOf(c.first) << " then "
-        << nameOf(c.second);
+    *os << c.screen << (c.onPopup ? " under the popup" : "") << ": " << nameOf(c.first) << " then " << nameOf(c.second);
 }
 
 std::string caseName(const testing::TestParamInfo<RaceCase>& info) {
-    return std::string(info.param.screen) + (info.param.onPopup ? "_Popup_" : "_") + nameOf(info.param.first) +
-           "_" + nameOf(info.param.second);
+    return std::string(info.param.screen) + (info.param.onPopup ? "_Popup_" : "_") + nameOf(info.param.first) + "_" +
+           nameOf(info.param.second);
 }
 
 // Every screen a player reaches past the title.
@@ -62,8 +61,8 @@ struct Screen {
     bool backOpensPopup;  // the towel's back key leaves for the level map instead
 };
 constexpr Screen kScreens[] = {
-    {"LevelScreen", false, false}, {"View1", true, true}, {"View2", true, true},     {"View3", true, true},
-    {"TowelView", true, false},    {"View4", true, true}, {"View5", true, true},     {"View6", true, true},
+    {"LevelScreen", false, false}, {"View1", true, true}, {"View2", true, true}, {"View3", true, true},
+    {"TowelView", true, false},    {"View4", true, true}, {"View5", true, true}, {"View6", true, true},
 };
 
 std::vector<RaceCase> allCases() {
@@ -138,11 +137,13 @@ protected:
         for (Input input : inputs) give(input);
         driver_->advance(kSettle);
         out.stack.clear();
-        for (const pd::Scene* s : pd::Director::instance().getSceneStack()) out.stack.push_back(HeadlessDriver::sceneName(s));
+        for (const pd::Scene* s : pd::Director::instance().getSceneStack())
+            out.stack.push_back(HeadlessDriver::sceneName(s));
         out.ended = driver_->isEndRequested();
         out.music = "absent";
         for (const auto& s : pd::AudioEngine::instance().activeSounds()) {
-            if (s.file == "BGFSSound.mp3") out.music = s.state == pd::AudioEngine::State::Playing ? "playing" : "paused";
+            if (s.file == "BGFSSound.mp3")
+                out.music = s.state == pd::AudioEngine::State::Playing ? "playing" : "paused";
         }
         return true;
     }

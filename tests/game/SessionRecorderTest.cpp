@@ -40,7 +40,9 @@ std::string firstDifference(const nlohmann::json& a, const nlohmann::json& b, co
             const std::string d = firstDifference(a[i], b[i], path + "/" + std::to_string(i));
             if (!d.empty()) return d;
         }
-        return a.size() == b.size() ? "" : path + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " entries";
+        return a.size() == b.size()
+                   ? ""
+                   : path + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " entries";
     }
     return a == b ? "" : path + ": " + a.dump() + " vs " + b.dump();
 }
@@ -105,8 +107,8 @@ TEST_P(SessionRecorderReplay, ReachesTheSameStateFrameForFrame) {
 
     const std::string recorded = readFile(dir / "session.scenario");
     const Played replayed = play(recorded, HeadlessOptions{}, dir.path());  // seed and surface from the file
-    ASSERT_TRUE(replayed.result.ok) << "line " << replayed.result.line << ": " << replayed.result.message
-                                    << "\n" << recorded.substr(0, 2000);
+    ASSERT_TRUE(replayed.result.ok) << "line " << replayed.result.line << ": " << replayed.result.message << "\n"
+                                    << recorded.substr(0, 2000);
     EXPECT_EQ(original.dump["frame"], replayed.dump["frame"]);
     EXPECT_EQ(original.dump["scene"], replayed.dump["scene"]);
     // Everything a dump holds: nodes, globals, sounds, host calls and settings.
@@ -121,7 +123,8 @@ TEST(SessionRecorder, WritesLaunchSettingsFramesInBetweenAndAnswersOnlyWhenTheyC
     HeadlessOptions options;
     options.seed = 7;
     options.surface = {2340.0f, 1080.0f};
-    const Played played = play("wait 1\ntap 512 384\nwait 0.5\nkey back\nwait 2\n", options, dir.path(), dir / "s.scenario");
+    const Played played =
+        play("wait 1\ntap 512 384\nwait 0.5\nkey back\nwait 2\n", options, dir.path(), dir / "s.scenario");
     ASSERT_TRUE(played.result.ok);
     const std::string text = readFile(dir / "s.scenario");
     EXPECT_NE(text.find("\nseed 7\nsurface 2340x1080\n"), std::string::npos) << text;
@@ -166,8 +169,7 @@ TEST(SessionRecorder, ADumpBetweenFramesKeepsTheAnswersBeforeItAndIsWrittenWhere
         recorder.finish();
     }
     const std::string text = readFile(dir / "s.scenario");
-    EXPECT_NE(text.find("\nhost answer AdsBridge bannerHeight \"7 px\"\ndump d.json\nframes 1\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("\nhost answer AdsBridge bannerHeight \"7 px\"\ndump d.json\nframes 1\n"), std::string::npos)
         << text;
 }
 
@@ -179,7 +181,7 @@ TEST(ScenarioLaunchSettings, AreReadBeforeEveryOtherCommandOnly) {
     const Case cases[] = {
         {"seed 12\nsurface 800x600\nwait 1\n", true},
         {"# a comment first\nseed 12\n", true},
-        {"wait 1\nseed 12\n", false},         // too late: the game has started
+        {"wait 1\nseed 12\n", false},  // too late: the game has started
         {"seed -1\n", false},
         {"seed 4294967296\n", false},
         {"surface 800x\n", false},

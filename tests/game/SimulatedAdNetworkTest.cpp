@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -16,6 +15,7 @@
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
 #include "host/ZentrovaRewardListener.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -209,9 +209,8 @@ TEST_F(SimulatedAdNetworkTest, EveryCallIsKeptForTheDump) {
     EXPECT_EQ(SimulatedAdNetwork::describe(calls[2]), "AdsBridge.moreApps(I)V 1") << "unavailable calls are kept too";
     for (const SimulatedAdNetwork::Call& call : calls) {
         const std::string line = SimulatedAdNetwork::describe(call);
-        const bool logged = std::any_of(log_.begin(), log_.end(), [&line](const std::string& l) {
-            return l.rfind("host: " + line, 0) == 0;
-        });
+        const bool logged = std::any_of(log_.begin(), log_.end(),
+                                        [&line](const std::string& l) { return l.rfind("host: " + line, 0) == 0; });
         EXPECT_TRUE(logged) << line;
     }
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -16,13 +15,14 @@
 #include "engine/scene/Sprite.h"
 #include "kit/PuppySlots.h"
 #include "scenes/activities/TowelViewLayout.h"
+#include "state/Globals.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
 
+using activity_test::depth;
 using activity_test::hints;
 using activity_test::LayerFinger;
-using activity_test::depth;
 using activity_test::soundsOf;
 using activity_test::top;
 using activity_test::voices;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/activities/View1Layout.h"
+#include "state/Globals.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -214,7 +214,6 @@ TEST_F(View1Test, AutoplayTidiesTheWholeRoomFollowingTheHints) {
     tapNextIntoTransit(3);
 }
 
-
 // --- Leaving ---------------------------------------------------------------------------------
 
 TEST_F(View1Test, HomeOpensThePopupEvenWhileTheRoomIsLockedAndTheRoomGoesOnAfterNo) {
@@ -263,8 +262,8 @@ TEST_F(View1Test, TheBackKeyWhileCarryingLeavesTheRoomPlayableAfterNo) {
 /// Something touched one success before its stage opens.
 struct GateCase {
     const char* name;
-    int stage;       // the stage being played
-    int successes;   // done in it, one short of its end
+    int stage;      // the stage being played
+    int successes;  // done in it, one short of its end
     pd::Sprite* (*target)(View1* view);
 };
 void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
@@ -292,7 +291,8 @@ const GateCase kGates[] = {
     {"ClothBeforeTheNinthBit", View1::kStageRubbish, View1::kDusts - 1, [](View1* v) { return v->clothes[1]; }},
     {"ThingBeforeTheEighthCloth", View1::kStageClothes, View1::kClothes - 1, [](View1* v) { return v->roomItems[1]; }},
     // The mop waits beyond the right edge until the fifth thing; brought within reach here.
-    {"MopBeforeTheFifthThing", View1::kStageThings, View1::kItems - 1, [](View1* v) {
+    {"MopBeforeTheFifthThing", View1::kStageThings, View1::kItems - 1,
+     [](View1* v) {
          v->mop->setPosition(850, 275);
          return v->mop;
      }},
@@ -451,8 +451,8 @@ INSTANTIATE_TEST_SUITE_P(Containers, View1Fall, ::testing::ValuesIn(kFalls),
 /// What a success sets off: a sparkle at its target, then a voice line 0.3 s later.
 struct RewardCase {
     int stage;
-    double sparkleAfter;                     // seconds after the drop
-    Vec2 (*where)(View1* view);              // where the sparkle shows
+    double sparkleAfter;         // seconds after the drop
+    Vec2 (*where)(View1* view);  // where the sparkle shows
 };
 void PrintTo(const RewardCase& c, std::ostream* os) { *os << "stage " << c.stage; }
 
@@ -644,4 +644,3 @@ TEST_F(View1Mop, TheFourthStainLeavesATidyRoomThatOnlyTheButtonsAnswer) {
 }
 
 }  // namespace
-

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/SystemRandom.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/front/LoadingScreen.h"
+#include "state/Globals.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -32,7 +32,7 @@ using pd::Vec2;
 constexpr double kFrame = 1.0 / 60.0;
 
 class View2Test : public activity_test::ActivityTest<View2> {
-protected:    /// Runs until `seconds` after `from` (a time of the driver's clock).
+protected:  /// Runs until `seconds` after `from` (a time of the driver's clock).
     void at(double from, double seconds) { driver->advance(from + seconds - driver->time()); }
 
     /// The puppy wishes for the foods in `order` from the next wish on (the first wish is

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/activities/View3Layout.h"
 #include "scenes/front/LoadingScreen.h"
+#include "state/Globals.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -53,7 +53,9 @@ protected:
     /// Where the finger goes for a tool's working end (layer space, unscaled offsets) to be at `p`.
     static Vec2 fingerFor(Vec2 p, Vec2 workingEnd) { return p - workingEnd; }
     /// The middle of the tap, in the layer's space (it is a child of the tub).
-    Vec2 tapPoint() const { return view->convertToNodeSpace(view->tubBack->convertToWorldSpace(view->tap->getPosition())); }
+    Vec2 tapPoint() const {
+        return view->convertToNodeSpace(view->tubBack->convertToWorldSpace(view->tap->getPosition()));
+    }
     Vec2 dishFinger() const { return fingerFor(view->plateSpot->getPosition(), View3Layout::kTweezersTip); }
     float teethAlpha() const { return view->puppy->getSlotAlpha(view->puppy->findSlot("teeth  dirt")); }
 
@@ -302,7 +304,8 @@ TEST_F(View3Test, TheTapFillsTheTubAndClosesOnlyOnceItsHintHasMarkedIt) {
     EXPECT_FLOAT_EQ(view->tubWaterFront->getScaleX(), 1.0f);  // the tub stays full
     EXPECT_EQ(view->tap->getChildren().size(), 0u);
     EXPECT_EQ(view->panel->getPosition(), (Vec2{512, 70}));
-    for (int i = 0; i < View3::kToys; ++i) EXPECT_EQ(view->panelToys[i]->getPosition(), View3Layout::kTrayToys[i].place);
+    for (int i = 0; i < View3::kToys; ++i)
+        EXPECT_EQ(view->panelToys[i]->getPosition(), View3Layout::kTrayToys[i].place);
     finger->tap(tapPoint());
     EXPECT_EQ(view->stage, View3::kStageToy);  // closed for good
 }
@@ -719,13 +722,15 @@ TEST_F(View3Test, OneSweepOfTheSoapLathersEveryBubbleItMeetsAndOnlyOnce) {
     const Vec2 over{475, 320};  // among bubbles 24, 26, 27 and 28, low on the puppy
     moveTo(over);
     int met = 0;
-    for (pd::Sprite* spot : view->foamSpots) met += spot->getBoundingBox().intersectsRect(view->toolProbe->getBoundingBox());
+    for (pd::Sprite* spot : view->foamSpots)
+        met += spot->getBoundingBox().intersectsRect(view->toolProbe->getBoundingBox());
     ASSERT_GE(met, 3);
     EXPECT_EQ(view->foamCount, met);
     EXPECT_EQ(soundsOf("spa_soap.mp3"), 1);
     for (int i = 0; i < View3::kBubbles; ++i) {
         const bool lathered = view->foamBubbles[i]->getOpacity() == ActivityScene::kTapped;
-        EXPECT_EQ(lathered, view->foamSpots[i]->getBoundingBox().intersectsRect(view->toolProbe->getBoundingBox())) << i;
+        EXPECT_EQ(lathered, view->foamSpots[i]->getBoundingBox().intersectsRect(view->toolProbe->getBoundingBox()))
+            << i;
     }
     moveTo(over + Vec2{2, 0});
     EXPECT_EQ(view->foamCount, met);
@@ -747,7 +752,7 @@ TEST_F(View3Test, TheShowerStaysAboveTheRimAndRinsesOnlyLatheredBubbles) {
     playUntil(View3::kStageShower);
     press(showerGrip());
     const Vec2 low = view->foamSpots[20]->getPosition();  // bubble 21, the lowest
-    moveTo({low.x, 420});  // clear of every bubble
+    moveTo({low.x, 420});                                 // clear of every bubble
     const Vec2 hanging = view->shower->getPosition();
     const int before = view->foamCount;
     EXPECT_EQ(soundsOf("Shower.mp3"), 1);
@@ -833,7 +838,8 @@ TEST_F(View3Test, TheBackKeyMidStrokeAsksAndTheBrushGoesHomeWithItsSoundStopped)
     ASSERT_EQ(driver->runningSceneName(), "Ad_Popup");
     const float before = teethAlpha();
     // Under the popup the brush does not scrub, and lifting it sends it home.
-    for (int i = 0; i < 5; ++i) moveTo(fingerFor(view->teethDirt->getPosition(), View3Layout::kBrushHead) + Vec2{i * 2.0f, 0});
+    for (int i = 0; i < 5; ++i)
+        moveTo(fingerFor(view->teethDirt->getPosition(), View3Layout::kBrushHead) + Vec2{i * 2.0f, 0});
     EXPECT_EQ(teethAlpha(), before);
     lift({200, 600});
     EXPECT_FALSE(view->draggingBrush);

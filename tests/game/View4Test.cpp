@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/UiButton.h"
 #include "engine/storage/KeyValueStore.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "host/ZentrovaCallbacks.h"
 #include "kit/PuppySlots.h"
+#include "platform/session/SimulatedAdNetwork.h"
 #include "scenes/activities/DressUpUnlocks.h"
 #include "scenes/activities/View4Layout.h"
+#include "state/Globals.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/game/ActivityTestSupport.h"
 
@@ -83,9 +83,7 @@ protected:
         driver->advance(0.6);
         ASSERT_EQ(view->videoPopup->getScaleX(), 1.0f);
     }
-    float slotAlpha(const std::string& slot) const {
-        return view->puppy->getSlotAlpha(view->puppy->findSlot(slot));
-    }
+    float slotAlpha(const std::string& slot) const { return view->puppy->getSlotAlpha(view->puppy->findSlot(slot)); }
     static std::string setting(const std::string& key) {
         const auto all = pd::KeyValueStore::instance().snapshot();
         const auto found = all.find(key);
@@ -186,8 +184,8 @@ TEST_F(View4Test, TheGardenDrawsBackToFrontWithThePuppyStandingOnTheCarpet) {
         int z;
     };
     constexpr Row kBackToFront[] = {
-        {"sky", 0}, {"building", 0}, {"tree1", 0}, {"tree2", 0}, {"sun", 0}, {"cloud", 0}, {"backdrop", 0},
-        {"itemPanel", 0}, {"categoryPanel", 0}, {"carpet", 0}, {"puppy", 0},
+        {"sky", 0},      {"building", 0},  {"tree1", 0},         {"tree2", 0},  {"sun", 0},   {"cloud", 0},
+        {"backdrop", 0}, {"itemPanel", 0}, {"categoryPanel", 0}, {"carpet", 0}, {"puppy", 0},
     };
     const pd::Node* previous = nullptr;
     for (const Row& row : kBackToFront) {
@@ -195,7 +193,8 @@ TEST_F(View4Test, TheGardenDrawsBackToFrontWithThePuppyStandingOnTheCarpet) {
         ASSERT_NE(node, nullptr) << row.name;
         EXPECT_EQ(node->getLocalZOrder(), row.z) << row.name;
         if (previous && previous->getLocalZOrder() == node->getLocalZOrder()) {
-            EXPECT_LT(previous->getOrderOfArrival(), node->getOrderOfArrival()) << row.name << " over " << previous->getName();
+            EXPECT_LT(previous->getOrderOfArrival(), node->getOrderOfArrival())
+                << row.name << " over " << previous->getName();
         }
         previous = node;
     }
@@ -349,7 +348,7 @@ TEST_F(View4Test, APopupTapDuringTheGuardIsLost) {
     tapItem(1, 4);
     driver->advance(0.3);
     ASSERT_GT(view->videoPopup->getScaleX(), 0.0f);  // growing: its buttons can be hit
-    tapNode(view->popupYesButton);  // the choice's timer still runs
+    tapNode(view->popupYesButton);                   // the choice's timer still runs
     EXPECT_EQ(view->popupChoice, 1);
     EXPECT_EQ(zentrovaRewardListener, nullptr);
     driver->advance(0.3);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/action/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DiskFileSystem.h"
@@ -23,8 +22,9 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "host/HostClassNames.h"
-#include "platform/session/SimulatedAdNetwork.h"
 #include "kit/PuppySlots.h"
+#include "platform/session/SimulatedAdNetwork.h"
+#include "state/Globals.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/game/ActivityTestSupport.h"
 
@@ -540,8 +540,8 @@ TEST_P(View5Storage, APictureThatCannotBeSavedIsStillShownAndPlayGoesOn) {
     const std::string dir = driver->dataDir();
     if (GetParam().fullDisk) {
         // An older run's picture of the same number must not stand in for the new one.
-        pdtest::writeFileBytes(dir + "/screenshot1.png", pdtest::readFileBytes(std::string(PUPPYDAY_DEFAULT_ASSET_DIR) +
-                                                                                "/V5BG_1.png"));
+        pdtest::writeFileBytes(dir + "/screenshot1.png",
+                               pdtest::readFileBytes(std::string(PUPPYDAY_DEFAULT_ASSET_DIR) + "/V5BG_1.png"));
         auto* disk = dynamic_cast<pd::DiskFileSystem*>(&pd::FileSystem::instance());
         ASSERT_NE(disk, nullptr);
         disk->simulateCrashAfterBytes(64);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/base/SharedRandom.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/SkeletonNode.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/activities/View6Layout.h"
+#include "state/Globals.h"
 #include "tests/game/ActivityTestSupport.h"
 
 namespace {
@@ -55,7 +55,9 @@ protected:
         return done();
     }
     bool running() const { return view->jumpButton->getOpacity() == ActivityScene::kLive; }
-    void waitForStart() { ASSERT_TRUE(waitUntil([this] { return running(); })) << "the race never started"; }
+    void waitForStart() {
+        ASSERT_TRUE(waitUntil([this] { return running(); })) << "the race never started";
+    }
     void tapJump() { finger->tap(view->jumpButton->getPosition()); }
 
     /// Track units from the front of the player's sensor to the back of `obstacle` (negative
@@ -201,8 +203,8 @@ TEST_F(View6Test, CountsOneTwoThreeWithTheirSoundsThenStartsTheRace) {
         const char* sound;
         int countValue;
     };
-    const Beat beats[] = {{5.55, "123S_1.mp3", 1}, {6.25, "123S_2.mp3", 2}, {6.95, "123S_3.mp3", 3},
-                          {7.65, "123S_4.mp3", 4}};
+    const Beat beats[] = {
+        {5.55, "123S_1.mp3", 1}, {6.25, "123S_2.mp3", 2}, {6.95, "123S_3.mp3", 3}, {7.65, "123S_4.mp3", 4}};
     for (const Beat& beat : beats) {
         driver->advance(created + beat.at - driver->time());
         EXPECT_EQ(soundsOf(beat.sound), 1) << beat.sound;
@@ -248,7 +250,6 @@ struct IdleButtonCase {
 };
 void PrintTo(const IdleButtonCase& c, std::ostream* os) { *os << c.name; }
 
-
 class View6JumpButton : public View6Test, public ::testing::WithParamInterface<IdleButtonCase> {
 public:
     static void beforeTheStart(View6JumpButton& t) { t.driver->advance(7.0); }
@@ -285,13 +286,14 @@ TEST_P(View6JumpButton, DoesNothing) {
     EXPECT_GT(view->playerPuppy->getAnimationState()->getTrackTime(0), trackTime);  // not started again
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, View6JumpButton,
-    ::testing::Values(IdleButtonCase{"BeforeTheStart", &View6JumpButton::beforeTheStart},
-                      IdleButtonCase{"DuringATrip", &View6JumpButton::duringATrip},
-                      IdleButtonCase{"DuringAJump", &View6JumpButton::duringAJump},
-                      IdleButtonCase{"AfterTheFinish", &View6JumpButton::afterTheFinish}),
-    [](const ::testing::TestParamInfo<IdleButtonCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, View6JumpButton,
+                         ::testing::Values(IdleButtonCase{"BeforeTheStart", &View6JumpButton::beforeTheStart},
+                                           IdleButtonCase{"DuringATrip", &View6JumpButton::duringATrip},
+                                           IdleButtonCase{"DuringAJump", &View6JumpButton::duringAJump},
+                                           IdleButtonCase{"AfterTheFinish", &View6JumpButton::afterTheFinish}),
+                         [](const ::testing::TestParamInfo<IdleButtonCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // --- Jumps and trips -----------------------------------------------------------------------
 
@@ -444,7 +446,6 @@ struct ResultCase {
 };
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
-
 class View6Result : public View6Test, public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(View6Result, ThePanelGrowsOverTheShadeWithTheRightWordAndSound) {
@@ -477,11 +478,11 @@ TEST_P(View6Result, ThePanelGrowsOverTheShadeWithTheRightWordAndSound) {
     EXPECT_EQ(view->resultText->getPictureName(), c.picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, View6Result,
-    ::testing::Values(ResultCase{"Won", true, "V6YWon.png", "base_welldone.mp3", "gameover1.mp3"},
-                      ResultCase{"Lost", false, "V6YLost.png", "gameover1.mp3", "base_welldone.mp3"}),
-    [](const ::testing::TestParamInfo<ResultCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, View6Result,
+                         ::testing::Values(ResultCase{"Won", true, "V6YWon.png", "base_welldone.mp3", "gameover1.mp3"},
+                                           ResultCase{"Lost", false, "V6YLost.png", "gameover1.mp3",
+                                                      "base_welldone.mp3"}),
+                         [](const ::testing::TestParamInfo<ResultCase>& row) { return std::string(row.param.name); });
 
 TEST_F(View6Test, ThePanelsButtonsDoNothingWhileItIsAtScaleZero) {
     waitForStart();
@@ -499,10 +500,9 @@ struct ExitCase {
     const char* name;
     pd::Vec2 button;  // in the panel's space
     const char* arrivesAt;
-    int levelNo;      // LevelNo after the tap
+    int levelNo;  // LevelNo after the tap
 };
 void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
-
 
 class View6PanelExit : public View6Test, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -615,7 +615,6 @@ struct TripCase {
 };
 void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
 
-
 const PlanCase kPlans[] = {{"RivalTripsAt2And6", 1}, {"RivalTripsAt4And8", 0}};
 const TripCase kTrips[] = {
     {"Perfect", {}, true},
@@ -647,7 +646,8 @@ TEST_P(View6Fairness, APlayerWhoTripsAtMostOnceBeatsTheRival) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, View6Fairness, ::testing::Combine(::testing::ValuesIn(kPlans), ::testing::ValuesIn(kTrips)),
+INSTANTIATE_TEST_SUITE_P(Races, View6Fairness,
+                         ::testing::Combine(::testing::ValuesIn(kPlans), ::testing::ValuesIn(kTrips)),
                          [](const ::testing::TestParamInfo<std::tuple<PlanCase, TripCase>>& row) {
                              return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "state/Globals.h"
 #include "engine/core/Director.h"
 #include "host/ZentrovaCallbacks.h"
 #include "host/ZentrovaRewardListener.h"
+#include "state/Globals.h"
 #include "tests/game/HostJavaScope.h"
 
 namespace {
@@ -25,8 +25,8 @@ struct AnswerCase {
 
 // Only the exact three letters mean ready.
 const AnswerCase kYesNoCases[] = {
-    {"YES", true},  {"YES ", false}, {" YES", false}, {"yes", false}, {"Yes", false},
-    {"YESS", false}, {"NO", false},  {"", false},     {std::nullopt, false},
+    {"YES", true},   {"YES ", false}, {" YES", false}, {"yes", false},        {"Yes", false},
+    {"YESS", false}, {"NO", false},   {"", false},     {std::nullopt, false},
 };
 
 TEST(Zentrova, OnlyExactlyYesMeansLoaded) {
@@ -62,10 +62,14 @@ struct HeightCase {
 // The leading decimal digits; a sign, a blank or letters first give 0, and so does a number
 // beyond a Java int.
 const HeightCase kHeightCases[] = {
-    {"50", 50},          {"50px", 50},           {"007", 7},           {"0", 0},
-    {"", 0},             {std::nullopt, 0},      {"px50", 0},          {"-50", 0},
-    {"+50", 0},          {" 50", 0},             {"50 ", 50},          {"2147483647", INT_MAX},
-    {"2147483648", 0},   {"99999999999999999999", 0}, {"3.5", 3},
+    {"50", 50},        {"50px", 50},
+    {"007", 7},        {"0", 0},
+    {"", 0},           {std::nullopt, 0},
+    {"px50", 0},       {"-50", 0},
+    {"+50", 0},        {" 50", 0},
+    {"50 ", 50},       {"2147483647", INT_MAX},
+    {"2147483648", 0}, {"99999999999999999999", 0},
+    {"3.5", 3},
 };
 
 TEST(Zentrova, BannerHeightIsTheLeadingInteger) {

@@ -9,12 +9,12 @@
 
 #include <unistd.h>
 
-#include "state/Globals.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/HostClassNames.h"
 #include "scenes/front/LoadingScreen.h"
+#include "state/Globals.h"
 #include "tests/game/FrontEndTestSupport.h"
 
 namespace {
@@ -78,13 +78,15 @@ const FillCase kFillCases[] = {
     {"NeverReady", std::nullopt, kNever, 2.5 + 100 * 0.6},
 };
 
-class lodingscreen_Landscape_VellmoorFill : public fronttest::FrontEndTest, public ::testing::WithParamInterface<FillCase> {};
+class lodingscreen_Landscape_VellmoorFill : public fronttest::FrontEndTest,
+                                            public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(lodingscreen_Landscape_VellmoorFill, CrawlsUntilAnInterstitialIsReadyThenRuns) {
     const FillCase& c = GetParam();
     host().setAnswer(HostClassNames::kAdsBridge, "isLoadinterstitialAd", std::string("NO"));
     const FillRecord record = recordFill(*driver, [&](double now) {
-        if (c.readyAt && now >= *c.readyAt) host().setAnswer(HostClassNames::kAdsBridge, "isLoadinterstitialAd", std::string("YES"));
+        if (c.readyAt && now >= *c.readyAt)
+            host().setAnswer(HostClassNames::kAdsBridge, "isLoadinterstitialAd", std::string("YES"));
     });
     ASSERT_EQ(record.tickTimes.size(), 100u);
     // The first tick always comes one slow tick after the 2.5 s start-up wait.

@@ -82,8 +82,8 @@ TEST(GlesRenderer, TexturedQuadShowsRowZeroAtTheTop) {
     PD_REQUIRE_GL(renderer);
     // 1 × 2 picture: red row on top, blue row below.
     RefPtr<Texture> texture(Texture::createWithPixels("two rows", 1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
-    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(32, 2)[0], 200);
     EXPECT_LT(p.at(32, 2)[2], 60);
     EXPECT_GT(p.at(32, 45)[2], 200);
@@ -188,6 +188,83 @@ TEST(GlesRenderer, AdditiveQuadsInAnOverRunAddTheirLight) {
     EXPECT_NEAR(right[1], 202, 2);  // 102 + 200 × 128/255
 }
 
+// A shade folded into what it covers looks as the shade drawn over it would: the picture, its
+// added light and the clear colour dimmed towards the shade's colour, what comes after it not.
+TEST(GlesRenderer, AFoldedShadeDimsWhatItCoversAsAQuadOverItWould) {
+    PD_REQUIRE_GL(renderer);
+    RefPtr<Texture> dot(Texture::createWithPixels("dot", 1, 1, {255, 255, 255, 255}));
+    renderer->beginFrame({64, 48}, {1024, 768}, Color4F{0.4f, 0.4f, 0.4f, 1});  // grey 102
+    const Quad red = rectQuad(0, 0, 512, 768, {255, 0, 0, 255});
+    const Quad glow = rectQuad(512, 384, 512, 384, {0, 200, 0, 128});
+    const Quad shade = rectQuad(-150, -120, 1324, 1008, {73, 52, 38, 153});  // scaled past the edges
+    const Quad blue = rectQuad(0, 0, 128, 96, {0, 0, 255, 255});
+    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &red, 1);
+    renderer->submitQuads(dot.get(), BlendFunc::additive(), &glow, 1);
+    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &shade, 1);
+    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &blue, 1);
+    renderer->endFrame();
+    EXPECT_NEAR(renderer->lastFrameStats().overdraw(), 0.5 + 0.25 + 1.0 / 64.0, 1e-3);  // the shade fills nothing
+    test::Picture p;
+    p.pixels = renderer->readSurfacePixels(p.width, p.height);
+    ASSERT_EQ(p.width, 64);
+    struct Expected {
+        const char* what;
+        int x, y;
+        uint8_t rgb[3];  // c × (1 - 0.6) + shade × 0.6
+    };
+    const Expected expected[] = {
+        {"the picture", 16, 24, {146, 31, 23}},
+        {"the clear colour", 48, 40, {85, 72, 64}},
+        {"added light", 48, 8, {85, 112, 64}},
+        {"over the shade", 2, 46, {0, 0, 255}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.what);
+        const uint8_t* px = p.at(e.x, e.y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], e.rgb[c], 2) << "channel " << c;
+        EXPECT_EQ(px[3], 255);
+    }
+}
+
+// Quads cut around an opaque quad over them draw the same pixels as the whole quads do (an
+// off-screen pass draws them uncut), edges off the pixel grid included.
+TEST(GlesRenderer, QuadsCutAroundAnOpaqueCoverDrawTheSamePixels) {
+    PD_REQUIRE_GL(renderer);
+    std::vector<uint8_t> ramp(8u * 8u * 4u);
+    for (size_t i = 0; i < 64; ++i) {
+        ramp[i * 4] = static_cast<uint8_t>(i * 4);
+        ramp[i * 4 + 1] = static_cast<uint8_t>(255 - i * 3);
+        ramp[i * 4 + 2] = static_cast<uint8_t>((i * 37) % 256);
+        ramp[i * 4 + 3] = 255;
+    }
+    RefPtr<Texture> picture(Texture::createWithPixels("ramp", 8, 8, ramp));
+    const std::vector<Quad> below = {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255}),
+                                     rectQuad(100.5f, 50.25f, 700.3f, 500.7f, {255, 255, 255, 200})};
+    const Quad cover = rectQuad(300.3f, 200.7f, 401.1f, 299.9f, {20, 40, 60, 255});
+    auto draw = [&] {
+        renderer->submitQuads(picture.get(), BlendFunc::alphaBlend(), below.data(), below.size());
+        renderer->submitQuads(nullptr, BlendFunc::opaque(), &cover, 1);
+    };
+    const Size surface{96, 72};
+    renderer->beginFrame(surface, {1024, 768}, Color4F{0, 0, 0, 1});
+    draw();
+    renderer->endFrame();
+    EXPECT_GT(renderer->lastFrameStats().quads, 3u);  // the two below were cut
+    test::Picture cut;
+    cut.pixels = renderer->readSurfacePixels(cut.width, cut.height);
+    renderer->beginFrame(surface, {1024, 768}, Color4F{0, 0, 0, 1});
+    ASSERT_TRUE(renderer->beginOffscreen(surface, 0, 0, {1024, 768}, Color4F{0, 0, 0, 1}));
+    draw();
+    const std::vector<uint8_t> whole = renderer->endOffscreen();
+    renderer->endFrame();
+    ASSERT_EQ(whole.size(), cut.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (std::abs(static_cast<int>(whole[i]) - static_cast<int>(cut.pixels[i])) > 1) ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST(GlesRenderer, ReleasesDeadTexturesAndUploadsChangedPixels) {
     PD_REQUIRE_GL(renderer);
     AutoreleasePool::instance().drain();
@@ -237,8 +314,8 @@ TEST(GlesRendererUploads, FileCopiesGoAfterUploadAndComeBackAfterALostContext) {
         lost->abandonContext();
     }
     EXPECT_EQ(texture->deviceHandle, 0u);
-    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(32, 2)[0], 200) << "the picture was read again, not shown as a placeholder";
     EXPECT_GT(p.at(32, 45)[2], 200);
     EXPECT_TRUE(texture->getPixels().empty());
@@ -256,8 +333,8 @@ TEST(GlesRendererUploads, MipmapsSmoothAPictureDrawnFarBelowItsSize) {
         texture->setMipmapped(mipmapped);
         // 64 texels over 9 surface pixels (the design area is 1024 wide on a 128 surface), so
         // pixel centres fall at every offset within a check.
-        const test::Picture p = drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})},
-                                          texture.get());
+        const test::Picture p =
+            drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})}, texture.get());
         int lowest = 255, highest = 0;
         for (int y = 88; y < 96; ++y) {
             for (int x = 0; x < 8; ++x) {
@@ -298,9 +375,9 @@ RefPtr<Texture> rowsTexture(const char* name, int width, int height) {
 
 struct AheadCase {
     const char* name;
-    size_t budgetRows;  // rows of the 64-pixel-wide picture per call
-    int calls;          // calls before the first draw
-    bool completeAhead; // all rows went ahead, so the CPU copy is gone before the draw
+    size_t budgetRows;   // rows of the 64-pixel-wide picture per call
+    int calls;           // calls before the first draw
+    bool completeAhead;  // all rows went ahead, so the CPU copy is gone before the draw
 };
 void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -319,8 +396,8 @@ TEST_P(GlesUploadAhead, StripsAddUpToThePicture) {
     // Sent bottom up, the rows that went have left the CPU copy.
     const int rowsLeft = std::max(0, 32 - static_cast<int>(c.budgetRows) * c.calls);
     EXPECT_EQ(texture->getPixels().size(), static_cast<size_t>(rowsLeft) * 64u * 4u);
-    const test::Picture p = drawFrame(*renderer, {64, 32}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 32}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_TRUE(texture->getPixels().empty()) << "uploaded, the CPU copy goes";
     for (int y : {0, 7, 8, 20, 31}) {
         EXPECT_NEAR(p.at(32, y)[0], y * 255 / 31, 2) << "row " << y;
@@ -387,8 +464,8 @@ TEST(GlesRendererUploads, AContextLostHalfwayThroughAnUploadAheadReadsTheFileAga
     }
     EXPECT_EQ(texture->deviceHandle, 0u);
     EXPECT_TRUE(texture->getPixels().empty());
-    const test::Picture p = drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {64, 48}, {rectQuad(0, 0, 1024, 768, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(32, 2)[0], 200) << "the top half, read again";
     EXPECT_GT(p.at(32, 45)[2], 200) << "the bottom half";
     texture = nullptr;
@@ -409,8 +486,8 @@ TEST(GlesRendererUploads, MipLevelsBuiltAheadAreTheOnesDrawn) {
     texture->setMipLevels(std::move(levels));
     AutoreleasePool::instance().drain();
     renderer->uploadAhead({texture.get()}, SIZE_MAX / 2);
-    const test::Picture p = drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})},
-                                      texture.get());
+    const test::Picture p =
+        drawFrame(*renderer, {128, 96}, {rectQuad(0, 0, 72, 72, {255, 255, 255, 255})}, texture.get());
     EXPECT_GT(p.at(3, 92)[0], 90);
     EXPECT_LT(p.at(3, 92)[1], 20) << "the level built ahead is drawn, not one the driver made";
 }

@@ -47,14 +47,17 @@ Picture bledAsStored(Picture picture) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height)
+                        continue;
                     const uint8_t* q = source.at(nx, ny);
                     if (q[3] == 0) continue;
                     for (int c = 0; c < 3; ++c) sum[c] += q[c];
                     ++n;
                 }
             }
-            uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4u];
+            uint8_t* p =
+                &picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) *
+                                4u];
             for (int c = 0; n > 0 && c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / n);
         }
     }
@@ -95,8 +98,7 @@ std::string compareWithGolden(const std::string& name, const Picture& actual, in
     auto bytes = readFile(base + ".png");
     if (!bytes) {
         writeFile(base + ".actual.png", encodePng(actual));
-        return "no golden " + name + ".png (run with PUPPYDAY_UPDATE_GOLDEN=1 to make it; see " + name +
-               ".actual.png)";
+        return "no golden " + name + ".png (run with PUPPYDAY_UPDATE_GOLDEN=1 to make it; see " + name + ".actual.png)";
     }
     auto golden = decodePng(*bytes);
     if (!golden) return "golden " + name + ".png does not decode";

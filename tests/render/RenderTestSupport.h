@@ -23,9 +23,9 @@ namespace pd::test {
 /// the reason in `why`) when this machine has no usable EGL.
 GlesRenderer* sharedRenderer(std::string& why);
 
-#define PD_REQUIRE_GL(rendererVar)                                          \
-    std::string glWhy_;                                                      \
-    ::pd::GlesRenderer* rendererVar = ::pd::test::sharedRenderer(glWhy_);   \
+#define PD_REQUIRE_GL(rendererVar)                                        \
+    std::string glWhy_;                                                   \
+    ::pd::GlesRenderer* rendererVar = ::pd::test::sharedRenderer(glWhy_); \
     if (!rendererVar) GTEST_SKIP() << "no OpenGL ES: " << glWhy_
 
 /// RGBA8 pixels, row 0 at the top.
@@ -33,7 +33,9 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
-    const uint8_t* at(int x, int y) const { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u]; }
+    const uint8_t* at(int x, int y) const {
+        return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u];
+    }
 };
 
 std::vector<uint8_t> encodePng(const Picture& picture);

@@ -79,9 +79,7 @@ protected:
         assets["arrow.png"] = test::encodePng(arrowPicture());
         scene = test::startGoldenStage(renderer, kSurface);
     }
-    void TearDown() override {
-        test::endGoldenStage();
-    }
+    void TearDown() override { test::endGoldenStage(); }
     test::Picture frame() {
         Director::instance().tick(1.0f / 60.0f);
         test::Picture p;
@@ -120,7 +118,8 @@ TEST_F(SceneGolden, OpacityDoesNotCascade) {
     Sprite* back = sprite("plain.png", 128, 96, scene);
     back->setScale(28.0f, 20.0f);
     const uint8_t levels[] = {255, 160, 64, 0};
-    for (int i = 0; i < 4; ++i) sprite("red.png", 40.0f + 58.0f * static_cast<float>(i), 140, scene)->setOpacity(levels[i]);
+    for (int i = 0; i < 4; ++i)
+        sprite("red.png", 40.0f + 58.0f * static_cast<float>(i), 140, scene)->setOpacity(levels[i]);
     Sprite* faint = sprite("blue.png", 80, 50, scene);
     faint->setOpacity(60);
     sprite("green.png", 48, 16, faint);  // a full-opacity child of a faint parent
@@ -223,7 +222,8 @@ TEST_F(SceneGolden, RenderTargetRoundTrip) {
 TEST_F(SceneGolden, ExactFitCentresTheDesignCentreAndFillsAnySurface) {
     const Size surfaces[] = {{1920, 1080}, {800, 600}, {480, 800}};
     for (const Size surface : surfaces) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(surface.width)) + "x" + std::to_string(static_cast<int>(surface.height)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(surface.width)) + "x" +
+                     std::to_string(static_cast<int>(surface.height)));
         Director& d = Director::instance();
         d.setSurfaceSize(surface);
         d.setDesignResolutionSize({1024, 768});

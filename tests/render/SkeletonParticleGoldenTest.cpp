@@ -19,20 +19,20 @@ namespace {
 constexpr Size kSurface{256, 192};
 
 struct PageRegion {
-    int x, y, w, h;        // page pixels, as in TestRig.atlas (turned regions: page extent)
+    int x, y, w, h;  // page pixels, as in TestRig.atlas (turned regions: page extent)
     Color4B fill;
-    bool markLeftColumn;   // for the turned region: its picture's top edge runs up the left side
+    bool markLeftColumn;  // for the turned region: its picture's top edge runs up the left side
 };
 
 // The rig's page: each region its own colour with a white band along its picture's top, so a
 // region drawn upside down or turned the wrong way shows at once.
 test::Picture rigPage() {
     const PageRegion regions[] = {
-        {0, 0, 20, 10, {230, 60, 60, 255}, false},   // body
-        {20, 0, 4, 8, {60, 200, 90, 255}, true},     // arm, stored turned
-        {0, 32, 10, 10, {60, 110, 230, 255}, false}, // dirt, trimmed
-        {40, 40, 8, 8, {250, 210, 40, 255}, false},  // hat
-        {56, 56, 4, 4, {255, 255, 255, 255}, false}, // glow
+        {0, 0, 20, 10, {230, 60, 60, 255}, false},    // body
+        {20, 0, 4, 8, {60, 200, 90, 255}, true},      // arm, stored turned
+        {0, 32, 10, 10, {60, 110, 230, 255}, false},  // dirt, trimmed
+        {40, 40, 8, 8, {250, 210, 40, 255}, false},   // hat
+        {56, 56, 4, 4, {255, 255, 255, 255}, false},  // glow
     };
     test::Picture p{64, 64, std::vector<uint8_t>(64 * 64 * 4, 0)};
     for (const PageRegion& r : regions) {
@@ -51,7 +51,8 @@ test::Picture rigPage() {
 }
 
 std::vector<uint8_t> fixture(const std::string& relative) {
-    return test::readFile(std::string(PUPPYDAY_GOLDEN_DIR) + "/../engine/data/" + relative).value_or(std::vector<uint8_t>{});
+    return test::readFile(std::string(PUPPYDAY_GOLDEN_DIR) + "/../engine/data/" + relative)
+        .value_or(std::vector<uint8_t>{});
 }
 
 class SkeletonParticleGolden : public ::testing::Test {

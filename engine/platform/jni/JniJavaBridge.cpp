@@ -126,7 +126,8 @@ std::string takeException(JNIEnv* env) {
     env->ExceptionClear();
     if (!thrown) return "unknown exception";
     const jclass objectClass = env->FindClass("java/lang/Object");
-    const jmethodID toString = objectClass ? env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;") : nullptr;
+    const jmethodID toString =
+        objectClass ? env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;") : nullptr;
     if (!toString) {
         env->ExceptionClear();
         return "unprintable exception";
@@ -277,8 +278,7 @@ bool JniJavaBridge::call(const std::string& className, const std::string& method
         }
         if (!argumentsReady) {
             takeException(env);
-            logOnce("jni.arguments." + where, LogLevel::Error, "jni", "cannot make the arguments of %s",
-                    where.c_str());
+            logOnce("jni.arguments." + where, LogLevel::Error, "jni", "cannot make the arguments of %s", where.c_str());
         } else if (returns == Returns::Void) {
             env->CallStaticVoidMethodA(javaClass, id, values.data());
             called = true;

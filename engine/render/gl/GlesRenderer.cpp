@@ -42,16 +42,20 @@ void main() {
 
 // "Over" runs blend premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA): colour times its alpha,
 // and as alpha what the quad covers; an additive quad covers nothing, so its light is added.
-// Other blends get the straight colour their factors expect (u_premultiplied 0).
+// Other blends get the straight colour their factors expect (u_premultiplied 0). The shades
+// drawn over a run map its colour first (u_keep, u_add; additive light takes u_keep alone).
 const char* const kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 uniform float u_premultiplied;
+uniform float u_keep;
+uniform vec3 u_add;
 varying vec4 v_color;
 varying vec2 v_uv;
 varying float v_covers;
 void main() {
     vec4 c = texture2D(u_texture, v_uv) * v_color;
+    c.rgb = c.rgb * u_keep + u_add * v_covers;
     vec4 premultiplied = vec4(c.rgb * c.a, c.a * v_covers);
     gl_FragColor = mix(c, premultiplied, u_premultiplied);
 }
@@ -172,21 +176,26 @@ bool GlesRenderer::init(Surface surface, std::string& error) {
     projectionOffset_ = glGetUniformLocation(program_, "u_offset");
     sampler_ = glGetUniformLocation(program_, "u_texture");
     premultiplied_ = glGetUniformLocation(program_, "u_premultiplied");
+    shadeKeep_ = glGetUniformLocation(program_, "u_keep");
+    shadeAdd_ = glGetUniformLocation(program_, "u_add");
 
     // Indices address at most 16,384 quads from where the vertex pointers were placed (see
     // flush), so one index buffer for the largest batch serves every draw call.
     std::vector<GLushort> indices(QuadBatch::kMaxQuadsPerDraw * 6u);
     for (size_t q = 0; q < QuadBatch::kMaxQuadsPerDraw; ++q) {
         const auto base = static_cast<GLushort>(q * 4u);
-        const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
-                                  static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
+        const GLushort quad[6] = {base,
+                                  static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 1),
                                   static_cast<GLushort>(base + 3)};
         std::memcpy(&indices[q * 6u], quad, sizeof quad);
     }
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -275,8 +284,8 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     GLuint framebuffer = 0;
     if (surface_ == Surface::Offscreen) {
         if (!makeTarget(surfaceTarget_, surfaceWidth_, surfaceHeight_)) {
-            logOnce("gles:surface", LogLevel::Error, "render", "cannot make a %d x %d drawing surface",
-                    surfaceWidth_, surfaceHeight_);
+            logOnce("gles:surface", LogLevel::Error, "render", "cannot make a %d x %d drawing surface", surfaceWidth_,
+                    surfaceHeight_);
         }
         framebuffer = surfaceTarget_.framebuffer;
     }
@@ -302,7 +311,10 @@ void GlesRenderer::beginFrame(Size surfacePixels, Size designSize, Color4F clear
     // Exact fit: the design area fills the surface, x and y stretched independently.
     frameProjection_ = projectionFor(0.0f, 0.0f, designSize);
     frameDesign_ = designSize;
+    frameClear_ = clear;
     frame_.clear();
+    // Shades fold into the colours below only where the alpha stays opaque.
+    frame_.setShadeArea(clear.a >= 1.0f ? designSize : Size{});
     pending_ = RenderStats{};
     pendingRuns_.clear();
     inFrame_ = true;
@@ -318,8 +330,10 @@ Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
-    frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)}, pending_);
-    flush(frame_, frameProjection_);
+    frame_.hideCovered(frameDesign_);
+    frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)},
+                     pending_);
+    flushFrame();
     inFrame_ = false;
     stats_ = pending_;
     if (recordsRuns_) lastRuns_.swap(pendingRuns_);
@@ -416,7 +430,8 @@ void GlesRenderer::uploadAhead(const std::vector<Texture*>& textures, size_t byt
         if (byteBudget == 0) return;
         if (!texture || texture->isView()) continue;
         auto found = uploaded_.find(texture);
-        if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0) continue;
+        if (found != uploaded_.end() && found->second == texture->getGeneration() && texture->deviceHandle != 0)
+            continue;
         byteBudget = uploadPartAhead(*texture, byteBudget);
     }
 }
@@ -456,7 +471,8 @@ size_t GlesRenderer::uploadPartAhead(Texture& texture, size_t byteBudget) {
     // From the bottom up, so that the rows sent can leave the CPU copy strip by strip: while a
     // page uploads over a few frames it is not held twice.
     const size_t rowsInBudget = byteBudget == SIZE_MAX ? static_cast<size_t>(height) : byteBudget / rowBytes;
-    const int rows = static_cast<int>(std::min(static_cast<size_t>(upload.rowsLeft), std::max<size_t>(1, rowsInBudget)));
+    const int rows =
+        static_cast<int>(std::min(static_cast<size_t>(upload.rowsLeft), std::max<size_t>(1, rowsInBudget)));
     const int top = upload.rowsLeft - rows;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     texture.getPixels().data() + static_cast<size_t>(top) * rowBytes);
@@ -477,6 +493,21 @@ size_t GlesRenderer::uploadPartAhead(Texture& texture, size_t byteBudget) {
     return byteBudget;
 }
 
+void GlesRenderer::flushFrame() {
+    const ColourMap& shade = frame_.belowAll();
+    if (!shade.isIdentity()) {
+        // Nothing of the frame is drawn yet: the clear colour takes the shades as the quads do.
+        const Color4F c{frameClear_.r * shade.keep + shade.add[0], frameClear_.g * shade.keep + shade.add[1],
+                        frameClear_.b * shade.keep + shade.add[2], frameClear_.a};
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(surfaceX(), surfaceY(), surfaceWidth_, surfaceHeight_);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    flush(frame_, frameProjection_);
+}
+
 void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
     if (batch.empty()) return;
     glUseProgram(program_);
@@ -485,6 +516,9 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
     glUniform1i(sampler_, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
+    ColourMap shade;
+    glUniform1f(shadeKeep_, shade.keep);
+    glUniform3f(shadeAdd_, shade.add[0], shade.add[1], shade.add[2]);
 
     if (recordsRuns_ && &batch == &frame_) batch.describeRuns(pendingRuns_);
     // Textures first: an upload binds, and the draw loop below keeps its own bind state.
@@ -535,6 +569,11 @@ void GlesRenderer::flush(QuadBatch& batch, const Projection& projection) {
             blend = run.blend;
             anyBlend = true;
         }
+        if (run.shade != shade) {
+            shade = run.shade;
+            glUniform1f(shadeKeep_, shade.keep);
+            glUniform3f(shadeAdd_, shade.add[0], shade.add[1], shade.add[2]);
+        }
         // Vertex pointers move only when a run falls outside the 16-bit window of the last
         // placement; runs inside it are picked out by index offset (fewer state changes).
         if (!anyWindow || run.first + run.count > windowBase + QuadBatch::kMaxQuadsPerDraw) {
@@ -561,8 +600,12 @@ bool GlesRenderer::beginOffscreen(Size pixels, float originX, float originY, Siz
     if (inOffscreen_ || pixels.width < 1.0f || pixels.height < 1.0f) return false;
     const int width = static_cast<int>(pixels.width);
     const int height = static_cast<int>(pixels.height);
-    // What the frame queued so far belongs to the surface: send it there first.
-    if (inFrame_) flush(frame_, frameProjection_);
+    // What the frame queued so far belongs to the surface: send it there first. A shade
+    // drawn later could no longer reach it, so it is drawn as a quad.
+    if (inFrame_) {
+        flushFrame();
+        frame_.setShadeArea({});
+    }
     if (!makeTarget(offscreenTarget_, width, height)) {
         log(LogLevel::Error, "render", "cannot make a %d x %d off-screen target", width, height);
         return false;
@@ -600,8 +643,8 @@ void GlesRenderer::setWindowPlacement(int windowWidth, int windowHeight, int x, 
 
 bool GlesRenderer::letterboxed() const {
     return surface_ == Surface::Window && placement_.windowWidth > 0 &&
-           (placement_.windowWidth != surfaceWidth_ || placement_.windowHeight != surfaceHeight_ ||
-            placement_.x != 0 || placement_.y != 0);
+           (placement_.windowWidth != surfaceWidth_ || placement_.windowHeight != surfaceHeight_ || placement_.x != 0 ||
+            placement_.y != 0);
 }
 
 int GlesRenderer::surfaceX() const { return letterboxed() ? placement_.x : 0; }

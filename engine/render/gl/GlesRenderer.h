@@ -79,6 +79,8 @@ private:
     GlesRenderer() = default;
     bool init(Surface surface, std::string& error);
     void flush(QuadBatch& batch, const Projection& projection);
+    /// Sends the frame's queued quads to the surface (the clear redone under folded shades).
+    void flushFrame();
     uint32_t textureHandle(const Texture* texture);
     /// Sampling of the bound texture: mipmapped or linear, clamped at the edges.
     static void setSampling(bool mipmaps);
@@ -105,10 +107,12 @@ private:
 
     Surface surface_ = Surface::Window;
     uint32_t program_ = 0;
-    int projectionScale_ = -1;   // uniform locations
+    int projectionScale_ = -1;  // uniform locations
     int projectionOffset_ = -1;
     int sampler_ = -1;
     int premultiplied_ = -1;
+    int shadeKeep_ = -1;
+    int shadeAdd_ = -1;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     int maxTextureSize_ = 2048;  // pixels per side
@@ -124,7 +128,7 @@ private:
     QuadBatch offscreen_;
     Projection frameProjection_;
     Projection offscreenProjection_;
-    Target surfaceTarget_;   // Surface::Offscreen only
+    Target surfaceTarget_;  // Surface::Offscreen only
     Target offscreenTarget_;
     bool inFrame_ = false;
     bool inOffscreen_ = false;
@@ -135,6 +139,7 @@ private:
     RenderStats stats_;
     RenderStats pending_;
     Size frameDesign_;  // the design area of the frame in progress
+    Color4F frameClear_;
     std::vector<DrawRun> pendingRuns_;  // the frame's runs so far, while recordsRuns_ is on
     std::string description_;
 };

@@ -28,8 +28,8 @@ std::unique_ptr<HeadlessDrawing> HeadlessDrawing::create(bool pixelsWanted) {
         if (!drawing->gles_) {
             drawing->context_.reset();
             drawing->whyNoPixels_ = error;
-            log(LogLevel::Warning, "render", "no OpenGL ES here (%s): drawing is counted, not rasterised; screenshots are empty",
-                error.c_str());
+            log(LogLevel::Warning, "render",
+                "no OpenGL ES here (%s): drawing is counted, not rasterised; screenshots are empty", error.c_str());
         }
     } else {
         drawing->whyNoPixels_ = "pixels not asked for";

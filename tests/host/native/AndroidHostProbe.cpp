@@ -12,16 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApplication.h"
-#include "state/Globals.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/platform/jni/JniJavaBridge.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/gl/EglHeadlessContext.h"
 #include "engine/render/gl/GlesRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/jni/JniJavaBridge.h"
 #include "platform/android/AndroidHost.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ extern "C" JNIEXPORT jstring JNICALL Java_org_puppyday_test_AndroidHostProbe_sta
 // coarse grid of the picture holds (0 when nothing could be read or written), so the test
 // tells a drawn scene from a blank or cleared surface.
 extern "C" JNIEXPORT jint JNICALL Java_org_puppyday_test_AndroidHostProbe_screenshot(JNIEnv* env, jclass,
-                                                                                   jstring path) {
+                                                                                     jstring path) {
     pd::GlesRenderer* renderer = pd::AndroidHost::instance().renderer();
     if (!renderer) return 0;
     int width = 0, height = 0;

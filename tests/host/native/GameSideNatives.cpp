@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "state/Globals.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/JavaBridge.h"
@@ -16,6 +15,7 @@
 #include "host/AdSponsor.h"
 #include "host/Zentrova.h"
 #include "host/ZentrovaRewardListener.h"
+#include "state/Globals.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ std::string fromBytes(JNIEnv* env, jbyteArray bytes) {
 
 jbyteArray toBytes(JNIEnv* env, const std::string& text) {
     const jbyteArray bytes = env->NewByteArray(static_cast<jsize>(text.size()));
-    if (bytes) env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()), reinterpret_cast<const jbyte*>(text.data()));
+    if (bytes)
+        env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()), reinterpret_cast<const jbyte*>(text.data()));
     return bytes;
 }
 
@@ -93,13 +94,17 @@ GAME_SIDE(void, showRectangleBanner)(JNIEnv*, jclass, jint position) { Zentrova:
 GAME_SIDE(void, hideRectangleBanner)(JNIEnv*, jclass) { Zentrova::hideRectangleBanner(); }
 GAME_SIDE(void, showRewardAds)(JNIEnv*, jclass) { Zentrova::showRewardAds(); }
 GAME_SIDE(void, showMoreApps)(JNIEnv*, jclass) { Zentrova::showMoreApps(); }
-GAME_SIDE(void, showIconAd)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat w, jfloat h) { Zentrova::showIconAd(x, y, w, h); }
+GAME_SIDE(void, showIconAd)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat w, jfloat h) {
+    Zentrova::showIconAd(x, y, w, h);
+}
 GAME_SIDE(void, hideIconAd)(JNIEnv*, jclass) { Zentrova::hideIconAd(); }
 
 GAME_SIDE(void, RateGame)(JNIEnv*, jclass) { AdSponsor::RateGame(); }
 GAME_SIDE(void, AppOpenMethod)(JNIEnv*, jclass) { AdSponsor::AppOpenMethod(); }
 GAME_SIDE(void, showVideoSponsorAds)(JNIEnv*, jclass) { AdSponsor::showVideoSponsorAds(); }
-GAME_SIDE(void, ShareImage)(JNIEnv* env, jclass, jbyteArray utf8Name) { AdSponsor::ShareImage(fromBytes(env, utf8Name)); }
+GAME_SIDE(void, ShareImage)(JNIEnv* env, jclass, jbyteArray utf8Name) {
+    AdSponsor::ShareImage(fromBytes(env, utf8Name));
+}
 
 GAME_SIDE(void, setSurfaceSize)(JNIEnv*, jclass, jfloat width, jfloat height) {
     pd::Director::instance().setSurfaceSize(pd::Size{width, height});
@@ -149,7 +154,8 @@ GAME_SIDE(jboolean, isIconADLoadedOnNativeThread)(JNIEnv*, jclass) {
 }
 
 // A call as the game could make it, for the bridge's own checks (argument list against signature).
-GAME_SIDE(jboolean, rawVoid)(JNIEnv* env, jclass, jstring className, jstring method, jstring signature, jintArray ints) {
+GAME_SIDE(jboolean, rawVoid)
+(JNIEnv* env, jclass, jstring className, jstring method, jstring signature, jintArray ints) {
     std::vector<pd::JavaArg> args;
     const jsize count = ints ? env->GetArrayLength(ints) : 0;
     std::vector<jint> values(static_cast<size_t>(count));

@@ -28,12 +28,12 @@
 // The picture's pixels stay as they are, so what shows is the same.
 //
 // Usage: pack ASSETDIR GROUPSFILE PICTUREDIR. Deterministic: the same pictures give the same bytes.
+#include <fnmatch.h>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fnmatch.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -53,14 +53,14 @@
 
 namespace {
 
-constexpr int kMargin = 4;        // pixels of stretched edge around every picture
-constexpr int kAlign = 8;         // cells start on multiples of this (mipmap levels 0..3 stay apart)
+constexpr int kMargin = 4;  // pixels of stretched edge around every picture
+constexpr int kAlign = 8;   // cells start on multiples of this (mipmap levels 0..3 stay apart)
 constexpr int kLargestPage = 2048;
 constexpr int kSmallestPage = 64;
 const char* const kTable = "PicturePages.txt";
 const char* const kPagePrefix = "Page_";
-constexpr int kWhiteSize = 8;    // the white block's side, margin included
-constexpr int kTile = 16;        // single pictures are cut into parts on a grid of this many pixels
+constexpr int kWhiteSize = 8;  // the white block's side, margin included
+constexpr int kTile = 16;      // single pictures are cut into parts on a grid of this many pixels
 // Pixels around a tile that linear filtering may read for it when the picture is drawn larger
 // than its size (the backgrounds are shown 1.3 times): a tile is left out, or drawn without
 // blending, only when these agree too.
@@ -84,7 +84,7 @@ struct Group {
     std::vector<std::string> patterns;
     std::vector<std::string> copies;  // "+" words: groups or picture patterns copied in
     bool mipmap = false;
-    std::vector<Picture*> pictures;   // at home here, then the copies
+    std::vector<Picture*> pictures;  // at home here, then the copies
 };
 
 struct Page {
@@ -125,7 +125,8 @@ std::vector<uint8_t> makeCell(const Picture& p, int cw, int ch) {
         const int sy = std::clamp(y - kMargin, 0, p.height - 1);
         for (int x = 0; x < cw; ++x) {
             const int sx = std::clamp(x - kMargin, 0, p.width - 1);
-            std::memcpy(&cell[(static_cast<size_t>(y) * cw + x) * 4u], &p.pixels[(static_cast<size_t>(sy) * p.width + sx) * 4u], 4);
+            std::memcpy(&cell[(static_cast<size_t>(y) * cw + x) * 4u],
+                        &p.pixels[(static_cast<size_t>(sy) * p.width + sx) * 4u], 4);
         }
     }
     std::vector<uint8_t> known(static_cast<size_t>(cw) * static_cast<size_t>(ch));
@@ -228,7 +229,11 @@ std::vector<uint8_t> filteredRows(const std::vector<uint8_t>& rows, int height, 
             long cost = 0;
             for (size_t i = 0; i < rowBytes; ++i) {
                 const int a = i >= step ? row[i - step] : 0, b = up[i], c = i >= step ? up[i - step] : 0;
-                const int predicted = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : paethPredictor(a, b, c);
+                const int predicted = type == 0   ? 0
+                                      : type == 1 ? a
+                                      : type == 2 ? b
+                                      : type == 3 ? (a + b) / 2
+                                                  : paethPredictor(a, b, c);
                 candidate[i] = static_cast<uint8_t>(row[i] - predicted);
                 cost += std::abs(static_cast<int8_t>(candidate[i]));
             }
@@ -249,7 +254,9 @@ std::vector<uint8_t> filteredRows(const std::vector<uint8_t>& rows, int height, 
 // of them (it is invisible; only its pull on a filtered edge changes, a little). `bled` marks
 // the pixels the bleeding set, so a picture bled before comes out the same again.
 void fitBledColoursInPalette(Picture& p, const std::vector<bool>& bled) {
-    auto key = [](const uint8_t* c) { return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2]; };
+    auto key = [](const uint8_t* c) {
+        return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2];
+    };
     const size_t n = static_cast<size_t>(p.width) * p.height;
     std::map<uint32_t, size_t> kept, added;
     for (size_t i = 0; i < n; ++i) ++(bled[i] ? added : kept)[key(&p.pixels[i * 4u])];
@@ -257,7 +264,9 @@ void fitBledColoursInPalette(Picture& p, const std::vector<bool>& bled) {
     if (kept.size() + added.size() <= 256 || kept.size() >= 256) return;  // fits, or cannot
     std::vector<std::pair<size_t, uint32_t>> byUse;
     for (const auto& [colour, uses] : added) byUse.emplace_back(uses, colour);
-    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     byUse.resize(256 - kept.size());
     for (size_t i = 0; i < n; ++i) {
         uint8_t* c = &p.pixels[i * 4u];
@@ -265,7 +274,8 @@ void fitBledColoursInPalette(Picture& p, const std::vector<bool>& bled) {
         uint32_t nearest = byUse.front().second;
         long best = -1;
         for (const auto& [uses, colour] : byUse) {
-            const long dr = long(colour >> 16 & 255) - c[0], dg = long(colour >> 8 & 255) - c[1], db = long(colour & 255) - c[2];
+            const long dr = long(colour >> 16 & 255) - c[0], dg = long(colour >> 8 & 255) - c[1],
+                       db = long(colour & 255) - c[2];
             const long d = dr * dr + dg * dg + db * db;
             if (best < 0 || d < best) {
                 best = d;
@@ -279,7 +289,9 @@ void fitBledColoursInPalette(Picture& p, const std::vector<bool>& bled) {
 }
 
 bool writePicture(const std::string& path, const Picture& p) {
-    auto key = [](const uint8_t* c) { return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2]; };
+    auto key = [](const uint8_t* c) {
+        return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | c[2];
+    };
     std::map<uint32_t, unsigned> index;  // ARGB to palette entry: transparent colours first
     const size_t n = static_cast<size_t>(p.width) * p.height;
     for (size_t i = 0; i < n && index.size() <= 256; ++i) index.emplace(key(&p.pixels[i * 4u]), 0);
@@ -314,9 +326,11 @@ bool writePicture(const std::string& path, const Picture& p) {
     std::vector<uint8_t> zlib(zlibSize);
     if (compress2(zlib.data(), &zlibSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
     std::vector<uint8_t> png = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    // clang-format off
     const uint8_t header[13] = {uint8_t(p.width >> 24), uint8_t(p.width >> 16), uint8_t(p.width >> 8), uint8_t(p.width),
                                 uint8_t(p.height >> 24), uint8_t(p.height >> 16), uint8_t(p.height >> 8), uint8_t(p.height),
                                 uint8_t(depth), uint8_t(paletted ? 3 : 6), 0, 0, 0};
+    // clang-format on
     appendChunk(png, "IHDR", header, sizeof header);
     if (paletted) {
         appendChunk(png, "PLTE", palette.data(), palette.size());
@@ -468,8 +482,8 @@ std::vector<uint8_t> solidCore(const Picture& p, int reach) {
     std::vector<uint8_t> core(opaque.size());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            core[static_cast<size_t>(y) * w + x] =
-                sums.all(std::max(0, x - reach), std::max(0, y - reach), std::min(w, x + reach + 1), std::min(h, y + reach + 1));
+            core[static_cast<size_t>(y) * w + x] = sums.all(std::max(0, x - reach), std::max(0, y - reach),
+                                                            std::min(w, x + reach + 1), std::min(h, y + reach + 1));
         }
     }
     return core;
@@ -504,10 +518,13 @@ bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, st
     for (int ty = 0; ty < tilesY; ++ty) {
         for (int tx = 0; tx < tilesX; ++tx) {
             const int x0 = std::max(0, tx * kTile - kFilterReach), y0 = std::max(0, ty * kTile - kFilterReach);
-            const int x1 = std::min(w, (tx + 1) * kTile + kFilterReach), y1 = std::min(h, (ty + 1) * kTile + kFilterReach);
+            const int x1 = std::min(w, (tx + 1) * kTile + kFilterReach),
+                      y1 = std::min(h, (ty + 1) * kTile + kFilterReach);
             int k = 1;
-            if (clearSums.all(x0, y0, x1, y1) || hiddenSums.all(x0, y0, x1, y1)) k = 0;
-            else if (opaqueSums.all(x0, y0, x1, y1)) k = 2;
+            if (clearSums.all(x0, y0, x1, y1) || hiddenSums.all(x0, y0, x1, y1))
+                k = 0;
+            else if (opaqueSums.all(x0, y0, x1, y1))
+                k = 2;
             kind[static_cast<size_t>(ty) * tilesX + tx] = k;
             gained = gained || k != 1;
         }
@@ -579,7 +596,7 @@ int main(int argc, char** argv) {
     const std::string pictureDir = argv[3];
 
     std::vector<Group> groups;
-    std::vector<std::string> mipmapped;  // single files to mipmap
+    std::vector<std::string> mipmapped;            // single files to mipmap
     std::vector<std::vector<std::string>> stacks;  // pictures always drawn in this order at one place
     {
         std::ifstream in(argv[2]);
@@ -603,9 +620,12 @@ int main(int argc, char** argv) {
                 continue;
             }
             for (std::string w; words >> w;) {
-                if (w == "mipmap") g.mipmap = true;
-                else if (w.size() > 1 && w[0] == '+') g.copies.push_back(w.substr(1));
-                else g.patterns.push_back(w);
+                if (w == "mipmap")
+                    g.mipmap = true;
+                else if (w.size() > 1 && w[0] == '+')
+                    g.copies.push_back(w.substr(1));
+                else
+                    g.patterns.push_back(w);
             }
             groups.push_back(g);
         }
@@ -647,8 +667,8 @@ int main(int argc, char** argv) {
         if (isFlat(p)) {
             const uint8_t* c = p.pixels.data();
             std::ostringstream line;
-            line << "flat " << p.name << ' ' << p.width << ' ' << p.height << ' ' << int(c[0]) << ' ' << int(c[1]) << ' '
-                 << int(c[2]) << ' ' << int(c[3]) << '\n';
+            line << "flat " << p.name << ' ' << p.width << ' ' << p.height << ' ' << int(c[0]) << ' ' << int(c[1])
+                 << ' ' << int(c[2]) << ' ' << int(c[3]) << '\n';
             flats.push_back(line.str());
             continue;
         }
@@ -668,8 +688,8 @@ int main(int argc, char** argv) {
                         std::fprintf(stderr, "pack: cannot write %s\n", p.name.c_str());
                         return 1;
                     }
-                }
-                else g.pictures.push_back(&p);
+                } else
+                    g.pictures.push_back(&p);
                 p.home = g.name;
                 break;
             }
@@ -727,7 +747,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "pack: group %s: a picture fits no page\n", g.name.c_str());
                 return 1;
             }
-            Page page{std::string(kPagePrefix) + g.name + "_" + std::to_string(index++) + ".png", width, height, g.mipmap};
+            Page page{std::string(kPagePrefix) + g.name + "_" + std::to_string(index++) + ".png", width, height,
+                      g.mipmap};
             std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4u, 0);
             for (const Cell& c : placed) {
                 if (!c.picture) {
@@ -735,8 +756,8 @@ int main(int argc, char** argv) {
                         std::memset(&pixels[(static_cast<size_t>(c.y + y) * width + c.x) * 4u], 255,
                                     static_cast<size_t>(kWhiteSize) * 4u);
                     }
-                    whites << "white " << page.file << ' ' << c.x << ' ' << c.y << ' ' << kWhiteSize << ' ' << kWhiteSize
-                           << '\n';
+                    whites << "white " << page.file << ' ' << c.x << ' ' << c.y << ' ' << kWhiteSize << ' '
+                           << kWhiteSize << '\n';
                     continue;
                 }
                 const Picture& p = *c.picture;
@@ -784,7 +805,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const Page& page : pages) {
-        table << "page " << page.file << ' ' << page.width << ' ' << page.height << (page.mipmap ? " mipmap" : "") << '\n';
+        table << "page " << page.file << ' ' << page.width << ' ' << page.height << (page.mipmap ? " mipmap" : "")
+              << '\n';
     }
     table << whites.str() << entries.str() << copyEntries.str();
     for (const std::string& m : mipmapped) table << "mipmap " << m << '\n';
@@ -802,7 +824,8 @@ int main(int argc, char** argv) {
             Part part;
             if (p->home != g.name || std::count(onMipmappedPages.begin(), onMipmappedPages.end(), p) > 0) continue;
             if (!visibleRectangle(*p, part)) continue;
-            table << "parts " << p->name << " 1 " << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h << " 0\n";
+            table << "parts " << p->name << " 1 " << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h
+                  << " 0\n";
         }
     }
     // The single pictures cut into the parts that show, each with the pictures stacked over it.
@@ -813,9 +836,11 @@ int main(int argc, char** argv) {
             auto at = std::find(stack.begin(), stack.end(), p->name);
             if (at == stack.end()) continue;
             for (auto it = std::next(at); it != stack.end(); ++it) {
-                auto cover = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& q) { return q.name == *it; });
+                auto cover =
+                    std::find_if(pictures.begin(), pictures.end(), [&](const Picture& q) { return q.name == *it; });
                 if (cover == pictures.end() || cover->width != p->width || cover->height != p->height) {
-                    std::fprintf(stderr, "pack: stack: %s must be a picture of the size of %s\n", it->c_str(), p->name.c_str());
+                    std::fprintf(stderr, "pack: stack: %s must be a picture of the size of %s\n", it->c_str(),
+                                 p->name.c_str());
                     return 1;
                 }
                 above.push_back(&*cover);
