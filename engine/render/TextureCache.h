@@ -5,11 +5,12 @@
 // checksum) or cannot be decoded is logged once with its name and replaced by a visible placeholder (magenta and white checks: 1024 ×
 // 768 for names that read as backgrounds, else 64 × 64), never a crash. Pages of a scene still
 // to come can be decoded ahead (preloadGroup): on a worker thread where the host has threads,
-// else one picture per frame (pumpPreloads). After a scene change the director asks the cache
-// to release the textures that no node uses any more. Pictures decoded ahead become textures
+// else one picture per frame (pumpPreloads); the pictures of a scene being built that nothing
+// decoded ahead are decoded side by side, on helper threads too (decodeTogether). After a
+// scene change the director asks the cache to release the textures that no node uses any more. Pictures decoded ahead become textures
 // before any scene asks for them (stageDecoded), so the renderer can upload them ahead a part
 // a frame; their mipmap levels are built with the decode. Process-wide; game thread only (the
-// worker touches only its own queue and the file system's asset reads).
+// worker and the helpers touch only their own queue and the file system's asset reads).
 #pragma once
 
 #include <condition_variable>
