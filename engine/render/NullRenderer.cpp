@@ -18,6 +18,9 @@ Quad* NullRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 }
 
 void NullRenderer::endFrame() {
+    // Counted as a renderer that draws would fill. The covers said go first: they know the
+    // quads by their place in the batch, which cutting under opaque quads changes.
+    frame_.dropHidden();
     frame_.hideCovered(designSize_);
     stats_.quads = frame_.quads().size();
     stats_.drawCalls = frame_.runs().size();

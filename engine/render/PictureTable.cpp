@@ -11,7 +11,9 @@ namespace {
 
 bool inByteRange(int v) { return v >= 0 && v <= 255; }
 
-constexpr long kMaxParts = 4096;  // far more than a picture's tiles; a larger count is a broken line
+constexpr long kMaxParts = 4096;
+constexpr size_t kMostCovers =
+    8;  // the tool writes a few; more is a broken table  // far more than a picture's tiles; a larger count is a broken line
 
 }  // namespace
 
@@ -128,6 +130,20 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
                 continue;
             }
             table.parts_[name] = std::move(parts);
+        } else if (kind == "cover") {
+            std::string name, extra;
+            Cover cover;
+            if (!(words >> name >> cover.x >> cover.y >> cover.width >> cover.height) || cover.x < 0 || cover.y < 0 ||
+                cover.width <= 0 || cover.height <= 0 || words >> extra) {
+                bad("a cover needs a name, x, y, a width and a height");
+                continue;
+            }
+            std::vector<Cover>& covers = table.covers_[name];
+            if (covers.size() >= kMostCovers) {
+                bad("a picture has at most 8 covers");
+                continue;
+            }
+            covers.push_back(cover);
         } else if (kind == "mipmap") {
             std::string file;
             if (!(words >> file)) {
@@ -160,6 +176,11 @@ int PictureTable::pageIndex(const std::string& file) const {
 const std::vector<PictureTable::Part>* PictureTable::partsOf(const std::string& name) const {
     auto found = parts_.find(name);
     return found == parts_.end() ? nullptr : &found->second;
+}
+
+const std::vector<PictureTable::Cover>* PictureTable::coversOf(const std::string& name) const {
+    auto found = covers_.find(name);
+    return found == covers_.end() ? nullptr : &found->second;
 }
 
 bool PictureTable::isMipmapped(const std::string& file) const { return mipmapped_.count(file) != 0; }

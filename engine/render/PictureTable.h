@@ -3,7 +3,8 @@
 // flat picture is made of; and which pages and single pictures are mipmapped. A picture may
 // have copies on other pages (a shared button on each scene's page): the first line is its
 // home, later lines its copies. A page may name a white block, sampled by plain colour. A large
-// picture of its own may be cut into the parts that are drawn. The texture
+// picture of its own may be cut into the parts that are drawn, and a picture may name the
+// rectangle where it hides what is drawn under it. The texture
 // cache owns one and reads it from the assets once; a value type, any thread once read.
 #pragma once
 
@@ -51,6 +52,12 @@ public:
         bool opaque = false;
     };
 
+    /// Where a picture drawn at full opacity hides what is under it (pixels, origin top-left):
+    /// every pixel a filter reads inside it is opaque. A picture may have several.
+    struct Cover {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
     /// Reads the table's text. Lines it cannot use are skipped and listed in `problems` (with
     /// their line number), so one bad line costs one picture its page, never the game.
     static PictureTable parse(const std::string& text, std::vector<std::string>& problems);
@@ -64,6 +71,9 @@ public:
     /// The parts of a picture that the table cuts (possibly none: wholly hidden); null for a
     /// picture drawn whole.
     const std::vector<Part>* partsOf(const std::string& name) const;
+    /// The rectangles (apart) where the picture hides what is under it; null when the table
+    /// gives none.
+    const std::vector<Cover>* coversOf(const std::string& name) const;
     /// True for pages and single pictures the table marks for mipmaps.
     bool isMipmapped(const std::string& file) const;
     const std::map<std::string, Page>& pages() const { return pages_; }
@@ -80,6 +90,7 @@ private:
     std::set<std::string> mipmapped_;
     std::map<std::string, std::vector<std::string>> alone_;  // group → pictures
     std::map<std::string, std::vector<Part>> parts_;
+    std::map<std::string, std::vector<Cover>> covers_;
 };
 
 }  // namespace pd

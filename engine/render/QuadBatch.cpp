@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/render/QuadGeometry.h"
 #include "engine/render/Texture.h"
 
 namespace pd {
@@ -271,6 +273,42 @@ bool QuadBatch::scaleColours(float keep) {
     return true;
 }
 
+void QuadBatch::hideUnder(const Rect& area) {
+    // A frame's first covers are plenty (a scene has a handful of large opaque pictures), and
+    // the cap keeps the work of dropHidden in proportion to the quads.
+    constexpr size_t kMostSaid = 32;
+    if (area.isEmpty() || covers_.size() >= kMostSaid) return;
+    covers_.push_back({area.getMinX(), area.getMinY(), area.getMaxX(), area.getMaxY(), count_});
+}
+
+namespace {
+
+// Cuts `q` by one cover into `out`: nothing when wholly under it, the pieces around the cover
+// when it crosses an upright quad, else the quad itself.
+template <typename Cover>
+void cutAround(const Quad& q, const Cover& c, std::vector<Quad>& out) {
+    auto under = [&c](const QuadVertex& v) { return v.x >= c.x0 && v.x <= c.x1 && v.y >= c.y0 && v.y <= c.y1; };
+    if (under(q.bl) && under(q.br) && under(q.tl) && under(q.tr)) return;
+    if (!isUpright(q)) {
+        out.push_back(q);
+        return;
+    }
+    const float sa = (c.x0 - q.bl.x) / (q.br.x - q.bl.x), sb = (c.x1 - q.bl.x) / (q.br.x - q.bl.x);
+    const float ta = (c.y0 - q.bl.y) / (q.tl.y - q.bl.y), tb = (c.y1 - q.bl.y) / (q.tl.y - q.bl.y);
+    const float s0 = std::clamp(std::min(sa, sb), 0.0f, 1.0f), s1 = std::clamp(std::max(sa, sb), 0.0f, 1.0f);
+    const float t0 = std::clamp(std::min(ta, tb), 0.0f, 1.0f), t1 = std::clamp(std::max(ta, tb), 0.0f, 1.0f);
+    if (s0 >= s1 || t0 >= t1) {
+        out.push_back(q);
+        return;
+    }
+    if (s0 > 0.0f) out.push_back(pieceOf(q, 0.0f, s0, 0.0f, 1.0f));
+    if (s1 < 1.0f) out.push_back(pieceOf(q, s1, 1.0f, 0.0f, 1.0f));
+    if (t0 > 0.0f) out.push_back(pieceOf(q, s0, s1, 0.0f, t0));
+    if (t1 < 1.0f) out.push_back(pieceOf(q, s0, s1, t1, 1.0f));
+}
+
+}  // namespace
+
 namespace {
 
 // Covers smaller than this share of the area (a 64-unit square of 1024 x 768) are not looked
@@ -318,6 +356,59 @@ void subtract(const Box& box, const Box& cover, std::vector<Box>& out) {
 }
 
 }  // namespace
+
+void QuadBatch::dropHidden() {
+    if (covers_.empty()) return;
+    // Pieces a quad is cut into, at most: past that a quad stays whole (still drawn right).
+    constexpr size_t kMostPiecesOfOne = 64;
+    static thread_local std::vector<Quad> pieces, next;
+    if (kept_.size() < storage_.size()) kept_.resize(storage_.size());
+    keptRuns_.clear();
+    size_t kept = 0;
+    bool changed = false;
+    size_t firstCover = 0;  // covers before this one hide nothing of the quads still to come
+    for (const Run& run : runs_) {
+        const size_t from = kept;
+        for (size_t i = run.first; i < run.first + run.count; ++i) {
+            while (firstCover < covers_.size() && covers_[firstCover].first <= i) ++firstCover;
+            pieces.assign(1, storage_[i]);
+            for (size_t c = firstCover; c < covers_.size() && !pieces.empty(); ++c) {
+                next.clear();
+                for (const Quad& piece : pieces) cutAround(piece, covers_[c], next);
+                if (next.size() > kMostPiecesOfOne) break;
+                pieces.swap(next);
+            }
+            if (pieces.size() != 1 || std::memcmp(&pieces[0], &storage_[i], sizeof(Quad)) != 0) changed = true;
+            if (kept + pieces.size() > kept_.size()) kept_.resize(std::max(kept + pieces.size(), kept_.size() * 2));
+            std::copy(pieces.begin(), pieces.end(), kept_.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += pieces.size();
+        }
+        // A run keeps its texture and blend; one left empty goes, and the runs on either side
+        // of it join when they draw alike.
+        for (size_t first = from; first < kept;) {
+            Run* before = keptRuns_.empty() ? nullptr : &keptRuns_.back();
+            if (before && before->texture == run.texture && before->blend == run.blend && before->shade == run.shade &&
+                before->count < kMaxQuadsPerDraw) {
+                const size_t take = std::min(kept - first, kMaxQuadsPerDraw - before->count);
+                before->count += take;
+                first += take;
+                continue;
+            }
+            Run piece = run;
+            piece.first = first;
+            piece.count = std::min(kept - first, kMaxQuadsPerDraw);
+            keptRuns_.push_back(piece);
+            first += piece.count;
+        }
+    }
+    covers_.clear();
+    if (!changed) return;
+    storage_.swap(kept_);
+    capacity_ = storage_.size();
+    count_ = kept;
+    runs_.swap(keptRuns_);
+    last_ = runs_.empty() ? nullptr : &runs_.back();
+}
 
 void QuadBatch::hideCovered(Size area) {
     const float smallestCover = area.width * area.height * kSmallestCoverShare;

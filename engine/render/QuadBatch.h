@@ -81,6 +81,7 @@ public:
     void clear() {
         count_ = 0;
         runs_.clear();
+        covers_.clear();
         last_ = nullptr;
         lastPage_ = nullptr;
         belowAll_ = ColourMap{};
@@ -115,6 +116,15 @@ public:
         appendRuns(texture, blend, count);
         return quads;
     }
+
+    /// What the quads added from now on hide (world units, an opaque fill that replaces what
+    /// is below): dropHidden may leave out the quads added before, where they lie under it.
+    void hideUnder(const Rect& area);
+    /// Leaves out of the quads what later covers hide: a quad wholly under one goes, an
+    /// axis-aligned quad that one crosses is cut into the pieces around it (their corners
+    /// taken along the quad, so its texture and colours land where they did), and a run left
+    /// without quads goes. The picture drawn is the same; only pixels filled for nothing go.
+    void dropHidden();
 
     QuadSpan quads() const { return {storage_.data(), count_}; }
     const std::vector<Run>& runs() const { return runs_; }
@@ -155,6 +165,12 @@ private:
     size_t capacity_ = 0;
     size_t count_ = 0;
     std::vector<Run> runs_;
+    /// A rectangle that the quads from `first` on fill opaquely.
+    struct Cover {
+        float x0, y0, x1, y1;
+        size_t first;
+    };
+    std::vector<Cover> covers_;
     Run* last_ = nullptr;                // runs_.back(), or null when there is no run
     const Texture* lastPage_ = nullptr;  // the atlas page of the latest "over" run that drew one
     Size shadeArea_;

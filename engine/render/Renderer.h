@@ -12,6 +12,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 
 namespace pd {
@@ -103,6 +104,11 @@ public:
         (void)count;
         return nullptr;
     }
+    /// Says that the quads submitted next fill `area` (world design units) with opaque pixels
+    /// that replace what is below, so what the frame queued before need not be filled there:
+    /// a renderer may leave those pixels out (the picture is the same). Ignored off screen and
+    /// by renderers that leave nothing out.
+    virtual void hideUnder(const Rect& area) { (void)area; }
     /// Darkens everything queued for the frame so far, as a black quad of opacity 1 - `keep`
     /// drawn over it would (and the clear colour with it, which must be black): every colour is
     /// scaled by `keep`, which blending carries through unchanged, so the fade fills no

@@ -115,6 +115,15 @@ public:
         cut_ = true;
     }
 
+    /// Where the picture, drawn at full opacity, hides what was drawn under it (pixels, origin
+    /// top-left; every pixel a filter reads there is opaque), so renderers may leave that out.
+    /// None when the page table names none.
+    struct Cover {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const std::vector<Cover>& covers() const { return covers_; }
+    void setCovers(std::vector<Cover> covers) { covers_ = std::move(covers); }
+
     /// Mipmapped when uploaded (pictures drawn far below their size); renderers that cannot
     /// (a size that is not a power of two on WebGL 1) filter linearly.
     bool isMipmapped() const { return mipmapped_; }
@@ -167,6 +176,7 @@ private:
     std::vector<PageCopy> copies_;
     std::vector<Part> parts_;
     bool cut_ = false;
+    std::vector<Cover> covers_;
     uint32_t generation_ = 0;
     friend class TextureCache;
 };

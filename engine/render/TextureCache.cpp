@@ -254,6 +254,7 @@ Texture* TextureCache::textureFromDecoded(const std::string& name, Decoded& deco
     texture->setMipLevels(std::move(decoded.mipLevels));
     describePage(*texture);  // a page decoded ahead or read now
     describeParts(*texture);
+    describeCover(*texture);
     return texture;
 }
 
@@ -380,6 +381,7 @@ Texture* TextureCache::loadFromTable(const std::string& name, const PictureTable
     Texture* view = Texture::createView(name, page, entry.x, entry.y, entry.width, entry.height);
     if (view) {
         describeParts(*view);  // a picture with a wide transparent margin is drawn without it
+        describeCover(*view);
         // Copies on other pages are known by the page's index and mapping only: a copy is
         // drawn while its page is drawn anyway, so nothing here loads or holds that page.
         for (const PictureTable::Copy& copy : entry.copies) {
@@ -507,6 +509,18 @@ void TextureCache::describeParts(Texture& texture) {
         drawn.push_back({p.x, p.y, p.width, p.height, p.opaque});
     }
     texture.setParts(std::move(drawn));
+}
+
+void TextureCache::describeCover(Texture& texture) {
+    const std::vector<PictureTable::Cover>* covers = pictureTable().coversOf(texture.getName());
+    if (!covers) return;
+    std::vector<Texture::Cover> kept;
+    for (const PictureTable::Cover& c : *covers) {
+        // A cover beyond the picture (a table made from other pictures) would hide what shows.
+        if (c.x + c.width > texture.getPixelsWide() || c.y + c.height > texture.getPixelsHigh()) return;
+        kept.push_back({c.x, c.y, c.width, c.height});
+    }
+    texture.setCovers(std::move(kept));
 }
 
 void TextureCache::describePage(Texture& texture) {

@@ -147,6 +147,8 @@ private:
     void describePage(Texture& texture);
     /// Gives a picture the table cuts into parts its parts.
     void describeParts(Texture& texture);
+    /// Gives `texture` the table's cover rectangles, where it hides what is under it.
+    void describeCover(Texture& texture);
     Texture* loadFromTable(const std::string& name, const PictureTable::Entry& entry);
     Texture* flatPage(const uint8_t rgba[4]);
     /// Reads and decodes the asset `name` (or, for the writable directory followed by a bare

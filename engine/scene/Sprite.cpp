@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/render/QuadGeometry.h"
 #include "engine/render/TextureCache.h"
 
 namespace pd {
@@ -80,6 +81,7 @@ void Sprite::updateTextureCoordinates() {
     // Known when the picture is set, so drawing tests one flag.
     placedByBatch_ = texture && (texture->isFlat() || texture->hasCopies());
     drawnInParts_ = texture && texture->isCut();
+    hasCover_ = texture && !texture->covers().empty();
     u0_ = u0;
     v0_ = v0;
     u1_ = u1;
@@ -123,40 +125,73 @@ void Sprite::drawPlacedByBatch(DrawContext& context, const AffineTransform& node
     context.renderer->submitQuads(texture_.get(), blend_, &built, 1);
 }
 
-void Sprite::drawParts(DrawContext& context, const AffineTransform& nodeToWorld) const {
+bool Sprite::placeInNode(int x, int y, int width, int height, Rect& region, Rect& inNode) const {
     const Rect& shown = textureRect_;
     const Size size = getContentSize();
-    if (shown.size.isEmpty()) return;
+    if (shown.size.isEmpty()) return false;
+    const float x0 = std::max(shown.getMinX(), static_cast<float>(x));
+    const float x1 = std::min(shown.getMaxX(), static_cast<float>(x + width));
+    const float y0 = std::max(shown.getMinY(), static_cast<float>(y));
+    const float y1 = std::min(shown.getMaxY(), static_cast<float>(y + height));
+    if (x0 >= x1 || y0 >= y1) return false;
     const float toNodeX = size.width / shown.size.width, toNodeY = size.height / shown.size.height;
+    // Node space runs up from the rectangle's bottom; a flip mirrors the place, and makeQuad
+    // mirrors the texture coordinates to match.
+    float left = (x0 - shown.getMinX()) * toNodeX, right = (x1 - shown.getMinX()) * toNodeX;
+    float bottom = (shown.getMaxY() - y1) * toNodeY, top = (shown.getMaxY() - y0) * toNodeY;
+    if (flippedX_) {
+        const float l = size.width - right;
+        right = size.width - left;
+        left = l;
+    }
+    if (flippedY_) {
+        const float b = size.height - top;
+        top = size.height - bottom;
+        bottom = b;
+    }
+    region = Rect(x0, y0, x1 - x0, y1 - y0);
+    inNode = Rect(left, bottom, right - left, top - bottom);
+    return true;
+}
+
+void Sprite::hideWhatIsUnder(DrawContext& context, const AffineTransform& nodeToWorld) const {
+    // Only a picture at full opacity drawn "over" replaces what is below with its opaque
+    // pixels; faded or blended otherwise, it lets some of it show.
+    if (getOpacity() != 255 || blend_ != BlendFunc::alphaBlend()) return;
+    for (const Texture::Cover& cover : texture_->covers()) {
+        Rect region, inNode;
+        if (!placeInNode(cover.x, cover.y, cover.width, cover.height, region, inNode)) continue;
+        context.renderer->hideUnder(uprightInside(makeQuad(region, inNode, nodeToWorld)));
+    }
+}
+
+void Sprite::drawParts(DrawContext& context, const AffineTransform& nodeToWorld) const {
     // Opaque parts first, then the rest: parts never overlap, so their order does not show,
     // and each kind goes out in one draw call.
     const bool fullyOpaque = getOpacity() == 255 && blend_ == BlendFunc::alphaBlend();
     static thread_local std::vector<Quad> opaque, blended;
     opaque.clear();
     blended.clear();
-    for (const Texture::Part& part : texture_->parts()) {
-        const float x0 = std::max(shown.getMinX(), static_cast<float>(part.x));
-        const float x1 = std::min(shown.getMaxX(), static_cast<float>(part.x + part.width));
-        const float y0 = std::max(shown.getMinY(), static_cast<float>(part.y));
-        const float y1 = std::min(shown.getMaxY(), static_cast<float>(part.y + part.height));
-        if (x0 >= x1 || y0 >= y1) continue;
-        // Node space runs up from the rectangle's bottom; a flip mirrors the place, and
-        // makeQuad mirrors the texture coordinates to match.
-        float left = (x0 - shown.getMinX()) * toNodeX, right = (x1 - shown.getMinX()) * toNodeX;
-        float bottom = (shown.getMaxY() - y1) * toNodeY, top = (shown.getMaxY() - y0) * toNodeY;
-        if (flippedX_) {
-            const float l = size.width - right;
-            right = size.width - left;
-            left = l;
+    const std::vector<Texture::Part>& parts = texture_->parts();
+    if (parts.size() > 1 && (nodeToWorld.b != 0.0f || nodeToWorld.c != 0.0f)) {
+        // Turned, parts of unequal widths meet at points a rasteriser can miss a pixel
+        // between: one quad over all of them instead, blended, has no seams.
+        int x0 = parts[0].x, y0 = parts[0].y, x1 = x0 + parts[0].width, y1 = y0 + parts[0].height;
+        for (const Texture::Part& part : parts) {
+            x0 = std::min(x0, part.x);
+            y0 = std::min(y0, part.y);
+            x1 = std::max(x1, part.x + part.width);
+            y1 = std::max(y1, part.y + part.height);
         }
-        if (flippedY_) {
-            const float b = size.height - top;
-            top = size.height - bottom;
-            bottom = b;
+        Rect region, inNode;
+        if (placeInNode(x0, y0, x1 - x0, y1 - y0, region, inNode))
+            blended.push_back(makeQuad(region, inNode, nodeToWorld));
+    } else {
+        for (const Texture::Part& part : parts) {
+            Rect region, inNode;
+            if (!placeInNode(part.x, part.y, part.width, part.height, region, inNode)) continue;
+            (fullyOpaque && part.opaque ? opaque : blended).push_back(makeQuad(region, inNode, nodeToWorld));
         }
-        const Quad quad =
-            makeQuad(Rect(x0, y0, x1 - x0, y1 - y0), Rect(left, bottom, right - left, top - bottom), nodeToWorld);
-        (fullyOpaque && part.opaque ? opaque : blended).push_back(quad);
     }
     if (!opaque.empty())
         context.renderer->submitQuads(texture_.get(), BlendFunc::opaque(), opaque.data(), opaque.size());
@@ -181,6 +216,7 @@ void Sprite::draw(DrawContext& context, const AffineTransform& nodeToWorld) {
         quad.tl = QuadVertex{x0 + ch, y0 + dh, color, u0_, v0_};
         quad.tr = QuadVertex{x0 + aw + ch, y0 + bw + dh, color, u1_, v0_};
     };
+    if (hasCover_) hideWhatIsUnder(context, nodeToWorld);
     if (drawnInParts_) {
         drawParts(context, nodeToWorld);  // the batch places them as it places any picture
         return;

@@ -61,11 +61,18 @@ protected:
     /// A picture cut into parts: one quad for each part inside the texture rectangle, the
     /// opaque ones drawn without blending while the sprite is fully opaque.
     [[gnu::noinline]] void drawParts(DrawContext& context, const AffineTransform& nodeToWorld) const;
+    /// Tells the renderer where the picture about to be drawn hides what is under it (its
+    /// texture's covers), when the sprite is drawn at full opacity with "over".
+    [[gnu::noinline]] void hideWhatIsUnder(DrawContext& context, const AffineTransform& nodeToWorld) const;
 
 private:
     /// The corners' coordinates on the texture a renderer binds (the page of a picture on an
     /// atlas page), worked out once when the picture, the rectangle or a flip changes.
     void updateTextureCoordinates();
+    /// The part of the texture's pixels (x, y, width, height; origin top-left) inside the
+    /// texture rectangle (`region`) and where it shows in node space (`inNode`, origin
+    /// bottom-left, flips included); false when none of it is inside.
+    bool placeInNode(int x, int y, int width, int height, Rect& region, Rect& inNode) const;
 
     RefPtr<Texture> texture_;
     float u0_ = 0.0f, v0_ = 0.0f, u1_ = 1.0f, v1_ = 1.0f;
@@ -73,6 +80,7 @@ private:
     // coordinates, so it is submitted over the picture rather than written in place.
     bool placedByBatch_ = false;
     bool drawnInParts_ = false;  // the picture is cut into the parts that show (Texture::isCut)
+    bool hasCover_ = false;      // the picture hides what is under it somewhere (Texture::covers)
     Rect textureRect_;
     bool flippedX_ = false;
     bool flippedY_ = false;

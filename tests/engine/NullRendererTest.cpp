@@ -340,5 +340,140 @@ TEST(QuadBatchShades, TwoShadesDimTwiceAndAFadeDarkensTheShadesToo) {
     EXPECT_NEAR(batch.belowAll().add[0], 0.18f, 1e-5);
     EXPECT_NEAR(batch.runs()[1].shade.keep, 0.8f, 1e-5);  // the quads' own colours take the half
 }
+// What opaque pictures hide: a cover said before some quads lets the batch leave out what the
+// quads queued before it have under it. Design area and surface 100 x 50.
+struct HiddenCase {
+    const char* what;
+    std::vector<std::array<Vec2, 4>> under;  // queued before the cover
+    Rect cover;
+    std::vector<std::array<Vec2, 4>> over;  // queued after it (never cut by it)
+    double pixelsFilled;
+    size_t quads;
+};
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.what; }
+
+class QuadBatchHidden : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(QuadBatchHidden, LeavesOutWhatLaterCoversHide) {
+    const HiddenCase& c = GetParam();
+    NullRenderer renderer;
+    renderer.beginFrame({100, 50}, {100, 50}, {});
+    for (const auto& corners : c.under) {
+        const Quad q = quadAt(corners);
+        renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &q, 1);
+    }
+    renderer.hideUnder(c.cover);
+    for (const auto& corners : c.over) {
+        const Quad q = quadAt(corners);
+        renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &q, 1);
+    }
+    renderer.endFrame();
+    EXPECT_NEAR(renderer.lastFrameStats().pixelsFilled, c.pixelsFilled, 1e-2);
+    EXPECT_EQ(renderer.lastFrameStats().quads, c.quads);
+}
+
+const std::array<Vec2, 4> kLeftHalf = {Vec2{0, 0}, Vec2{50, 0}, Vec2{0, 50}, Vec2{50, 50}};
+
+const HiddenCase kHiddenCases[] = {
+    {"a quad wholly under the cover goes", {kLeftHalf}, Rect(0, 0, 60, 50), {}, 0.0, 0},
+    {"a cover in the middle leaves a frame of four pieces", {kWholeArea}, Rect(20, 10, 60, 30), {}, 5000.0 - 1800.0, 4},
+    {"a cover over one side trims the quad to one piece", {kWholeArea}, Rect(-10, -10, 40, 70), {}, 3500.0, 1},
+    {"a cover beside the quad leaves it whole", {kLeftHalf}, Rect(60, 0, 40, 50), {}, 2500.0, 1},
+    {"what comes after the cover is drawn whole", {}, Rect(0, 0, 100, 50), {kWholeArea}, 5000.0, 1},
+    {"the cover itself is drawn whole over what it hid",
+     {kWholeArea},
+     Rect(20, 10, 60, 30),
+     {{Vec2{20, 10}, Vec2{80, 10}, Vec2{20, 40}, Vec2{80, 40}}},
+     5000.0,
+     5},
+    {"a mirrored quad is cut as well",
+     {{Vec2{100, 0}, Vec2{0, 0}, Vec2{100, 50}, Vec2{0, 50}}},
+     Rect(50, 0, 50, 50),
+     {},
+     2500.0,
+     1},
+    // A turned quad is left out only when wholly under the cover; one it crosses stays whole.
+    {"a turned quad wholly under goes",
+     {{Vec2{20, 10}, Vec2{30, 20}, Vec2{10, 20}, Vec2{20, 30}}},
+     Rect(0, 0, 50, 50),
+     {},
+     0.0,
+     0},
+    {"a turned quad across the cover stays",
+     {{Vec2{20, 10}, Vec2{30, 20}, Vec2{10, 20}, Vec2{20, 30}}},
+     Rect(20, 0, 50, 50),
+     {},
+     200.0,
+     1},
+    {"a cover of no size hides nothing", {kWholeArea}, Rect(20, 10, 0, 30), {}, 5000.0, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(SaidCovers, QuadBatchHidden, ::testing::ValuesIn(kHiddenCases), caseName<HiddenCase>);
+
+// The pieces of a cut quad show its texture where it showed: each corner's texture coordinate
+// and colour follow the quad's own mapping, and pieces meet on the same coordinates.
+TEST(QuadBatchHidden, PiecesKeepTheTextureWhereItWas) {
+    QuadBatch batch;
+    Quad q = quadAt(kWholeArea);
+    const Color4B grey{90, 90, 90, 255};
+    for (QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->color = grey;
+    q.bl.u = 0.25f, q.bl.v = 0.75f;  // a picture at u 0.25..0.75, v 0.25..0.75 of a page, upright
+    q.br.u = 0.75f, q.br.v = 0.75f;
+    q.tl.u = 0.25f, q.tl.v = 0.25f;
+    q.tr.u = 0.75f, q.tr.v = 0.25f;
+    auto page = RefPtr<Texture>(Texture::createWithPixels("page", 4, 4, std::vector<uint8_t>(64)));
+    AutoreleasePool::instance().drain();
+    batch.add(page.get(), BlendFunc::alphaBlend(), &q, 1);
+    batch.hideUnder(Rect(20, 10, 60, 30));
+    batch.dropHidden();
+    ASSERT_EQ(batch.quads().size(), 4u);
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_EQ(batch.runs()[0].count, 4u);
+    for (const Quad& piece : batch.quads()) {
+        for (const QuadVertex* v : {&piece.bl, &piece.br, &piece.tl, &piece.tr}) {
+            EXPECT_NEAR(v->u, 0.25f + 0.5f * v->x / 100.0f, 1e-6f);
+            EXPECT_NEAR(v->v, 0.75f - 0.5f * v->y / 50.0f, 1e-6f);
+            EXPECT_EQ(v->color.r, grey.r);
+            EXPECT_EQ(v->color.a, 255);
+        }
+    }
+}
+
+// A run whose every quad is hidden goes, and the runs on either side join when they draw alike.
+TEST(QuadBatchHidden, ARunLeftEmptyGoesAndItsNeighboursJoin) {
+    auto textures =
+        std::array<RefPtr<Texture>, 2>{RefPtr<Texture>(Texture::createWithPixels("a", 1, 1, std::vector<uint8_t>(4))),
+                                       RefPtr<Texture>(Texture::createWithPixels("b", 1, 1, std::vector<uint8_t>(4)))};
+    AutoreleasePool::instance().drain();
+    NullRenderer renderer;
+    renderer.beginFrame({100, 50}, {100, 50}, {});
+    const Quad whole = quadAt(kWholeArea), left = quadAt(kLeftHalf);
+    renderer.submitQuads(textures[0].get(), BlendFunc::alphaBlend(), &whole, 1);
+    renderer.submitQuads(textures[1].get(), BlendFunc::alphaBlend(), &left, 1);
+    renderer.submitQuads(textures[0].get(), BlendFunc::alphaBlend(), &whole, 1);
+    renderer.hideUnder(Rect(0, 0, 50, 50));
+    renderer.submitQuads(textures[1].get(), BlendFunc::alphaBlend(), &left, 1);
+    renderer.endFrame();
+    const RenderStats stats = renderer.lastFrameStats();
+    EXPECT_EQ(stats.drawCalls, 2u);  // a (two trimmed quads), then b over them
+    EXPECT_EQ(stats.quads, 3u);
+    EXPECT_NEAR(stats.pixelsFilled, 2500.0 * 3, 1e-2);
+}
+
+// A cover said during an off-screen pass (a photo being taken) belongs to that pass: it hides
+// nothing of the frame around it.
+TEST(QuadBatchHidden, AnOffscreenCoverHidesNothingOfTheFrame) {
+    NullRenderer renderer;
+    renderer.beginFrame({100, 50}, {100, 50}, {});
+    const Quad whole = quadAt(kWholeArea);
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &whole, 1);
+    ASSERT_TRUE(renderer.beginOffscreen({100, 50}, 0, 0, {100, 50}, {}));
+    renderer.hideUnder(Rect(0, 0, 100, 50));
+    renderer.submitQuads(nullptr, BlendFunc::alphaBlend(), &whole, 1);
+    renderer.endOffscreen();
+    renderer.endFrame();
+    EXPECT_NEAR(renderer.lastFrameStats().overdraw(), 1.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace pd

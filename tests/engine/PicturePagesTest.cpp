@@ -102,6 +102,21 @@ TEST(PictureTable, ReadsTheParts) {
     EXPECT_EQ(table.partsOf("other.png"), nullptr);  // drawn whole
 }
 
+TEST(PictureTable, ReadsTheCoversOfAPictureInOrder) {
+    std::vector<std::string> problems;
+    const PictureTable table =
+        PictureTable::parse("cover tub.png 60 20 500 200\ncover tub.png 10 30 40 180\n", problems);
+    EXPECT_TRUE(problems.empty());
+    const std::vector<PictureTable::Cover>* covers = table.coversOf("tub.png");
+    ASSERT_NE(covers, nullptr);
+    ASSERT_EQ(covers->size(), 2u);
+    EXPECT_EQ((*covers)[0].x, 60);
+    EXPECT_EQ((*covers)[0].width, 500);
+    EXPECT_EQ((*covers)[1].y, 30);
+    EXPECT_EQ((*covers)[1].height, 180);
+    EXPECT_EQ(table.coversOf("other.png"), nullptr);
+}
+
 // A later line of a picture is a copy: one of its size, on a page that holds no other copy.
 TEST(PictureTable, ACopyMustMatchItsHomeOnAnotherPage) {
     std::vector<std::string> problems;
@@ -139,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, PictureTableBadLine,
                                            BadLine{"PartsMoreThanCounted", "parts bad.png 1 0 0 8 8 1 8 0 8 8 0"},
                                            BadLine{"PartOfNoSize", "parts bad.png 1 0 0 0 8 1"},
                                            BadLine{"PartOpaqueNeitherZeroNorOne", "parts bad.png 1 0 0 8 8 2"},
-                                           BadLine{"PartsCountNegative", "parts bad.png -1"}),
+                                           BadLine{"PartsCountNegative", "parts bad.png -1"},
+                                           BadLine{"CoverOfNoSize", "cover bad.png 0 0 0 8"},
+                                           BadLine{"CoverMissingNumbers", "cover bad.png 0 0 8"},
+                                           BadLine{"CoverWithMore", "cover bad.png 0 0 8 8 1"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // --- The cache ------------------------------------------------------------------------------
@@ -147,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PictureTableBadLine,
 // A renderer that hands what nodes draw to one QuadBatch, so tests read the batch directly.
 struct BatchRecorder : Renderer {
     QuadBatch* batch = nullptr;
+    std::vector<Rect> hidden;  // what the sprites said they hide, in order
+    void hideUnder(const Rect& area) override { hidden.push_back(area); }
     void beginFrame(Size, Size, Color4F) override {}
     void submitQuads(const Texture* t, BlendFunc b, const Quad* q, size_t n) override { batch->add(t, b, q, n); }
     Quad* reserveQuads(const Texture* t, BlendFunc b, size_t n) override { return batch->reserveQuads(t, b, n); }
@@ -442,6 +462,86 @@ TEST_F(PicturePagesTest, ACutPictureDrawsItsPartsOnly) {
     recorder.batch = &batch;
     hidden->draw(context, AffineTransform{});
     EXPECT_TRUE(batch.quads().empty());
+    AutoreleasePool::instance().drain();
+}
+
+// A picture with a cover says, before its quads, where it hides what is under it: the cover
+// through the sprite's transform, upright (the largest upright box of the same proportions
+// inside it when turned), and only while the sprite is drawn "over" at full opacity.
+TEST_F(PicturePagesTest, ASpriteSaysWhereItsPictureHidesWhatIsUnderIt) {
+    files->assets["tub.png"] = pdtest::solidPng(64, 32, 10, 20, 30, 255);
+    setTable("cover tub.png 4 4 48 16\n");  // node x 4..52, y 12..28 (rows run down)
+    Sprite* sprite = Sprite::create("tub.png");
+    ASSERT_NE(sprite, nullptr);
+    BatchRecorder recorder;
+    DrawContext context;
+    context.renderer = &recorder;
+    struct Case {
+        const char* what;
+        AffineTransform transform;
+        uint8_t opacity;
+        BlendFunc blend;
+        bool flipped;
+        std::vector<Rect> hidden;
+    };
+    const float quarter = 3.14159265f / 2.0f;
+    const Case cases[] = {
+        {"upright", AffineTransform{}, 255, BlendFunc::alphaBlend(), false, {Rect(4, 12, 48, 16)}},
+        {"scaled and moved",
+         AffineTransform::translation(100, 50) * AffineTransform::scaling(2, 0.5f),
+         255,
+         BlendFunc::alphaBlend(),
+         false,
+         {Rect(108, 56, 96, 8)}},
+        {"flipped", AffineTransform{}, 255, BlendFunc::alphaBlend(), true, {Rect(12, 12, 48, 16)}},
+        {"turned a quarter",
+         AffineTransform::rotation(quarter),
+         255,
+         BlendFunc::alphaBlend(),
+         false,
+         {Rect(-28, 4, 16, 48)}},
+        {"fading", AffineTransform{}, 254, BlendFunc::alphaBlend(), false, {}},
+        {"added light", AffineTransform{}, 255, BlendFunc::additive(), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuadBatch batch;
+        recorder.batch = &batch;
+        recorder.hidden.clear();
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendFunc(c.blend);
+        sprite->setFlippedX(c.flipped);
+        sprite->draw(context, c.transform);
+        ASSERT_EQ(recorder.hidden.size(), c.hidden.size());
+        for (size_t i = 0; i < c.hidden.size(); ++i) {
+            EXPECT_NEAR(recorder.hidden[i].getMinX(), c.hidden[i].getMinX(), 1e-3f);
+            EXPECT_NEAR(recorder.hidden[i].getMinY(), c.hidden[i].getMinY(), 1e-3f);
+            EXPECT_NEAR(recorder.hidden[i].size.width, c.hidden[i].size.width, 1e-3f);
+            EXPECT_NEAR(recorder.hidden[i].size.height, c.hidden[i].size.height, 1e-3f);
+        }
+    }
+    // Turned by an eighth, the box fits inside the turned cover: every corner of it is within
+    // the cover's own rectangle once turned back.
+    QuadBatch batch;
+    recorder.batch = &batch;
+    recorder.hidden.clear();
+    sprite->setOpacity(255);
+    sprite->setBlendFunc(BlendFunc::alphaBlend());
+    sprite->setFlippedX(false);
+    const AffineTransform eighth = AffineTransform::rotation(quarter / 2.0f);
+    sprite->draw(context, eighth);
+    ASSERT_EQ(recorder.hidden.size(), 1u);
+    const Rect box = recorder.hidden[0];
+    EXPECT_GT(box.size.width * box.size.height, 100.0f);
+    const AffineTransform back = eighth.inverse();
+    for (Vec2 corner : {box.origin, Vec2{box.getMaxX(), box.getMinY()}, Vec2{box.getMinX(), box.getMaxY()},
+                        Vec2{box.getMaxX(), box.getMaxY()}}) {
+        const Vec2 p = back.apply(corner);
+        EXPECT_GE(p.x, 4.0f - 1e-3f);
+        EXPECT_LE(p.x, 52.0f + 1e-3f);
+        EXPECT_GE(p.y, 12.0f - 1e-3f);
+        EXPECT_LE(p.y, 28.0f + 1e-3f);
+    }
     AutoreleasePool::instance().drain();
 }
 

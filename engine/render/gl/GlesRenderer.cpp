@@ -330,6 +330,7 @@ Quad* GlesRenderer::reserveQuads(const Texture* texture, BlendFunc blend, size_t
 
 void GlesRenderer::endFrame() {
     if (!inFrame_) return;
+    frame_.dropHidden();  // before hideCovered, which moves the quads the covers know by place
     frame_.hideCovered(frameDesign_);
     frame_.countFill(frameDesign_, Size{static_cast<float>(surfaceWidth_), static_cast<float>(surfaceHeight_)},
                      pending_);

@@ -42,6 +42,9 @@ public:
     void beginFrame(Size surfacePixels, Size designSize, Color4F clear) override;
     void submitQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
     Quad* reserveQuads(const Texture* texture, BlendFunc blend, size_t count) override;
+    void hideUnder(const Rect& area) override {
+        if (!inOffscreen_) frame_.hideUnder(area);
+    }
     bool darkenFrame(float keep) override { return !inOffscreen_ && frame_.scaleColours(keep); }
     void endFrame() override;
     bool beginOffscreen(Size pixels, float originX, float originY, Size designArea, Color4F clear) override;

@@ -496,8 +496,10 @@ struct Part {
 
 // The parts of `p` that show when `above` (same size, same place) are drawn over it: its
 // tiles less the transparent and the hidden ones, runs of tiles merged into rectangles.
-// Returns false when nothing is gained (every tile shows and none is opaque).
-bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, std::vector<Part>& parts) {
+// Returns false when nothing is gained (every tile shows and none is opaque). `blendedOnly`:
+// no part is marked opaque (a picture on a page, drawn in its page's one draw call).
+bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, std::vector<Part>& parts,
+                  bool blendedOnly = false) {
     const int w = p.width, h = p.height;
     std::vector<uint8_t> clear(static_cast<size_t>(w) * h), opaque(clear.size()), hidden(clear.size(), 0);
     for (size_t i = 0; i < clear.size(); ++i) {
@@ -523,7 +525,7 @@ bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, st
             int k = 1;
             if (clearSums.all(x0, y0, x1, y1) || hiddenSums.all(x0, y0, x1, y1))
                 k = 0;
-            else if (opaqueSums.all(x0, y0, x1, y1))
+            else if (!blendedOnly && opaqueSums.all(x0, y0, x1, y1))
                 k = 2;
             kind[static_cast<size_t>(ty) * tilesX + tx] = k;
             gained = gained || k != 1;
@@ -558,6 +560,62 @@ bool cutIntoParts(const Picture& p, const std::vector<const Picture*>& above, st
         open.swap(next);
     }
     return true;
+}
+
+// Whether drawing a picture on a page as its tiles that show (`tiles`) instead of its visible
+// rectangle (or the whole picture when `rectangle` is null) saves enough pixels for the quads
+// it adds: a tenth of them and a 16 × 16 square, in at most a dozen parts.
+bool tilesWorthDrawing(const Picture& p, const std::vector<Part>& tiles, const Part* rectangle) {
+    constexpr size_t kMostTiles = 12;
+    long inTiles = 0;
+    for (const Part& t : tiles) inTiles += static_cast<long>(t.w) * t.h;
+    const long before =
+        rectangle ? static_cast<long>(rectangle->w) * rectangle->h : static_cast<long>(p.width) * p.height;
+    return tiles.size() <= kMostTiles && (before - inTiles) * 10 >= before && before - inTiles >= 16 * 16;
+}
+
+// The largest rectangles of `p` where a filter reads only opaque pixels, largest first and
+// apart: drawn at full opacity, the picture hides whatever was drawn under it there, so the
+// engine may leave that out. Rectangles too small to be worth the engine's while are left
+// out: a cover cuts the quads under it into pieces around it, so a button's, hiding a few
+// thousand pixels, would cost more than it saves.
+std::vector<Part> coverRectangles(const Picture& p) {
+    constexpr int kMostCovers = 3;
+    constexpr int kSmallestSide = 48;          // pixels
+    constexpr long kSmallestArea = 128 * 128;  // pixels
+    const int w = p.width, h = p.height;
+    std::vector<uint8_t> core = solidCore(p, kFilterReach);
+    std::vector<Part> covers;
+    while (static_cast<int>(covers.size()) < kMostCovers) {
+        // For each row, how many solid pixels stand in each column down to it; the largest
+        // rectangle under that skyline, by the usual stack of rising heights.
+        std::vector<int> height(static_cast<size_t>(w) + 1, 0);
+        long best = 0;
+        Part cover{};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) height[x] = core[static_cast<size_t>(y) * w + x] ? height[x] + 1 : 0;
+            std::vector<int> rising;
+            for (int x = 0; x <= w; ++x) {
+                while (!rising.empty() && height[rising.back()] >= height[x]) {
+                    const int top = height[rising.back()];
+                    rising.pop_back();
+                    const int left = rising.empty() ? 0 : rising.back() + 1;
+                    const long area = static_cast<long>(top) * (x - left);
+                    if (top >= kSmallestSide && x - left >= kSmallestSide && area > best) {
+                        best = area;
+                        cover = {left, y + 1 - top, x - left, top, true};
+                    }
+                }
+                rising.push_back(x);
+            }
+        }
+        if (best < kSmallestArea) break;
+        covers.push_back(cover);
+        for (int y = cover.y; y < cover.y + cover.h; ++y) {
+            std::fill_n(core.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w + cover.x), cover.w, 0);
+        }
+    }
+    return covers;
 }
 
 // The rectangle of a picture on a page that a filter can see anything of: its visible pixels
@@ -659,7 +717,9 @@ int main(int argc, char** argv) {
           << "# page FILE WIDTH HEIGHT [mipmap] | picture NAME PAGE X Y WIDTH HEIGHT | flat NAME WIDTH HEIGHT R G B A\n"
           << "# | mipmap FILE (a single picture drawn far below its size) | alone FILE GROUP (too large for a page)\n"
           << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n"
-          << "# | parts FILE COUNT then X Y WIDTH HEIGHT OPAQUE for each (the rectangles of a single picture drawn)\n";
+          << "# | parts FILE COUNT then X Y WIDTH HEIGHT OPAQUE for each (the rectangles of a single picture drawn)\n"
+          << "# | cover NAME X Y WIDTH HEIGHT (where a picture drawn at full opacity hides what is under it; one a "
+             "line)\n";
     std::vector<std::string> flats;
     std::vector<std::string> alones;
     std::vector<const Picture*> alonePictures;
@@ -823,9 +883,27 @@ int main(int argc, char** argv) {
         for (const Picture* p : g.pictures) {
             Part part;
             if (p->home != g.name || std::count(onMipmappedPages.begin(), onMipmappedPages.end(), p) > 0) continue;
-            if (!visibleRectangle(*p, part)) continue;
+            const bool trimmed = visibleRectangle(*p, part);
+            std::vector<Part> tiles;
+            if (cutIntoParts(*p, {}, tiles, true) && tilesWorthDrawing(*p, tiles, trimmed ? &part : nullptr)) {
+                table << "parts " << p->name << ' ' << tiles.size();
+                for (const Part& t : tiles) table << ' ' << t.x << ' ' << t.y << ' ' << t.w << ' ' << t.h << " 0";
+                table << '\n';
+                continue;
+            }
+            if (!trimmed) continue;
             table << "parts " << p->name << " 1 " << part.x << ' ' << part.y << ' ' << part.w << ' ' << part.h
                   << " 0\n";
+        }
+    }
+    // What each picture on a page hides under it (mipmapped pages left out, as above).
+    for (const Group& g : groups) {
+        for (const Picture* p : g.pictures) {
+            if (p->home != g.name || std::count(onMipmappedPages.begin(), onMipmappedPages.end(), p) > 0) continue;
+            for (const Part& cover : coverRectangles(*p)) {
+                table << "cover " << p->name << ' ' << cover.x << ' ' << cover.y << ' ' << cover.w << ' ' << cover.h
+                      << '\n';
+            }
         }
     }
     // The single pictures cut into the parts that show, each with the pictures stacked over it.
