@@ -19,6 +19,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/spine/SkeletonDataCache.h"
 #include "engine/storage/KeyValueStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/Scenario.h"
@@ -74,6 +75,14 @@ inline double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+/// The CPU time of every thread of the process in milliseconds: what a build cost all the
+/// cores, the decoding threads' share included.
+inline double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 /// CPU per frame at the moment, with the last frame's draw calls, quads, pixels filled and
 /// overdraw as counters.
 }  // namespace scenebench
@@ -112,9 +121,10 @@ inline void BM_SceneFrameGl(benchmark::State& state, const char* script) { BM_Sc
 
 /// The creation of the screen `scene` by `start` (one frame included): the first time with
 /// its pictures decoded ahead as the screen before it does (decodedAheadMs), the first time
-/// with nothing decoded (cold pictures, on a fresh data directory: coldMs, and coldCpuMs the
-/// game thread's CPU time of it, which a busy machine inflates far less), the first time on a
-/// fresh data directory with the pictures decoded (freshDataMs), and then warm.
+/// with nothing decoded (cold pictures, on a fresh data directory: coldMs, coldCpuMs the game
+/// thread's CPU time of it, which a busy machine inflates far less, and coldAllCpuMs every
+/// thread's, the decoding still going on after the build included), the first time on a fresh
+/// data directory with the pictures decoded (freshDataMs), and then warm.
 inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     std::string error;
     // The first creation as the game makes it: the screen before had the scene's pictures
@@ -139,12 +149,18 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     }
     const auto coldStart = std::chrono::steady_clock::now();
     const double coldCpuStart = scenebench::threadCpuMs();
+    const double coldAllCpuStart = scenebench::processCpuMs();
     if (!driver.start(scene)) {
         state.SkipWithError((std::string("no screen is called ") + scene).c_str());
         return;
     }
     const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
     const double coldCpu = scenebench::threadCpuMs() - coldCpuStart;
+    // What the other threads still decode then (for this screen or the next) is part of what
+    // the build cost the cores.
+    pd::TextureCache::instance().finishPreloads();
+    pd::SkeletonDataCache::instance().finishPreloads();
+    const double coldAllCpu = scenebench::processCpuMs() - coldAllCpuStart;
     // The same first creation with the pictures already decoded: what the scene itself costs
     // on a fresh data directory (settings it stores at its first visit included).
     std::error_code ignored;
@@ -156,6 +172,7 @@ inline void BM_SceneBuild(benchmark::State& state, const char* scene) {
     for (auto _ : state) driver.start(scene);
     state.counters["coldMs"] = cold.count();
     state.counters["coldCpuMs"] = coldCpu;
+    state.counters["coldAllCpuMs"] = coldAllCpu;
     state.counters["decodedAheadMs"] = ahead;
     state.counters["freshDataMs"] = fresh.count();
     state.counters["textureMiB"] = static_cast<double>(pd::TextureCache::instance().getTotalBytes()) / scenebench::kMiB;

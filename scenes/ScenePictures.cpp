@@ -1,6 +1,7 @@
 #include "scenes/ScenePictures.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ const Row* findRow(const std::string& sceneName) {
         if (sceneName == row.sceneName) return &row;
     }
     return nullptr;
+}
+
+// The single pictures are skeleton pages: their skeletons are parsed ahead with them.
+void parseSkeletonsAhead(const Row& row) {
+    for (const char* single : row.singles) {
+        if (!single) continue;
+        const std::string name = single;
+        const std::string stem = name.substr(0, name.rfind('.'));
+        pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
+    }
 }
 
 }  // namespace
@@ -85,14 +96,23 @@ void ScenePictures::preloadFor(const std::string& sceneName) {
     if (!row) return;
     pd::TextureCache& cache = pd::TextureCache::instance();
     cache.preloadGroup("common");
-    for (const char* single : row->singles) {
-        if (!single) continue;
-        // The single pictures are skeleton pages: their skeleton is parsed ahead too.
-        const std::string name = single;
-        const std::string stem = name.substr(0, name.rfind('.'));
-        pd::SkeletonDataCache::instance().preload(stem + ".json", stem + ".atlas");
-    }
+    parseSkeletonsAhead(*row);
     cache.preload(picturesOf(sceneName));
+}
+
+void ScenePictures::decodeForBuild(const std::string& sceneName) {
+    const Row* row = findRow(sceneName);
+    if (!row) return;
+    parseSkeletonsAhead(*row);
+    // The skeleton pages first: among the largest pictures and last in the list, one would
+    // start after the rest and keep the build waiting on it alone. The shared buttons' small
+    // page is left to the build: not every screen reads it.
+    std::vector<std::string> names = picturesOf(sceneName);
+    std::stable_partition(names.begin(), names.end(), [&](const std::string& name) {
+        return std::any_of(std::begin(row->singles), std::end(row->singles),
+                           [&](const char* single) { return single && name == single; });
+    });
+    pd::TextureCache::instance().decodeTogether(names);
 }
 
 void ScenePictures::forget(const std::string& sceneName, const std::string& keepFor) {

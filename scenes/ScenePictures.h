@@ -1,8 +1,9 @@
 // ScenePictures: which atlas page groups and skeletons each screen shows, so a screen
 // can have the pictures of the screens that may follow it decoded ahead (while the splash, the
 // title, a map pick's pause or the transit screen run) and the next scene builds without
-// decoding. The groups are those of the asset generator's tools/assets/atlas/groups.txt.
-// Stateless (constexpr table); game thread only.
+// decoding, and a screen reached with nothing decoded ahead has its own decoded side by side.
+// The groups are those of the asset generator's tools/assets/atlas/groups.txt. Stateless
+// (constexpr table); game thread only.
 #pragma once
 
 #include <string>
@@ -13,6 +14,11 @@ public:
     /// Asks the texture cache to decode ahead what the screen called `sceneName` shows
     /// ("HelloWorld", "View1", ...). A name the table does not know does nothing.
     static void preloadFor(const std::string& sceneName);
+    /// Has what the screen `sceneName` shows decoded now, side by side, and its skeletons
+    /// parsed: a screen calls it as it starts building, so one reached with nothing decoded
+    /// ahead waits about as long as its largest picture takes, not for all of them in a row.
+    /// What was decoded ahead stays as it is. A name the table does not know does nothing.
+    static void decodeForBuild(const std::string& sceneName);
     /// The same for the scene LevelNo `levelNo` names.
     static void preloadForLevel(int levelNo);
     /// Forgets what was decoded or kept ahead for the screen `sceneName`, which will not come

@@ -1,7 +1,13 @@
 #include "engine/render/PixelBuffers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace pd {
 namespace {
@@ -17,7 +23,32 @@ Kept& kept() {
     return k;
 }
 
+// Asks the system to back the whole pages of [data, data + bytes) with large pages where it
+// can: a picture's first writes into new memory then cost a few faults of 2 MB instead of one
+// for every 4 KB, which is most of decoding a page into memory no picture had before. Only a
+// hint: without large pages (or off Linux) the memory is the same, faulted in as usual.
+void adviseLargePages(uint8_t* data, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return;
+    const uintptr_t page = static_cast<uintptr_t>(pageSize);
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 }  // namespace
+
+void PixelBuffers::reserve(std::vector<uint8_t>& buffer, size_t bytes) {
+    if (buffer.capacity() >= bytes) return;
+    std::vector<uint8_t>().swap(buffer);  // nothing copied into the new memory
+    buffer.reserve(bytes);
+    if (bytes >= kMinBytes) adviseLargePages(buffer.data(), buffer.capacity());
+}
 
 std::vector<uint8_t> PixelBuffers::take(size_t bytes) {
     std::vector<uint8_t> buffer;

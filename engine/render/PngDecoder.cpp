@@ -11,13 +11,15 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/PixelBuffers.h"
+
 namespace pd {
 namespace PngDecoder {
 namespace {
 
 constexpr uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-// Scratch kept between pictures: a 2048 × 1024 page's inflated rows fit.
-constexpr size_t kKeptScratchBytes = 16u << 20;
+// Scratch kept between pictures (several chunks of picture data gathered into one stream).
+constexpr size_t kKeptScratchBytes = 1u << 20;
 constexpr size_t kHeaderEnd = 8 + 8 + 13;  // signature, the header chunk's length and type, its fields
 
 uint32_t bigEndian32(const uint8_t* p) {
@@ -87,14 +89,15 @@ void unpaethRgba(const uint8_t* row, uint8_t* out, const uint8_t* previous, size
 #endif
 
 // Undoes one row's filter: `row` is the filtered row, `out` receives it unfiltered, `previous`
-// is the row above unfiltered (zeros above the first row). False for a filter type that does
-// not exist.
+// is the row above unfiltered (zeros above the first row). `out` may lie before `row` in the
+// same buffer (a row unfiltered where it was inflated, moving left): each byte is read before
+// one is written over it. False for a filter type that does not exist.
 bool unfilter(uint8_t type, const uint8_t* row, uint8_t* out, const uint8_t* previous, size_t length, size_t step) {
     const size_t first = std::min(step, length);
     switch (type) {
-        case 0: std::memcpy(out, row, length); return true;
+        case 0: std::memmove(out, row, length); return true;
         case 1:
-            std::memcpy(out, row, first);
+            std::memmove(out, row, first);
             for (size_t i = step; i < length; ++i) out[i] = static_cast<uint8_t>(row[i] + out[i - step]);
             return true;
         case 2:
@@ -198,6 +201,11 @@ bool inflate(const uint8_t*, size_t, uint8_t*, size_t) { return false; }
 
 }  // namespace
 
+size_t bufferBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4u + static_cast<size_t>(height);
+}
+
 bool isAvailable() {
 #ifdef PUPPYDAY_HAVE_LIBDEFLATE
     return true;
@@ -221,7 +229,7 @@ bool readSize(const uint8_t* bytes, size_t size, int& width, int& height) {
 }
 
 bool decodeInto(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels,
-                int& width, int& height, std::vector<uint8_t>& gathered, std::vector<uint8_t>& raw) {
+                int& width, int& height, std::vector<uint8_t>& gathered) {
     Header h;
     if (!readSize(bytes, size, h.width, h.height) || bigEndian32(bytes + 8) != 13) return false;
     if (h.width > maxSide || h.height > maxSide || static_cast<int64_t>(h.width) * h.height > maxPixels) return false;
@@ -275,24 +283,33 @@ bool decodeInto(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixel
     const size_t rowBytes = (static_cast<size_t>(h.width) * bitsPerPixel + 7u) / 8u;
     const size_t step = std::max<size_t>(1, bitsPerPixel / 8u);
     const size_t rawSize = static_cast<size_t>(h.height) * (rowBytes + 1u);
-    raw.resize(rawSize);
-    if (!inflate(stream, streamSize, raw.data(), rawSize)) return false;
+    const size_t pictureSize = static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4u;
 
-    pixels.resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height) * 4u);
-    // RGBA rows are unfiltered straight into the picture; other kinds through two rows of
-    // samples (this one and the one above) that are then spread to RGBA.
+    // The rows inflate into the picture's own buffer, so no scratch of a page's size is kept
+    // or faulted in per thread. RGBA rows inflate from its start and are unfiltered where they
+    // are, each landing one byte a row further left (its filter byte gone): a byte is always
+    // read before one is written over it. Narrower samples inflate at its end and are spread
+    // to RGBA from its start, through two rows of samples (this one and the one above): a
+    // row of the picture ends before the next row of samples begins.
     const bool direct = h.colourType == kRgba;
+    const size_t bufferSize = std::max(rawSize, pictureSize);
+    PixelBuffers::reserve(pixels, bufferBytes(h.width, h.height));
+    pixels.resize(bufferSize);
+    uint8_t* const raw = pixels.data() + (bufferSize - rawSize);
+    if (!inflate(stream, streamSize, raw, rawSize)) return false;
+
     thread_local std::vector<uint8_t> rows;
     rows.assign(direct ? rowBytes : 3 * rowBytes, 0);  // zeros, the row above the first
     const uint8_t* previous = rows.data();
     for (int y = 0; y < h.height; ++y) {
-        const uint8_t* line = &raw[static_cast<size_t>(y) * (rowBytes + 1u)];
-        uint8_t* picture = &pixels[static_cast<size_t>(y) * static_cast<size_t>(h.width) * 4u];
+        const uint8_t* line = raw + static_cast<size_t>(y) * (rowBytes + 1u);
+        uint8_t* picture = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(h.width) * 4u;
         uint8_t* out = direct ? picture : &rows[(1u + static_cast<size_t>(y % 2)) * rowBytes];
         if (!unfilter(line[0], line + 1, out, previous, rowBytes, step)) return false;
         if (!direct && !expandRow(h, out, picture)) return false;
         previous = out;
     }
+    pixels.resize(pictureSize);
     width = h.width;
     height = h.height;
     return true;
@@ -303,10 +320,9 @@ bool decodeInto(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixel
 bool decode(const uint8_t* bytes, size_t size, int maxSide, int64_t maxPixels, std::vector<uint8_t>& pixels, int& width,
             int& height) {
     if (!isAvailable()) return false;
-    thread_local std::vector<uint8_t> gathered, raw;
-    const bool decoded = decodeInto(bytes, size, maxSide, maxPixels, pixels, width, height, gathered, raw);
-    // The scratch buffers stay for the next picture, but not at the size of the largest one.
-    if (raw.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(raw);
+    thread_local std::vector<uint8_t> gathered;
+    const bool decoded = decodeInto(bytes, size, maxSide, maxPixels, pixels, width, height, gathered);
+    // The scratch stays for the next picture, but not at the size of the largest one.
     if (gathered.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(gathered);
     return decoded;
 }

@@ -123,19 +123,19 @@ void TextureCache::preload(const std::vector<std::string>& names) {
             }
             // A file still on its way is decoded when it is drawn, not remembered as missing.
             if (!isBareFileName(name) || FileSystem::instance().isArriving(name) || preloaded_.count(name) ||
-                busy_ == name ||
+                isBusy(name) ||
                 std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
                 std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
                 continue;
             }
-            queue_.push_back(Job{name, buildsMipLevels_ && pictureTable().isMipmapped(name)});
+            queue_.push_back(Job{name, buildsMipLevels_ && pictureTable().isMipmapped(name), false});
             queued = true;
         }
     }
     if (!queued) return;
     if (kWorkerThread) {
         startWorker();
-        wake_.notify_one();
+        wake_.notify_all();  // one woken helper would leave a job that is not urgent queued
     }
 }
 
@@ -181,7 +181,15 @@ std::optional<TextureCache::Decoded> TextureCache::takePreloaded(const std::stri
         queue_.erase(queued);
         return std::nullopt;
     }
-    done_.wait(lock, [&] { return busy_ != name; });
+    // On another thread now: the game thread decodes what the screen being built still waits
+    // for meanwhile, rather than idle.
+    while (isBusy(name)) {
+        if (!queue_.empty() && queue_.front().urgent) {
+            decodeFront(lock);
+        } else {
+            done_.wait(lock);
+        }
+    }
     auto found = preloaded_.find(name);
     if (found == preloaded_.end()) return std::nullopt;
     Decoded decoded = std::move(found->second);
@@ -262,7 +270,15 @@ void TextureCache::dropPreloaded() {
 void TextureCache::startWorker() {
     if (worker_.joinable()) return;
     stopping_ = false;
-    worker_ = std::thread([this] { workerLoop(); });
+    worker_ = std::thread([this] { workerLoop(true); });
+}
+
+void TextureCache::startHelpers() {
+    if (!helpers_.empty()) return;  // (stopping_ is false: stopWorker() left it so)
+    const unsigned cores = std::thread::hardware_concurrency();
+    // The game thread and the worker decode too; on two cores they have both.
+    const unsigned count = std::min(kMaxHelpers, cores > 2 ? cores - 2 : 0u);
+    for (unsigned i = 0; i < count; ++i) helpers_.emplace_back([this] { workerLoop(false); });
 }
 
 void TextureCache::stopWorker() {
@@ -273,28 +289,63 @@ void TextureCache::stopWorker() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    for (std::thread& helper : helpers_) helper.join();
+    helpers_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     preloaded_.clear();
     stopping_ = false;
 }
 
-void TextureCache::workerLoop() {
+void TextureCache::workerLoop(bool decodesAhead) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && (decodesAhead || queue_.front().urgent)); });
         if (stopping_) return;
-        const Job job = queue_.front();
-        queue_.pop_front();
-        busy_ = job.name;
-        const std::string name = busy_;
-        lock.unlock();
-        Decoded decoded = decodeFile(job.name, job.mipLevels);
-        lock.lock();
-        decoded.generation = generation_;
-        preloaded_[name] = std::move(decoded);
-        busy_.clear();
-        done_.notify_all();
+        decodeFront(lock);
     }
+}
+
+void TextureCache::decodeFront(std::unique_lock<std::mutex>& lock) {
+    const Job job = queue_.front();
+    queue_.pop_front();
+    busy_.push_back(job.name);
+    lock.unlock();
+    Decoded decoded = decodeFile(job.name, job.mipLevels);
+    lock.lock();
+    decoded.generation = generation_;
+    preloaded_[job.name] = std::move(decoded);
+    busy_.erase(std::find(busy_.begin(), busy_.end(), job.name));
+    done_.notify_all();
+}
+
+bool TextureCache::isBusy(const std::string& name) const {
+    return std::find(busy_.begin(), busy_.end(), name) != busy_.end();
+}
+
+void TextureCache::decodeTogether(const std::vector<std::string>& names) {
+    if (!kWorkerThread) return;
+    pictureTable();  // read here, on the game thread
+    std::vector<Job> urgent;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& name : names) {
+            if (!isBareFileName(name) || textures_.count(name) || FileSystem::instance().isArriving(name) ||
+                preloaded_.count(name) || isBusy(name) ||
+                std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; }) ||
+                std::any_of(urgent.begin(), urgent.end(), [&](const Job& job) { return job.name == name; })) {
+                continue;
+            }
+            // Queued ahead already: it moves up with the others.
+            queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }),
+                         queue_.end());
+            urgent.push_back(Job{name, buildsMipLevels_ && pictureTable().isMipmapped(name), true});
+        }
+        queue_.insert(queue_.begin(), urgent.begin(), urgent.end());
+    }
+    if (urgent.empty()) return;
+    startWorker();
+    startHelpers();
+    wake_.notify_all();
 }
 
 bool TextureCache::reloadPixels(Texture& texture) {
@@ -388,7 +439,7 @@ std::optional<std::vector<uint8_t>> TextureCache::decode(const std::vector<uint8
         return std::nullopt;
     }
     // Into a buffer a picture let go, when one fits: its pages are mapped already.
-    std::vector<uint8_t> pixels = PixelBuffers::take(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    std::vector<uint8_t> pixels = PixelBuffers::take(PngDecoder::bufferBytes(w, h));
     if (PngDecoder::decode(input.data(), input.size(), kMaxPictureSide, kMaxPicturePixels, pixels, width, height)) {
         return pixels;
     }

@@ -5,11 +5,12 @@
 // checksum) or cannot be decoded is logged once with its name and replaced by a visible placeholder (magenta and white checks: 1024 ×
 // 768 for names that read as backgrounds, else 64 × 64), never a crash. Pages of a scene still
 // to come can be decoded ahead (preloadGroup): on a worker thread where the host has threads,
-// else one picture per frame (pumpPreloads). After a scene change the director asks the cache
-// to release the textures that no node uses any more. Pictures decoded ahead become textures
+// else one picture per frame (pumpPreloads); the pictures of a scene being built that nothing
+// decoded ahead are decoded side by side, on helper threads too (decodeTogether). After a
+// scene change the director asks the cache to release the textures that no node uses any more. Pictures decoded ahead become textures
 // before any scene asks for them (stageDecoded), so the renderer can upload them ahead a part
 // a frame; their mipmap levels are built with the decode. Process-wide; game thread only (the
-// worker touches only its own queue and the file system's asset reads).
+// worker and the helpers touch only their own queue and the file system's asset reads).
 #pragma once
 
 #include <condition_variable>
@@ -37,6 +38,8 @@ public:
     /// flat PNG of a few hundred kilobytes could otherwise ask for hundreds of megabytes.
     static constexpr int kMaxPictureSide = 4096;
     static constexpr int64_t kMaxPicturePixels = 4096 * 2048;
+    /// Threads beside the worker that decodeTogether() may use.
+    static constexpr unsigned kMaxHelpers = 2;
 
     static TextureCache& instance();
     ~TextureCache();
@@ -71,6 +74,16 @@ public:
     /// so the scene that shows them builds without decoding. Pictures already cached or queued
     /// are skipped. Decoded pictures nobody asked for are dropped two scene changes later.
     void preloadGroup(const std::string& group);
+    /// Decodes the picture files `names` (asset names) now, side by side, for a screen that is
+    /// being built with them not decoded ahead: they go before everything queued ahead, to the
+    /// worker and to up to kMaxHelpers more threads (as many as the cores beyond two allow),
+    /// and the game thread, once it asks for one still queued, decodes that one itself, or
+    /// another of them while it waits. So the build waits about as long as the largest picture
+    /// takes rather than all of them in a row. Names cached, decoded or being decoded are left
+    /// as they are; what nobody asks for is dropped two scene changes later, as a picture
+    /// decoded ahead. Without threads (a browser build without them), nothing: the pictures
+    /// decode as they are asked for.
+    void decodeTogether(const std::vector<std::string>& names);
     /// Decodes ahead the picture files `names` (asset names). A name already cached is kept
     /// through the next scene changes instead, as one decoded ahead would be (the screen being
     /// left shows it, the one that may come back needs it).
@@ -149,26 +162,37 @@ private:
     /// still at it; nothing when it was never queued.
     std::optional<Decoded> takePreloaded(const std::string& name);
     void startWorker();
+    /// Starts the helpers for decodeTogether() when they are not running.
+    void startHelpers();
     void stopWorker();
-    void workerLoop();
+    /// The worker (`decodesAhead`: every job) or a helper (urgent jobs only).
+    void workerLoop(bool decodesAhead);
+    /// Takes the first queued job and decodes it with `lock` (on mutex_) let go meanwhile; its
+    /// result joins the decoded pictures.
+    void decodeFront(std::unique_lock<std::mutex>& lock);
+    /// True while a thread decodes `name` (mutex_ held).
+    bool isBusy(const std::string& name) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<PictureTable> table_;
     const void* tableSource_ = nullptr;  // the file system the table was read from
 
-    // Decoding ahead. `mutex_` guards the queue, the results and `busy_`.
+    // Decoding ahead. `mutex_` guards the queue, the results and `busy_`; urgent jobs come first
+    // in the queue.
     struct Job {
         std::string name;
         bool mipLevels = false;
+        bool urgent = false;  // for a screen being built now (decodeTogether): the helpers take it too
     };
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     std::deque<Job> queue_;
     std::map<std::string, Decoded> preloaded_;
-    std::string busy_;         // the name the worker decodes now
-    unsigned generation_ = 0;  // scene changes seen by releaseUnused
+    std::vector<std::string> busy_;  // the names the threads decode now
+    unsigned generation_ = 0;        // scene changes seen by releaseUnused
     std::thread worker_;
+    std::vector<std::thread> helpers_;
     bool stopping_ = false;
     std::vector<Staged> staged_;  // game thread only, oldest first
     std::vector<Staged> kept_;    // cached textures kept for a screen that may come back

@@ -50,6 +50,9 @@ bool ActivityScene::meets(const pd::Node* a, const pd::Node* b) {
 
 bool ActivityScene::init() {
     if (!pd::Layer::init()) return false;
+    // Whatever was not decoded ahead (a jump straight here, a pick quicker than the worker)
+    // decodes side by side while the scene builds.
+    ScenePictures::decodeForBuild(getClassName());
     visibleSize = pd::Director::instance().getVisibleSize();
 
     auto* touches = pd::EventListenerTouchOneByOne::create();

@@ -90,6 +90,7 @@ HelloWorld* HelloWorld::create() { return ScreenKit::createLayer<HelloWorld>(); 
 
 bool HelloWorld::init() {
     if (!pd::Layer::init()) return false;
+    ScenePictures::decodeForBuild(getClassName());  // what was not decoded ahead, side by side
     // The title's one way on is the map: its pictures decode (or, coming back from it, stay)
     // while the title shows.
     ScenePictures::preloadFor("LevelScreen");

@@ -85,6 +85,7 @@ LevelScreen* LevelScreen::create() { return ScreenKit::createLayer<LevelScreen>(
 
 bool LevelScreen::init() {
     if (!pd::Layer::init()) return false;
+    ScenePictures::decodeForBuild(getClassName());  // what was not decoded ahead, side by side
     // Nothing of the activity left behind may stay on screen or hear rewarded-video news.
     Zentrova::hideIconAd();
     Zentrova::removeZentrovaRewardListener();

@@ -47,6 +47,7 @@ LoadingScreen* LoadingScreen::create() { return ScreenKit::createLayer<LoadingSc
 
 bool LoadingScreen::init() {
     if (!pd::Layer::init()) return false;
+    ScenePictures::decodeForBuild(getClassName());  // what was not decoded ahead, side by side
     const pd::Size visible = pd::Director::instance().getVisibleSize();
     ratioX = visible.width / 1024.0f;
     ratioY = visible.height / 768.0f;

@@ -104,6 +104,8 @@ std::vector<uint8_t> variedPng(int width, int height, int channels) {
 struct SampleKind {
     const char* name;
     int channels;
+    int width = 37;  // odd sizes: no row is aligned
+    int height = 23;
 };
 // Cases print by name in test listings, not as raw bytes.
 void PrintTo(const SampleKind& c, std::ostream* os) { *os << c.name; }
@@ -112,19 +114,23 @@ class PngDecoderKinds : public ::testing::TestWithParam<SampleKind> {};
 
 TEST_P(PngDecoderKinds, DecodeToTheGeneralDecodersPixels) {
     if (!PngDecoder::isAvailable()) GTEST_SKIP() << "this build decodes every picture the general way";
-    const std::vector<uint8_t> png = variedPng(37, 23, GetParam().channels);  // odd sizes: no row is aligned
+    const SampleKind& kind = GetParam();
+    const std::vector<uint8_t> png = variedPng(kind.width, kind.height, kind.channels);
     int gw = 0, gh = 0, w = 0, h = 0;
     const std::vector<uint8_t> expected = generalDecode(png, gw, gh);
     std::vector<uint8_t> pixels(5, 9);  // a used buffer: resized, every byte written
     ASSERT_TRUE(PngDecoder::decode(png.data(), png.size(), kMaxSide, kMaxPixels, pixels, w, h));
-    EXPECT_EQ(w, 37);
-    EXPECT_EQ(h, 23);
+    EXPECT_EQ(w, kind.width);
+    EXPECT_EQ(h, kind.height);
     EXPECT_TRUE(pixels == expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(PngDecoder, PngDecoderKinds,
                          ::testing::Values(SampleKind{"grey", 1}, SampleKind{"grey_alpha", 2}, SampleKind{"rgb", 3},
-                                           SampleKind{"rgba", 4}),
+                                           SampleKind{"rgba", 4},
+                                           // Rows long enough for vector loops, each unfiltered
+                                           // further left of where it was inflated.
+                                           SampleKind{"rgba_wide", 4, 517, 70}),
                          [](const ::testing::TestParamInfo<SampleKind>& kind) { return std::string(kind.param.name); });
 
 // Files the fast path must leave to the general decoder: it never calls one broken or too

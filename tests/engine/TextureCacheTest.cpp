@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "AssetTestSupport.h"
 #include "engine/base/Crc32.h"
@@ -334,6 +338,91 @@ TEST_F(TextureCacheTest, ReleaseUnusedKeepsOnlyTexturesStillHeld) {
     EXPECT_FALSE(cache.contains("b.png"));
     EXPECT_EQ(cache.getTextureCount(), 1u);
     EXPECT_EQ(cache.getTotalBytes(), 16u);
+}
+
+// A file system that counts reads and, when `waitsForAnother` is set, makes each wait (up to a
+// few seconds) until a second read is under way: reads that never meet were one after another.
+class MeetingFileSystem : public MemoryFileSystem {
+public:
+    bool waitsForAnother = false;
+
+    std::optional<std::vector<uint8_t>> readAsset(const std::string& name) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++reads_[name];
+        ++inFlight_;
+        mostAtOnce_ = std::max(mostAtOnce_, inFlight_);
+        met_.notify_all();
+        if (waitsForAnother) met_.wait_for(lock, std::chrono::seconds(3), [&] { return mostAtOnce_ >= 2; });
+        --inFlight_;
+        lock.unlock();
+        return MemoryFileSystem::readAsset(name);
+    }
+    int reads(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reads_[name];
+    }
+    int mostAtOnce() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return mostAtOnce_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable met_;
+    std::map<std::string, int> reads_;
+    int inFlight_ = 0;
+    int mostAtOnce_ = 0;
+};
+
+class DecodeTogetherTest : public TextureCacheTest {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        auto fs = std::make_unique<MeetingFileSystem>();
+        meeting = fs.get();
+        files = fs.get();
+        FileSystem::setInstance(std::move(fs));  // the fixture's own goes; the one before comes back
+        TextureCache::instance().releaseAll();
+    }
+    MeetingFileSystem* meeting = nullptr;
+};
+
+TEST_F(DecodeTogetherTest, AScreensPicturesDecodeSideBySideAndOnceEach) {
+    const std::vector<std::string> names = {"sky.png", "page.png", "puppy.png"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        files->assets[names[i]] = encodePng(64, 32 + static_cast<int>(i), 10, 20, 30, 255);
+    }
+    meeting->waitsForAnother = true;
+    TextureCache& cache = TextureCache::instance();
+    cache.decodeTogether(names);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        Texture* texture = cache.getTexture(names[i]);
+        EXPECT_FALSE(texture->isPlaceholder());
+        EXPECT_EQ(texture->getPixelsHigh(), 32 + static_cast<int>(i));
+        EXPECT_EQ(meeting->reads(names[i]), 1) << "decoded once: the scene that asks takes the decoded picture";
+    }
+    EXPECT_GE(meeting->mostAtOnce(), 2) << "two pictures decoded at once (the game thread helps on two cores)";
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(DecodeTogetherTest, CachedNamesAreLeftAsTheyAreAndAMissingOneIsLoggedWhenAskedFor) {
+    files->assets["sky.png"] = encodePng(8, 8, 1, 2, 3, 255);
+    TextureCache& cache = TextureCache::instance();
+    Texture* sky = cache.getTexture("sky.png");
+    cache.decodeTogether({"sky.png", "/etc/sky.png", "gone.png"});
+    cache.finishPreloads();
+    EXPECT_EQ(meeting->reads("sky.png"), 1) << "cached already";
+    EXPECT_EQ(cache.getTexture("sky.png"), sky);
+    EXPECT_EQ(cache.getPreloadedBytes(), 0u);
+    EXPECT_TRUE(cache.getTexture("gone.png")->isPlaceholder());
+    EXPECT_EQ(linesMentioning("gone.png"), 1u);
+    EXPECT_EQ(linesMentioning("/etc/sky.png"), 0u) << "not an asset name: never read";
+    // A cached picture handed over again is not kept past the scene change, as one asked for
+    // ahead is: once no node shows it, it goes.
+    AutoreleasePool::instance().drain();
+    cache.releaseUnused();
+    EXPECT_FALSE(cache.contains("sky.png"));
 }
 
 TEST(TextureTest, RejectsPixelsThatDisagreeWithTheSize) {

@@ -107,4 +107,16 @@ TEST_F(ScenePicturesTest, TheLeavePopupDecodesTheMapUntilTheAnswerIsNo) {
     EXPECT_TRUE(cache().contains("Puppy.png")) << "what the activity shows stays";
 }
 
+// A screen reached with nothing decoded ahead hands all its pictures out as it starts building,
+// not one at a time as its nodes ask: the studio's four other backdrops, which it shows only
+// when the child picks them, are decoded with the rest and wait ready.
+TEST_F(ScenePicturesTest, AScreenBuiltWithNothingAheadHasAllItsPicturesDecodedAtOnce) {
+    ASSERT_TRUE(driver->start("View5"));
+    ASSERT_EQ(driver->runningSceneName(), "View5");
+    settle();
+    for (const char* backdrop : {"V5BG_1.png", "V5BG_2.png", "V5BG_3.png", "V5BG_4.png"}) {
+        EXPECT_TRUE(cache().contains(backdrop) || madeAhead(backdrop)) << backdrop;
+    }
+}
+
 }  // namespace
