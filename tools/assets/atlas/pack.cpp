@@ -1006,7 +1006,7 @@ int main(int argc, char** argv) {
         const int levels = mipmap ? kRegionCoverLevels : 0;
         CoverRule rule;
         rule.reach = mipmap ? 2 << levels : kFilterReach;
-        rule.mostCovers = 2;
+        rule.mostCovers = 4;
         rule.smallestSide = 32;
         rule.smallestArea = 96 * 96;
         for (const SkeletonRegion& r : atlas.regions) {
