@@ -575,13 +575,15 @@ bool tilesWorthDrawing(const Picture& p, const std::vector<Part>& tiles, const P
 }
 
 // How covers are looked for: how far a filter reads around a pixel, how many, and the least
-// that is worth the engine's while (a cover cuts the quads under it into pieces around it, so
-// a button's, hiding a few thousand pixels, would cost more than it saves).
+// that is worth the engine's while. A cover cuts the quads under it into pieces around it,
+// some microseconds of the game's CPU a frame for the buttons of a panel, while the pixels
+// it spares are filled every frame by a phone's GPU, the tighter budget: a button's face
+// (about 70 × 70) is worth it, a badge's is not.
 struct CoverRule {
     int reach = kFilterReach;
     int mostCovers = 3;
-    int smallestSide = 48;          // pixels
-    long smallestArea = 128 * 128;  // pixels
+    int smallestSide = 48;        // pixels
+    long smallestArea = 64 * 64;  // pixels
 };
 
 // The largest rectangles of `p` where a filter reads only opaque pixels, largest first and
