@@ -1,8 +1,7 @@
 // SkeletonNode: files read once for many nodes, entries and their end times, advancing with
 // the frame and stopping while paused, slot look-up and alpha, the pose's bounding box, what
 // is drawn (order, the keyed draw order, colours, blend, texture), what opaque attachments say
-// they hide, and the harmless empty node
-// of a broken file.
+// they hide, and the harmless empty node of a broken file.
 #include <gtest/gtest.h>
 
 #include <cmath>
