@@ -412,74 +412,89 @@ void QuadBatch::dropHidden() {
 
 void QuadBatch::hideCovered(Size area) {
     const float smallestCover = area.width * area.height * kSmallestCoverShare;
-    // From the last quad back: the covers are the opaque quads drawn after the one looked at.
     std::vector<Box> covers;
     std::vector<Box> shown, next;
-    bool changed = false;
-    kept_.clear();
-    keptRuns_.clear();
-    for (size_t r = runs_.size(); r-- > 0;) {
-        const Run& run = runs_[r];
-        const bool opaque = run.blend == BlendFunc::opaque();  // nothing of what is below stays
-        const size_t keptBefore = kept_.size();
-        for (size_t i = run.first + run.count; i-- > run.first;) {
-            const Quad& q = storage_[i];
-            Box box{};
-            const bool upright = uprightBox(q, box);
-            const Box bounds = upright ? box : boundingBox(q);
-            bool hidden = false, cut = false;
-            shown.assign(1, bounds);
-            for (const Box& cover : covers) {
-                if (!cover.overlaps(bounds)) continue;
-                if (cover.contains(bounds)) {
-                    hidden = true;
-                    break;
+    // From the last quad back: the covers are the opaque quads drawn after the one looked at.
+    // The first walk only looks for anything hidden (most frames have nothing), so only a
+    // frame with something to cut pays for the copy the second walk writes.
+    auto walk = [&](bool write) {
+        covers.clear();
+        kept_.clear();
+        keptRuns_.clear();
+        bool changed = false;
+        for (size_t r = runs_.size(); r-- > 0;) {
+            const Run& run = runs_[r];
+            const bool opaque = run.blend == BlendFunc::opaque();  // nothing of what is below stays
+            if (!opaque && covers.empty() && !write) continue;
+            const size_t keptBefore = kept_.size();
+            for (size_t i = run.first + run.count; i-- > run.first;) {
+                const Quad& q = storage_[i];
+                Box box{};
+                const bool upright = uprightBox(q, box);
+                const Box bounds = upright ? box : boundingBox(q);
+                bool hidden = false, cut = false;
+                shown.assign(1, bounds);
+                for (const Box& cover : covers) {
+                    if (!cover.overlaps(bounds)) continue;
+                    if (cover.contains(bounds)) {
+                        hidden = true;
+                        break;
+                    }
+                    if (!upright || !evenAttributes(q)) continue;
+                    next.clear();
+                    for (const Box& part : shown) {
+                        if (cover.overlaps(part))
+                            subtract(part, cover, next);
+                        else
+                            next.push_back(part);
+                    }
+                    shown.swap(next);
+                    cut = true;
+                    if (shown.empty()) {
+                        hidden = true;
+                        break;
+                    }
+                    if (shown.size() > kMostPieces) {
+                        cut = false;  // too many pieces: drawn whole
+                        break;
+                    }
                 }
-                if (!upright || !evenAttributes(q)) continue;
-                next.clear();
-                for (const Box& part : shown) {
-                    if (cover.overlaps(part))
-                        subtract(part, cover, next);
-                    else
-                        next.push_back(part);
+                if (opaque && upright && box.area() >= smallestCover && covers.size() < kMostCovers) {
+                    // Largest first: a picture's big covers cut it into few pieces before the
+                    // narrow ones (a frame's border) are tried on what is left.
+                    const auto at =
+                        std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
+                    covers.insert(at, box);
                 }
-                shown.swap(next);
-                cut = true;
-                if (shown.empty()) {
-                    hidden = true;
-                    break;
+                if (cut && !hidden) {
+                    // A sliver is not worth the pieces (a cut picture's parts overlap its
+                    // neighbours' by a filter's reach): drawn whole.
+                    float left = 0.0f;
+                    for (const Box& part : shown) left += part.area();
+                    cut = box.area() - left >= smallestCover;
                 }
-                if (shown.size() > kMostPieces) {
-                    cut = false;  // too many pieces: drawn whole
-                    break;
+                changed = changed || hidden || cut;
+                if (!write) {
+                    if (changed) return true;
+                    continue;
                 }
+                if (hidden) continue;
+                if (!cut) {
+                    kept_.push_back(q);
+                    continue;
+                }
+                // Pieces go in backwards too, so the whole list turns round in order.
+                for (size_t p = shown.size(); p-- > 0;) kept_.push_back(piece(q, box, shown[p]));
             }
-            if (opaque && upright && box.area() >= smallestCover && covers.size() < kMostCovers) {
-                // Largest first: a picture's big covers cut it into few pieces before the
-                // narrow ones (a frame's border) are tried on what is left.
-                const auto at =
-                    std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.area() < box.area(); });
-                covers.insert(at, box);
-            }
-            if (hidden) {
-                changed = true;
-                continue;
-            }
-            if (!cut) {
-                kept_.push_back(q);
-                continue;
-            }
-            changed = true;
-            // Pieces go in backwards too, so the whole list turns round in order.
-            for (size_t p = shown.size(); p-- > 0;) kept_.push_back(piece(q, box, shown[p]));
+            if (kept_.size() == keptBefore) continue;
+            Run kept = run;
+            kept.first = keptBefore;
+            kept.count = kept_.size() - keptBefore;
+            keptRuns_.push_back(kept);
         }
-        if (kept_.size() == keptBefore) continue;
-        Run kept = run;
-        kept.first = keptBefore;
-        kept.count = kept_.size() - keptBefore;
-        keptRuns_.push_back(kept);
-    }
-    if (!changed) return;
+        return changed;
+    };
+    if (!walk(false) || !walk(true)) return;
     // Back into drawing order, runs that now meet joined (within a draw call's size).
     std::reverse(kept_.begin(), kept_.end());
     std::reverse(keptRuns_.begin(), keptRuns_.end());

@@ -203,6 +203,12 @@ const CoverCase kCoverCases[] = {
      BlendFunc::opaque(),
      3,
      1200.0 + 800.0 - 200.0},
+    {"a sliver under it is drawn whole",
+     {Vec2{0, 10}, Vec2{32, 10}, Vec2{0, 20}, Vec2{32, 20}},
+     true,
+     BlendFunc::opaque(),
+     2,
+     320.0 + 1200.0},
     {"a blended top hides nothing", kWholeArea, true, BlendFunc::alphaBlend(), 2, 6200.0},
     {"uneven colours are drawn whole", kWholeArea, false, BlendFunc::opaque(), 2, 6200.0},
     // A diamond around the middle of the top quad, wholly inside it, and one reaching out of it.

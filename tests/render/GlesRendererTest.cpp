@@ -45,6 +45,22 @@ test::Picture drawFrame(GlesRenderer& renderer, Size surface, const std::vector<
     return p;
 }
 
+struct Drawn {
+    const Texture* texture;
+    BlendFunc blend;
+    Quad quad;
+};
+
+// One frame of 64 x 48 pixels over a grey clear (102), the quads submitted in order; its pixels.
+test::Picture drawOverGrey(GlesRenderer& renderer, const std::vector<Drawn>& drawn) {
+    renderer.beginFrame({64, 48}, {1024, 768}, Color4F{0.4f, 0.4f, 0.4f, 1});
+    for (const Drawn& d : drawn) renderer.submitQuads(d.texture, d.blend, &d.quad, 1);
+    renderer.endFrame();
+    test::Picture p;
+    p.pixels = renderer.readSurfacePixels(p.width, p.height);
+    return p;
+}
+
 struct FitCase {
     Size surface;
 };
@@ -170,15 +186,10 @@ TEST(GlesRenderer, ManyQuadsOfOneTextureAreOneDrawCall) {
 TEST(GlesRenderer, AdditiveQuadsInAnOverRunAddTheirLight) {
     PD_REQUIRE_GL(renderer);
     RefPtr<Texture> dot(Texture::createWithPixels("dot", 1, 1, {255, 255, 255, 255}));
-    renderer->beginFrame({64, 48}, {1024, 768}, Color4F{0.4f, 0.4f, 0.4f, 1});  // grey 102
-    const Quad over = rectQuad(0, 0, 512, 768, {255, 0, 0, 128});
-    const Quad glow = rectQuad(512, 0, 512, 768, {0, 200, 0, 128});
-    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &over, 1);
-    renderer->submitQuads(dot.get(), BlendFunc::additive(), &glow, 1);
-    renderer->endFrame();
+    const test::Picture p =
+        drawOverGrey(*renderer, {{dot.get(), BlendFunc::alphaBlend(), rectQuad(0, 0, 512, 768, {255, 0, 0, 128})},
+                                 {dot.get(), BlendFunc::additive(), rectQuad(512, 0, 512, 768, {0, 200, 0, 128})}});
     EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1u);
-    test::Picture p;
-    p.pixels = renderer->readSurfacePixels(p.width, p.height);
     ASSERT_EQ(p.width, 64);
     const uint8_t* left = p.at(16, 24);
     EXPECT_NEAR(left[0], 179, 2);  // 255 × 128/255 + 102 × (1 - 128/255)
@@ -193,19 +204,13 @@ TEST(GlesRenderer, AdditiveQuadsInAnOverRunAddTheirLight) {
 TEST(GlesRenderer, AFoldedShadeDimsWhatItCoversAsAQuadOverItWould) {
     PD_REQUIRE_GL(renderer);
     RefPtr<Texture> dot(Texture::createWithPixels("dot", 1, 1, {255, 255, 255, 255}));
-    renderer->beginFrame({64, 48}, {1024, 768}, Color4F{0.4f, 0.4f, 0.4f, 1});  // grey 102
-    const Quad red = rectQuad(0, 0, 512, 768, {255, 0, 0, 255});
-    const Quad glow = rectQuad(512, 384, 512, 384, {0, 200, 0, 128});
-    const Quad shade = rectQuad(-150, -120, 1324, 1008, {73, 52, 38, 153});  // scaled past the edges
-    const Quad blue = rectQuad(0, 0, 128, 96, {0, 0, 255, 255});
-    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &red, 1);
-    renderer->submitQuads(dot.get(), BlendFunc::additive(), &glow, 1);
-    renderer->submitQuads(nullptr, BlendFunc::alphaBlend(), &shade, 1);
-    renderer->submitQuads(dot.get(), BlendFunc::alphaBlend(), &blue, 1);
-    renderer->endFrame();
+    const test::Picture p = drawOverGrey(
+        *renderer, {{dot.get(), BlendFunc::alphaBlend(), rectQuad(0, 0, 512, 768, {255, 0, 0, 255})},
+                    {dot.get(), BlendFunc::additive(), rectQuad(512, 384, 512, 384, {0, 200, 0, 128})},
+                    {nullptr, BlendFunc::alphaBlend(),
+                     rectQuad(-150, -120, 1324, 1008, {73, 52, 38, 153})},  // the shade, scaled past the edges
+                    {dot.get(), BlendFunc::alphaBlend(), rectQuad(0, 0, 128, 96, {0, 0, 255, 255})}});
     EXPECT_NEAR(renderer->lastFrameStats().overdraw(), 0.5 + 0.25 + 1.0 / 64.0, 1e-3);  // the shade fills nothing
-    test::Picture p;
-    p.pixels = renderer->readSurfacePixels(p.width, p.height);
     ASSERT_EQ(p.width, 64);
     struct Expected {
         const char* what;

@@ -1,7 +1,8 @@
 // GlesRenderer: the OpenGL ES 2.0 renderer. One shader pair, one vertex buffer refilled each
 // pass, quads batched by texture and blend (QuadBatch), textures uploaded on first use and
 // released when they die, straight-alpha blending that keeps the alpha of a picture read
-// back, off-screen targets with read-back. Made by the host on a current context; the context
+// back, the shades QuadBatch folds applied as a colour map per draw call, off-screen targets
+// with read-back. Made by the host on a current context; the context
 // must outlive it. One GL renderer per process uploads a given texture (the texture keeps one
 // device handle). Game thread (the context's thread) only.
 #pragma once
