@@ -325,6 +325,7 @@ void HeadlessDriver::watchFrame(double ms) {
         watch_.maxOverdraw = stats.overdraw();
         watch_.maxOverdrawPixels = stats.pixelsFilled;
         watch_.maxOverdrawScene = scene;
+        watch_.maxOverdrawAt = time();
     }
 }
 
@@ -480,6 +481,7 @@ json HeadlessDriver::dump() const {
     }
     if (watch_.frames > 0) {
         j["frameStats"]["mostFilledFrame"] = {{"scene", watch_.maxOverdrawScene},
+                                              {"at", std::round(watch_.maxOverdrawAt * 1000.0) / 1000.0},
                                               {"pixelsFilled", std::llround(watch_.maxOverdrawPixels)},
                                               {"overdraw", std::round(watch_.maxOverdraw * 1000.0) / 1000.0}};
     }

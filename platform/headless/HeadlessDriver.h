@@ -53,6 +53,7 @@ struct FrameWatch {
     double maxOverdraw = 0.0;        // surface pixels filled per surface pixel, the highest
     double maxOverdrawPixels = 0.0;  // that frame's pixels filled
     std::string maxOverdrawScene;
+    double maxOverdrawAt = 0.0;  // that frame's time of play, seconds, to find the moment again
     size_t frames = 0;
 };
 

@@ -127,10 +127,11 @@ int runAutoplay(HeadlessOptions options, int loops, const std::string& outputDir
     const FrameWatch& watch = driver.frameWatch();
     std::printf(
         "frames: %zu; most draw calls %zu (%s); peak texture memory %.1f MiB (%s); worst frame %.1f ms (%s); "
-        "highest overdraw %.2f (%s)\n",
+        "highest overdraw %.2f (%s, %.2f s into the play)\n",
         watch.frames, watch.maxDrawCalls, watch.maxDrawCallsScene.c_str(),
         static_cast<double>(watch.peakTextureBytes) / (1024.0 * 1024.0), watch.peakTextureScene.c_str(),
-        watch.worstFrameMs, watch.worstFrameScene.c_str(), watch.maxOverdraw, watch.maxOverdrawScene.c_str());
+        watch.worstFrameMs, watch.worstFrameScene.c_str(), watch.maxOverdraw, watch.maxOverdrawScene.c_str(),
+        watch.maxOverdrawAt);
     return 0;
 }
 
