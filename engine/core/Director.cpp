@@ -264,6 +264,7 @@ void Director::drawFrame() {
     renderer_->beginFrame(surface_, getVisibleSize(), clearColor_);
     DrawContext context;
     context.renderer = renderer_;
+    context.pixelsPerUnit = std::min(getScaleX(), getScaleY());
     const AffineTransform identity;
     if (transition_) {
         const double duration = static_cast<double>(transition_->transition.duration);

@@ -12,8 +12,9 @@ namespace {
 bool inByteRange(int v) { return v >= 0 && v <= 255; }
 
 constexpr long kMaxParts = 4096;
-constexpr size_t kMostCovers =
-    8;  // the tool writes a few; more is a broken table  // far more than a picture's tiles; a larger count is a broken line
+constexpr size_t kMostCovers = 8;  // the tool writes a few; more is a broken table
+// Mipmap levels below the first: a 32768-pixel page has 15, so a larger count is a broken line.
+constexpr int kMostLevels = 15;
 
 }  // namespace
 
@@ -144,6 +145,21 @@ PictureTable PictureTable::parse(const std::string& text, std::vector<std::strin
                 continue;
             }
             covers.push_back(cover);
+        } else if (kind == "regioncover") {
+            std::string atlas, region, extra;
+            RegionCover cover;
+            if (!(words >> atlas >> region >> cover.x >> cover.y >> cover.width >> cover.height >> cover.levels) ||
+                cover.x < 0 || cover.y < 0 || cover.width <= 0 || cover.height <= 0 || cover.levels < 0 ||
+                cover.levels > kMostLevels || words >> extra) {
+                bad("a region cover needs an atlas, a region, x, y, a width, a height and a mipmap level");
+                continue;
+            }
+            std::vector<RegionCover>& covers = table.regionCovers_[{atlas, region}];
+            if (covers.size() >= kMostCovers) {
+                bad("a region has at most 8 covers");
+                continue;
+            }
+            covers.push_back(cover);
         } else if (kind == "mipmap") {
             std::string file;
             if (!(words >> file)) {
@@ -181,6 +197,12 @@ const std::vector<PictureTable::Part>* PictureTable::partsOf(const std::string& 
 const std::vector<PictureTable::Cover>* PictureTable::coversOf(const std::string& name) const {
     auto found = covers_.find(name);
     return found == covers_.end() ? nullptr : &found->second;
+}
+
+const std::vector<PictureTable::RegionCover>* PictureTable::coversOf(const std::string& atlas,
+                                                                     const std::string& region) const {
+    auto found = regionCovers_.find({atlas, region});
+    return found == regionCovers_.end() ? nullptr : &found->second;
 }
 
 bool PictureTable::isMipmapped(const std::string& file) const { return mipmapped_.count(file) != 0; }

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pd {
@@ -58,6 +59,14 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
 
+    /// Where a skeleton atlas region, drawn at full opacity, hides what is under it (pixels of
+    /// its upright picture, origin top-left). On a mipmapped page it holds for draws that read
+    /// levels 0..`levels` only (its filter reads blocks of 2^level pixels there).
+    struct RegionCover {
+        int x = 0, y = 0, width = 0, height = 0;
+        int levels = 0;
+    };
+
     /// Reads the table's text. Lines it cannot use are skipped and listed in `problems` (with
     /// their line number), so one bad line costs one picture its page, never the game.
     static PictureTable parse(const std::string& text, std::vector<std::string>& problems);
@@ -74,6 +83,8 @@ public:
     /// The rectangles (apart) where the picture hides what is under it; null when the table
     /// gives none.
     const std::vector<Cover>* coversOf(const std::string& name) const;
+    /// The covers of region `region` of the skeleton atlas file `atlas`; null when none.
+    const std::vector<RegionCover>* coversOf(const std::string& atlas, const std::string& region) const;
     /// True for pages and single pictures the table marks for mipmaps.
     bool isMipmapped(const std::string& file) const;
     const std::map<std::string, Page>& pages() const { return pages_; }
@@ -91,6 +102,7 @@ private:
     std::map<std::string, std::vector<std::string>> alone_;  // group → pictures
     std::map<std::string, std::vector<Part>> parts_;
     std::map<std::string, std::vector<Cover>> covers_;
+    std::map<std::pair<std::string, std::string>, std::vector<RegionCover>> regionCovers_;  // (atlas, region)
 };
 
 }  // namespace pd

@@ -30,6 +30,9 @@ class ActionManager;
 /// Frame-local state handed down the tree while drawing.
 struct DrawContext {
     Renderer* renderer = nullptr;
+    /// Surface pixels per world unit along the axis that has fewer (0 when unknown): how many
+    /// texels of a picture one pixel reads, and so which mipmap level a draw reads.
+    float pixelsPerUnit = 0.0f;
 };
 
 class Node : public Ref {

@@ -80,6 +80,7 @@ void RenderTarget::drawNode(Node* node) {
     if (!drawing_ || !node || !renderer) return;
     DrawContext context;
     context.renderer = renderer;
+    context.pixelsPerUnit = 1.0f;  // the target's design area is its size in pixels
     const AffineTransform parentToWorld =
         node->getParent() ? node->getParent()->getNodeToWorldTransform() : AffineTransform::identity();
     node->visit(context, parentToWorld);

@@ -1,9 +1,12 @@
 #include "engine/scene/SkeletonNode.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/render/QuadGeometry.h"
 #include "engine/render/TextureCache.h"
 #include "engine/spine/SkeletonDataCache.h"
 
@@ -22,6 +25,11 @@ BlendFunc blendFor(SlotBlendMode mode, bool premultiplied) {
     }
     return {source, BlendFactor::OneMinusSrcAlpha};
 }
+
+// A draw reading mipmaps picks its level from its texels per pixel, as a GPU estimates them
+// (a turned quad's estimate may be this much above the true density): a cover that holds
+// through level L is used while that density stays below 2^L over this.
+constexpr float kDensitySlack = 1.5f;
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : static_cast<int>(v * 255.0f + 0.5f));
@@ -80,6 +88,37 @@ bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data, float 
         const AtlasRegion& region = atlas.regions()[static_cast<size_t>(att.region)];
         const Size page = pageSizes[static_cast<size_t>(region.page)];
         region.computeUVs(static_cast<int>(page.width), static_cast<int>(page.height), &attachmentUVs_[i * 8]);
+    }
+    covers_.assign(attachments.size(), {});
+    const PictureTable& table = TextureCache::instance().pictureTable();
+    for (size_t i = 0; i < attachments.size(); ++i) {
+        const RegionAttachment& att = attachments[i];
+        if (att.region < 0) continue;
+        const AtlasRegion& region = atlas.regions()[static_cast<size_t>(att.region)];
+        const std::vector<PictureTable::RegionCover>* covers = table.coversOf(atlas.fileName(), region.name);
+        const Texture* page = pages_[static_cast<size_t>(region.page)].get();
+        if (!covers || !page || page->isPlaceholder() || region.width <= 0 || region.height <= 0) continue;
+        const float w = static_cast<float>(region.width), h = static_cast<float>(region.height);
+        for (const PictureTable::RegionCover& c : *covers) {
+            // A cover beyond the region (a table made from other pictures) would hide what shows.
+            if (c.x + c.width > region.width || c.y + c.height > region.height) {
+                covers_[i].clear();
+                break;
+            }
+            Cover cover;
+            cover.s0 = static_cast<float>(c.x) / w;
+            cover.s1 = static_cast<float>(c.x + c.width) / w;
+            cover.t0 = static_cast<float>(region.height - c.y - c.height) / h;  // t runs up from the bottom
+            cover.t1 = static_cast<float>(region.height - c.y) / h;
+            // Without mipmaps a filter reads the first level at any size; with them, levels
+            // 0..levels hold while the draw reads fewer texels per pixel than level `levels`
+            // is picked for.
+            const bool mipmapped =
+                page->isMipmapped() || table.isMipmapped(atlas.pages()[static_cast<size_t>(region.page)].name);
+            cover.mostTexelsPerPixel =
+                mipmapped ? std::ldexp(1.0f, c.levels) / kDensitySlack : std::numeric_limits<float>::infinity();
+            covers_[i].push_back(cover);
+        }
     }
     pose();
     return true;
@@ -214,9 +253,31 @@ void SkeletonNode::draw(DrawContext& context, const AffineTransform& nodeToWorld
             const Vec2 p = nodeToWorld.apply(Vec2{corners[2 * k], corners[2 * k + 1]});
             v[k] = QuadVertex{p.x, p.y, color, uv[2 * k], uv[2 * k + 1]};
         }
-        quads_.push_back(Quad{v[0], v[1], v[2], v[3]});
+        const Quad quad{v[0], v[1], v[2], v[3]};
+        // Only an attachment at full opacity drawn "over" replaces what is below it with its
+        // opaque pixels; the slots queued before it go out first, so it hides them too.
+        if (!covers_[static_cast<size_t>(slot.attachment)].empty() && color.a == 255 &&
+            slot.data->blend == SlotBlendMode::Normal) {
+            flush();
+            hideUnder(context, static_cast<size_t>(slot.attachment), quad);
+        }
+        quads_.push_back(quad);
     }
     flush();
+}
+
+void SkeletonNode::hideUnder(DrawContext& context, size_t attachment, const Quad& quad) const {
+    const RegionAttachment& att = skeleton_->data().attachments()[attachment];
+    const AtlasRegion& region = skeleton_->data().atlas().regions()[static_cast<size_t>(att.region)];
+    // Texels per surface pixel along each side of the quad; the larger one picks the level.
+    const float across = std::hypot(quad.br.x - quad.bl.x, quad.br.y - quad.bl.y) * context.pixelsPerUnit;
+    const float up = std::hypot(quad.tl.x - quad.bl.x, quad.tl.y - quad.bl.y) * context.pixelsPerUnit;
+    if (!(across > 0.0f) || !(up > 0.0f)) return;
+    const float density = std::max(static_cast<float>(region.width) / across, static_cast<float>(region.height) / up);
+    for (const Cover& cover : covers_[attachment]) {
+        if (!(density <= cover.mostTexelsPerPixel)) continue;
+        context.renderer->hideUnder(uprightInside(pieceOf(quad, cover.s0, cover.s1, cover.t0, cover.t1)));
+    }
 }
 
 }  // namespace pd

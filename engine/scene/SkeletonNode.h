@@ -89,9 +89,20 @@ private:
 
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
-    std::vector<RefPtr<Texture>> pages_;  // one per atlas page
-    std::vector<float> attachmentUVs_;    // 8 per attachment, corners as in Quad
-    std::vector<Quad> quads_;             // reused while drawing
+    /// Where an attachment's quad hides what is under it: fractions along its bottom (s) and
+    /// left (t) edges, and how many texels a surface pixel may read there at most (the
+    /// mipmap level its cover holds down to).
+    struct Cover {
+        float s0 = 0.0f, s1 = 1.0f, t0 = 0.0f, t1 = 1.0f;
+        float mostTexelsPerPixel = 0.0f;
+    };
+    /// Says what the quad of `attachment` (drawn at full opacity, blending normally) hides.
+    void hideUnder(DrawContext& context, size_t attachment, const Quad& quad) const;
+
+    std::vector<RefPtr<Texture>> pages_;      // one per atlas page
+    std::vector<std::vector<Cover>> covers_;  // per attachment, from the page table
+    std::vector<float> attachmentUVs_;        // 8 per attachment, corners as in Quad
+    std::vector<Quad> quads_;                 // reused while drawing
     std::string fileName_;
     float timeScale_ = 1.0f;
     bool debugBones_ = false;

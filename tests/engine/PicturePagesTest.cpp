@@ -117,6 +117,26 @@ TEST(PictureTable, ReadsTheCoversOfAPictureInOrder) {
     EXPECT_EQ(table.coversOf("other.png"), nullptr);
 }
 
+TEST(PictureTable, ReadsTheCoversOfSkeletonRegionsByAtlasAndRegion) {
+    std::vector<std::string> problems;
+    const PictureTable table = PictureTable::parse(
+        "regioncover Puppy.atlas head 73 98 470 238 3\nregioncover Puppy.atlas head 153 400 310 74 3\n"
+        "regioncover PuppyD.atlas head 23 61 81 121 0\n",
+        problems);
+    EXPECT_TRUE(problems.empty());
+    const std::vector<PictureTable::RegionCover>* covers = table.coversOf("Puppy.atlas", "head");
+    ASSERT_NE(covers, nullptr);
+    ASSERT_EQ(covers->size(), 2u);
+    EXPECT_EQ((*covers)[0].x, 73);
+    EXPECT_EQ((*covers)[0].height, 238);
+    EXPECT_EQ((*covers)[0].levels, 3);
+    EXPECT_EQ((*covers)[1].y, 400);
+    ASSERT_NE(table.coversOf("PuppyD.atlas", "head"), nullptr);
+    EXPECT_EQ(table.coversOf("PuppyD.atlas", "head")->at(0).levels, 0);
+    EXPECT_EQ(table.coversOf("Puppy.atlas", "body"), nullptr);
+    EXPECT_EQ(table.coversOf("head"), nullptr);  // a region's cover is no picture's
+}
+
 // A later line of a picture is a copy: one of its size, on a page that holds no other copy.
 TEST(PictureTable, ACopyMustMatchItsHomeOnAnotherPage) {
     std::vector<std::string> problems;
@@ -140,25 +160,28 @@ TEST(PictureTable, ACopyMustMatchItsHomeOnAnotherPage) {
     EXPECT_EQ(ok->copies[0].x, 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, PictureTableBadLine,
-                         ::testing::Values(BadLine{"RectangleOutsideThePage", "picture bad.png P.png 60 0 8 8"},
-                                           BadLine{"UnlistedPage", "picture bad.png Q.png 0 0 8 8"},
-                                           BadLine{"MissingNumbers", "picture bad.png P.png 0 0"},
-                                           BadLine{"NegativeCorner", "picture bad.png P.png -1 0 8 8"},
-                                           BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"},
-                                           BadLine{"PageWithoutSize", "page R.png"},
-                                           BadLine{"UnknownKind", "sprite bad.png"},
-                                           BadLine{"WhiteOutsideThePage", "white P.png 60 60 8 8"},
-                                           BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"},
-                                           BadLine{"PartsFewerThanCounted", "parts bad.png 2 0 0 8 8 1"},
-                                           BadLine{"PartsMoreThanCounted", "parts bad.png 1 0 0 8 8 1 8 0 8 8 0"},
-                                           BadLine{"PartOfNoSize", "parts bad.png 1 0 0 0 8 1"},
-                                           BadLine{"PartOpaqueNeitherZeroNorOne", "parts bad.png 1 0 0 8 8 2"},
-                                           BadLine{"PartsCountNegative", "parts bad.png -1"},
-                                           BadLine{"CoverOfNoSize", "cover bad.png 0 0 0 8"},
-                                           BadLine{"CoverMissingNumbers", "cover bad.png 0 0 8"},
-                                           BadLine{"CoverWithMore", "cover bad.png 0 0 8 8 1"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PictureTableBadLine,
+    ::testing::Values(
+        BadLine{"RectangleOutsideThePage", "picture bad.png P.png 60 0 8 8"},
+        BadLine{"UnlistedPage", "picture bad.png Q.png 0 0 8 8"},
+        BadLine{"MissingNumbers", "picture bad.png P.png 0 0"},
+        BadLine{"NegativeCorner", "picture bad.png P.png -1 0 8 8"},
+        BadLine{"ColourOutOfRange", "flat bad.png 8 8 256 0 0 255"}, BadLine{"PageWithoutSize", "page R.png"},
+        BadLine{"UnknownKind", "sprite bad.png"}, BadLine{"WhiteOutsideThePage", "white P.png 60 60 8 8"},
+        BadLine{"WhiteOnAnUnlistedPage", "white Q.png 0 0 8 8"},
+        BadLine{"PartsFewerThanCounted", "parts bad.png 2 0 0 8 8 1"},
+        BadLine{"PartsMoreThanCounted", "parts bad.png 1 0 0 8 8 1 8 0 8 8 0"},
+        BadLine{"PartOfNoSize", "parts bad.png 1 0 0 0 8 1"},
+        BadLine{"PartOpaqueNeitherZeroNorOne", "parts bad.png 1 0 0 8 8 2"},
+        BadLine{"PartsCountNegative", "parts bad.png -1"}, BadLine{"CoverOfNoSize", "cover bad.png 0 0 0 8"},
+        BadLine{"CoverMissingNumbers", "cover bad.png 0 0 8"}, BadLine{"CoverWithMore", "cover bad.png 0 0 8 8 1"},
+        BadLine{"RegionCoverWithoutLevels", "regioncover bad.atlas body 0 0 8 8"},
+        BadLine{"RegionCoverOfNoSize", "regioncover bad.atlas body 0 0 8 0 0"},
+        BadLine{"RegionCoverNegativeLevels", "regioncover bad.atlas body 0 0 8 8 -1"},
+        BadLine{"RegionCoverTooManyLevels", "regioncover bad.atlas body 0 0 8 8 16"},
+        BadLine{"RegionCoverWithMore", "regioncover bad.atlas body 0 0 8 8 0 1"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- The cache ------------------------------------------------------------------------------
 

@@ -1,13 +1,15 @@
 // SkeletonNode: files read once for many nodes, entries and their end times, advancing with
 // the frame and stopping while paused, slot look-up and alpha, the pose's bounding box, what
-// is drawn (order, the keyed draw order, colours, blend, texture) and the harmless empty node
-// of a broken file.
+// is drawn (order, the keyed draw order, colours, blend, texture), what opaque attachments say
+// they hide, and the harmless empty node of a broken file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/PictureTable.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonNode.h"
@@ -319,6 +321,159 @@ TEST_F(SkeletonNodeTest, ABrokenFileGivesOneLineAndAHarmlessEmptyNode) {
     frames(5);
     EXPECT_TRUE(renderer.batch().quads().empty());
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// A renderer that hands what nodes draw to one QuadBatch and keeps what they said they hide,
+// with how many quads had gone out before each.
+struct HiddenRecorder : Renderer {
+    QuadBatch batch;
+    struct Said {
+        Rect area;
+        size_t quadsBefore = 0;
+    };
+    std::vector<Said> said;
+    void hideUnder(const Rect& area) override {
+        said.push_back({area, batch.quads().size()});
+        batch.hideUnder(area);
+    }
+    void beginFrame(Size, Size, Color4F) override {}
+    void submitQuads(const Texture* t, BlendFunc b, const Quad* q, size_t n) override { batch.add(t, b, q, n); }
+    void endFrame() override {}
+    bool beginOffscreen(Size, float, float, Size, Color4F) override { return false; }
+    std::vector<uint8_t> endOffscreen() override { return {}; }
+    std::vector<uint8_t> readSurfacePixels(int& w, int& h) override {
+        w = h = 0;
+        return {};
+    }
+    RenderStats lastFrameStats() const override { return {}; }
+    std::string describe() const override { return "hidden recorder"; }
+};
+
+// An attachment whose region has a cover in the page table says where it hides what is under
+// it, through the bone and node transforms, once the slots before it have gone out; only when
+// drawn "over" at full opacity, and on a mipmapped page only while the draw reads no smaller
+// level than the cover holds for.
+TEST_F(SkeletonNodeTest, AnOpaqueAttachmentSaysWhereItHidesWhatIsUnderIt) {
+    // "under": the dirt picture, x -6..4, y -5..5; "over": the body picture, x -10..10,
+    // y -5..5, its cover (2, 2, 16, 6) from the picture's top-left at x -8..8, y -3..3.
+    const std::string rig =
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
+        "\"slots\":[{\"name\":\"under\",\"bone\":\"root\",\"attachment\":\"dirt\"},"
+        "{\"name\":\"over\",\"bone\":\"root\",\"attachment\":\"body\",\"blend\":\"BLEND\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"under\":{\"dirt\":{\"width\":16,\"height\":16}},"
+        "\"over\":{\"body\":{\"width\":20,\"height\":10}}}}]}";
+    for (const char* blend : {"normal", "additive"}) {
+        std::string text = rig;
+        text.replace(text.find("BLEND"), 5, blend);
+        files.files().assets[std::string("Cover_") + blend + ".json"] = pdtest::bytesOf(text);
+    }
+    const float quarter = 3.14159265f / 2.0f;
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* blend;
+        float slotAlpha;
+        uint8_t opacity;
+        float pixelsPerUnit;
+        AffineTransform transform;
+        std::vector<Rect> hidden;
+    };
+    constexpr const char* kCover = "regioncover TestRig.atlas body 2 2 16 6 1\n";
+    const std::string mipmapped = std::string(kCover) + "mipmap TestRig.png\n";
+    const Case cases[] = {
+        {"upright", kCover, "normal", 1.0f, 255, 1.0f, AffineTransform{}, {Rect(-8, -3, 16, 6)}},
+        {"scaled and moved",
+         kCover,
+         "normal",
+         1.0f,
+         255,
+         1.0f,
+         AffineTransform::translation(100, 50) * AffineTransform::scaling(2, 2),
+         {Rect(84, 44, 32, 12)}},
+        {"turned a quarter",
+         kCover,
+         "normal",
+         1.0f,
+         255,
+         1.0f,
+         AffineTransform::rotation(quarter),
+         {Rect(-3, -8, 6, 16)}},
+        {"slot not quite opaque", kCover, "normal", 0.99f, 255, 1.0f, AffineTransform{}, {}},
+        {"node fading", kCover, "normal", 1.0f, 254, 1.0f, AffineTransform{}, {}},
+        {"added light", kCover, "additive", 1.0f, 255, 1.0f, AffineTransform{}, {}},
+        {"no mipmaps, far below its size",
+         kCover,
+         "normal",
+         1.0f,
+         255,
+         0.25f,
+         AffineTransform{},
+         {Rect(-8, -3, 16, 6)}},
+        {"mipmapped, read at its size",
+         mipmapped.c_str(),
+         "normal",
+         1.0f,
+         255,
+         1.0f,
+         AffineTransform{},
+         {Rect(-8, -3, 16, 6)}},
+        {"mipmapped, read two levels down", mipmapped.c_str(), "normal", 1.0f, 255, 0.25f, AffineTransform{}, {}},
+        {"size on the surface unknown", mipmapped.c_str(), "normal", 1.0f, 255, 0.0f, AffineTransform{}, {}},
+        {"cover beyond the region",
+         "regioncover TestRig.atlas body 10 2 16 6 0\n",
+         "normal",
+         1.0f,
+         255,
+         1.0f,
+         AffineTransform{},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.files().assets[PictureTable::kFileName] = pdtest::bytesOf(c.table);
+        TextureCache::instance().releaseAll();
+        SkeletonNode* node = SkeletonNode::createWithFiles(std::string("Cover_") + c.blend + ".json", "TestRig.atlas");
+        ASSERT_TRUE(node->isLoaded());
+        node->setSlotAlpha(node->findSlot("over"), c.slotAlpha);
+        node->setOpacity(c.opacity);
+        HiddenRecorder recorder;
+        DrawContext context;
+        context.renderer = &recorder;
+        context.pixelsPerUnit = c.pixelsPerUnit;
+        node->draw(context, c.transform);
+        ASSERT_EQ(recorder.said.size(), c.hidden.size());
+        for (size_t i = 0; i < c.hidden.size(); ++i) {
+            const Rect& got = recorder.said[i].area;
+            EXPECT_NEAR(got.getMinX(), c.hidden[i].getMinX(), 1e-3f);
+            EXPECT_NEAR(got.getMinY(), c.hidden[i].getMinY(), 1e-3f);
+            EXPECT_NEAR(got.size.width, c.hidden[i].size.width, 1e-3f);
+            EXPECT_NEAR(got.size.height, c.hidden[i].size.height, 1e-3f);
+            EXPECT_EQ(recorder.said[i].quadsBefore, 1u);  // the slot behind went out first
+        }
+        EXPECT_EQ(recorder.batch.quads().size(), 2u);
+    }
+}
+
+// What the cover says is left out: the slot behind, wholly under it, is not drawn.
+TEST_F(SkeletonNodeTest, TheSlotBehindAnOpaqueAttachmentIsLeftOutUnderItsCover) {
+    files.files().assets["Cover.json"] = pdtest::bytesOf(
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
+        "\"slots\":[{\"name\":\"under\",\"bone\":\"root\",\"attachment\":\"dirt\"},"
+        "{\"name\":\"over\",\"bone\":\"root\",\"attachment\":\"body\"}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"under\":{\"dirt\":{\"width\":16,\"height\":16}},"
+        "\"over\":{\"body\":{\"width\":20,\"height\":10}}}}]}");
+    files.files().assets[PictureTable::kFileName] = pdtest::bytesOf("regioncover TestRig.atlas body 0 0 20 10 0\n");
+    TextureCache::instance().releaseAll();
+    SkeletonNode* node = SkeletonNode::createWithFiles("Cover.json", "TestRig.atlas");
+    HiddenRecorder recorder;
+    DrawContext context;
+    context.renderer = &recorder;
+    context.pixelsPerUnit = 1.0f;
+    node->draw(context, AffineTransform{});
+    recorder.batch.dropHidden();
+    // The dirt (x -6..4, y -5..5) lies wholly under the body's cover (x -10..10, y -5..5).
+    ASSERT_EQ(recorder.batch.quads().size(), 1u);
+    EXPECT_NEAR(recorder.batch.quads()[0].bl.x, -10.0f, 1e-4f);
 }
 
 }  // namespace

@@ -574,19 +574,26 @@ bool tilesWorthDrawing(const Picture& p, const std::vector<Part>& tiles, const P
     return tiles.size() <= kMostTiles && (before - inTiles) * 10 >= before && before - inTiles >= 16 * 16;
 }
 
+// How covers are looked for: how far a filter reads around a pixel, how many, and the least
+// that is worth the engine's while. A cover cuts the quads under it into pieces around it,
+// some microseconds of the game's CPU a frame for the buttons of a panel, while the pixels
+// it spares are filled every frame by a phone's GPU, the tighter budget: a button's face
+// (about 70 × 70) is worth it, a badge's is not.
+struct CoverRule {
+    int reach = kFilterReach;
+    int mostCovers = 3;
+    int smallestSide = 48;        // pixels
+    long smallestArea = 64 * 64;  // pixels
+};
+
 // The largest rectangles of `p` where a filter reads only opaque pixels, largest first and
 // apart: drawn at full opacity, the picture hides whatever was drawn under it there, so the
-// engine may leave that out. Rectangles too small to be worth the engine's while are left
-// out: a cover cuts the quads under it into pieces around it, so a button's, hiding a few
-// thousand pixels, would cost more than it saves.
-std::vector<Part> coverRectangles(const Picture& p) {
-    constexpr int kMostCovers = 3;
-    constexpr int kSmallestSide = 48;          // pixels
-    constexpr long kSmallestArea = 128 * 128;  // pixels
+// engine may leave that out.
+std::vector<Part> coverRectangles(const Picture& p, const CoverRule& rule = {}) {
     const int w = p.width, h = p.height;
-    std::vector<uint8_t> core = solidCore(p, kFilterReach);
+    std::vector<uint8_t> core = solidCore(p, rule.reach);
     std::vector<Part> covers;
-    while (static_cast<int>(covers.size()) < kMostCovers) {
+    while (static_cast<int>(covers.size()) < rule.mostCovers) {
         // For each row, how many solid pixels stand in each column down to it; the largest
         // rectangle under that skyline, by the usual stack of rising heights.
         std::vector<int> height(static_cast<size_t>(w) + 1, 0);
@@ -601,7 +608,7 @@ std::vector<Part> coverRectangles(const Picture& p) {
                     rising.pop_back();
                     const int left = rising.empty() ? 0 : rising.back() + 1;
                     const long area = static_cast<long>(top) * (x - left);
-                    if (top >= kSmallestSide && x - left >= kSmallestSide && area > best) {
+                    if (top >= rule.smallestSide && x - left >= rule.smallestSide && area > best) {
                         best = area;
                         cover = {left, y + 1 - top, x - left, top, true};
                     }
@@ -609,13 +616,92 @@ std::vector<Part> coverRectangles(const Picture& p) {
                 rising.push_back(x);
             }
         }
-        if (best < kSmallestArea) break;
+        if (best < rule.smallestArea) break;
         covers.push_back(cover);
         for (int y = cover.y; y < cover.y + cover.h; ++y) {
             std::fill_n(core.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w + cover.x), cover.w, 0);
         }
     }
     return covers;
+}
+
+// A region of a skeleton atlas as far as covers need it: where its picture lies on its page
+// and whether it is stored turned (size is the upright picture's, as the atlas gives it).
+struct SkeletonRegion {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool rotated = false;
+    bool inSequence = false;  // a frame of a sequence (an index other than -1)
+};
+
+struct SkeletonAtlas {
+    std::string file;  // the ".atlas" file's name
+    std::string page;  // the page its regions are on (atlases of one page only)
+    std::vector<SkeletonRegion> regions;
+};
+
+// Reads the regions of the ".atlas" files of `dir` (the older line format the skeleton step
+// writes). An atlas of several pages is left out: the regions of its later pages would need
+// their page told apart, and ours have one.
+std::vector<SkeletonAtlas> skeletonAtlases(const std::string& dir) {
+    std::vector<SkeletonAtlas> atlases;
+    for (const std::string& name : filesIn(dir)) {
+        if (!endsWith(name, ".atlas")) continue;
+        std::ifstream in(dir + "/" + name);
+        SkeletonAtlas atlas;
+        atlas.file = name;
+        int pages = 0;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty()) continue;
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos) {
+                if (endsWith(line, ".png")) {
+                    atlas.page = line;
+                    ++pages;
+                } else {
+                    atlas.regions.push_back({line});
+                }
+                continue;
+            }
+            if (atlas.regions.empty() || line[0] != ' ') continue;  // a field of the page
+            SkeletonRegion& r = atlas.regions.back();
+            std::string key = line.substr(0, colon);
+            key.erase(0, key.find_first_not_of(' '));
+            const std::string value = line.substr(colon + 1);
+            if (key == "rotate") r.rotated = value.find("true") != std::string::npos;
+            if (key == "xy") std::sscanf(value.c_str(), "%d , %d", &r.x, &r.y);
+            if (key == "size") std::sscanf(value.c_str(), "%d , %d", &r.width, &r.height);
+            if (key == "index") r.inSequence = std::atoi(value.c_str()) != -1;
+        }
+        if (pages == 1) atlases.push_back(std::move(atlas));
+    }
+    return atlases;
+}
+
+// The upright picture of a region, cut from its page, in a transparent frame of `frame`
+// pixels: what lies beyond the region on the page is another region's, so a filter reading
+// there counts as reading transparent pixels. False when the region lies outside the page. A
+// turned region is stored with its top edge up the left side of its page rectangle, as the
+// engine's atlas reader maps it.
+bool regionPicture(const Picture& page, const SkeletonRegion& r, int frame, Picture& out) {
+    const int packedW = r.rotated ? r.height : r.width, packedH = r.rotated ? r.width : r.height;
+    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + packedW > page.width ||
+        r.y + packedH > page.height) {
+        return false;
+    }
+    out.name = r.name;
+    out.width = r.width + 2 * frame;
+    out.height = r.height + 2 * frame;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4u, 0);
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            const int px = r.rotated ? r.x + y : r.x + x, py = r.rotated ? r.y + (r.width - 1 - x) : r.y + y;
+            std::memcpy(&out.pixels[(static_cast<size_t>(y + frame) * out.width + x + frame) * 4u],
+                        &page.pixels[(static_cast<size_t>(py) * page.width + px) * 4u], 4);
+        }
+    }
+    return true;
 }
 
 // The rectangle of a picture on a page that a filter can see anything of: its visible pixels
@@ -719,7 +805,9 @@ int main(int argc, char** argv) {
           << "# | white PAGE X Y WIDTH HEIGHT (a white block of the page); a picture's later lines are its copies\n"
           << "# | parts FILE COUNT then X Y WIDTH HEIGHT OPAQUE for each (the rectangles of a single picture drawn)\n"
           << "# | cover NAME X Y WIDTH HEIGHT (where a picture drawn at full opacity hides what is under it; one a "
-             "line)\n";
+             "line)\n"
+          << "# | regioncover ATLAS REGION X Y WIDTH HEIGHT LEVELS (the same for a skeleton region, in its upright\n"
+          << "#   picture; it holds for draws that read mipmap levels 0..LEVELS of the region's page)\n";
     std::vector<std::string> flats;
     std::vector<std::string> alones;
     std::vector<const Picture*> alonePictures;
@@ -903,6 +991,32 @@ int main(int argc, char** argv) {
             for (const Part& cover : coverRectangles(*p)) {
                 table << "cover " << p->name << ' ' << cover.x << ' ' << cover.y << ' ' << cover.w << ' ' << cover.h
                       << '\n';
+            }
+        }
+    }
+    // What each skeleton region hides under it, in its upright picture. On a mipmapped page a
+    // filter reads a smaller level's texels, each the mean of a block of the page, so the cover
+    // keeps away from anything not opaque by what the levels down to kRegionCoverLevels read
+    // (a texel of level L is 2^L pixels wide, its block aligned to that, and a linear filter
+    // reads the texels within one texel of a point); the engine uses it only for draws that
+    // read no smaller level.
+    constexpr int kRegionCoverLevels = 3;
+    for (const SkeletonAtlas& atlas : skeletonAtlases(dir)) {
+        Picture page;
+        if (!readPicture(dir + "/" + atlas.page, page)) continue;
+        const bool mipmap = std::find(mipmapped.begin(), mipmapped.end(), atlas.page) != mipmapped.end();
+        const int levels = mipmap ? kRegionCoverLevels : 0;
+        CoverRule rule;
+        rule.reach = mipmap ? 2 << levels : kFilterReach;
+        rule.mostCovers = 4;
+        rule.smallestSide = 32;
+        rule.smallestArea = 96 * 96;
+        for (const SkeletonRegion& r : atlas.regions) {
+            Picture picture;
+            if (r.inSequence || !regionPicture(page, r, rule.reach, picture)) continue;
+            for (const Part& cover : coverRectangles(picture, rule)) {
+                table << "regioncover " << atlas.file << ' ' << r.name << ' ' << cover.x - rule.reach << ' '
+                      << cover.y - rule.reach << ' ' << cover.w << ' ' << cover.h << ' ' << levels << '\n';
             }
         }
     }
