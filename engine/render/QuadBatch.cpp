@@ -387,8 +387,7 @@ void QuadBatch::dropHidden() {
         // of it join when they draw alike.
         for (size_t first = from; first < kept;) {
             Run* before = keptRuns_.empty() ? nullptr : &keptRuns_.back();
-            if (before && before->texture == run.texture && before->blend == run.blend && before->shade == run.shade &&
-                before->count < kMaxQuadsPerDraw) {
+            if (before && before->drawsLike(run) && before->count < kMaxQuadsPerDraw) {
                 const size_t take = std::min(kept - first, kMaxQuadsPerDraw - before->count);
                 before->count += take;
                 first += take;
@@ -412,8 +411,8 @@ void QuadBatch::dropHidden() {
 
 void QuadBatch::hideCovered(Size area) {
     const float smallestCover = area.width * area.height * kSmallestCoverShare;
-    std::vector<Box> covers;
-    std::vector<Box> shown, next;
+    // Kept from frame to frame, as dropHidden's pieces are: a frame's hot path allocates nothing.
+    static thread_local std::vector<Box> covers, shown, next;
     // From the last quad back: the covers are the opaque quads drawn after the one looked at.
     // The first walk only looks for anything hidden (most frames have nothing), so only a
     // frame with something to cut pays for the copy the second walk writes.
@@ -508,8 +507,7 @@ void QuadBatch::hideCovered(Size area) {
         first += run.count;
         if (!runs_.empty()) {
             Run& last = runs_.back();
-            if (last.texture == run.texture && last.blend == run.blend && last.shade == run.shade &&
-                last.count + run.count <= kMaxQuadsPerDraw) {
+            if (last.drawsLike(run) && last.count + run.count <= kMaxQuadsPerDraw) {
                 last.count += run.count;
                 continue;
             }

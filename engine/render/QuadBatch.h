@@ -76,6 +76,8 @@ public:
         size_t first = 0;
         size_t count = 0;
         ColourMap shade;
+        /// Whether `o` could go in the same draw call (size aside).
+        bool drawsLike(const Run& o) const { return texture == o.texture && blend == o.blend && shade == o.shade; }
     };
 
     void clear() {
