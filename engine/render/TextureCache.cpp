@@ -121,11 +121,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
                 }
                 continue;
             }
-            // A file still on its way is decoded when it is drawn, not remembered as missing.
-            if (!isBareFileName(name) || FileSystem::instance().isArriving(name) || preloaded_.count(name) ||
-                isBusy(name) ||
-                std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; }) ||
-                std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; })) {
+            if (needsNoDecode(name) ||
+                std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.name == name; })) {
                 continue;
             }
             queue_.push_back(Job{name, buildsMipLevels_ && pictureTable().isMipmapped(name), false});
@@ -322,6 +319,11 @@ bool TextureCache::isBusy(const std::string& name) const {
     return std::find(busy_.begin(), busy_.end(), name) != busy_.end();
 }
 
+bool TextureCache::needsNoDecode(const std::string& name) const {
+    return !isBareFileName(name) || FileSystem::instance().isArriving(name) || preloaded_.count(name) || isBusy(name) ||
+           std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; });
+}
+
 void TextureCache::decodeTogether(const std::vector<std::string>& names) {
     if (!kWorkerThread) return;
     pictureTable();  // read here, on the game thread
@@ -329,9 +331,7 @@ void TextureCache::decodeTogether(const std::vector<std::string>& names) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const std::string& name : names) {
-            if (!isBareFileName(name) || textures_.count(name) || FileSystem::instance().isArriving(name) ||
-                preloaded_.count(name) || isBusy(name) ||
-                std::any_of(staged_.begin(), staged_.end(), [&](const Staged& s) { return s.name == name; }) ||
+            if (textures_.count(name) || needsNoDecode(name) ||
                 std::any_of(urgent.begin(), urgent.end(), [&](const Job& job) { return job.name == name; })) {
                 continue;
             }

@@ -172,6 +172,10 @@ private:
     void decodeFront(std::unique_lock<std::mutex>& lock);
     /// True while a thread decodes `name` (mutex_ held).
     bool isBusy(const std::string& name) const;
+    /// True when `name` needs no decoding ahead: not a bare name, still arriving (decoded when
+    /// drawn, not remembered as missing), decoded already, being decoded or waiting to be
+    /// staged (mutex_ held). The queue is the caller's to look at.
+    bool needsNoDecode(const std::string& name) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<PictureTable> table_;
